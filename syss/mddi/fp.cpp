@@ -1,0 +1,3 @@
+#include "syss/mddi/fp.h"
+
+void fpinit() {}

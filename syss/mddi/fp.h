@@ -1,0 +1,4 @@
+// Floating-point set-up of the services.
+#pragma once
+
+void fpinit();

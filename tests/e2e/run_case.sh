@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case: a real program on the fixture files of a case directory.
+#   args          first line the program, then one argument a line
+#   env           optional KEY=VALUE lines added to a clean environment
+#   stdin         optional standard input (none: /dev/null)
+#   files/        optional fixture files, copied into the work directory
+#   expected.out  standard output, compared byte for byte (when present)
+#   expected.err  standard error, compared byte for byte (when present)
+#   status        expected exit status (default 0)
+#   check.sh      optional further checks, run in the work directory with bash
+# In every file the token @WORK@ stands for the work directory and @BIN@ for the programs.
+set -u
+case_dir=$1
+bin_dir=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tmp"
+[ -d "$case_dir/files" ] && cp -r "$case_dir/files/." "$work/"
+
+subst() { sed -e "s#@WORK@#$work#g" -e "s#@BIN@#$bin_dir#g" "$1"; }
+
+mapfile -t argv < <(subst "$case_dir/args")
+prog=${argv[0]}
+args=("${argv[@]:1}")
+envv=(PATH="$bin_dir:/usr/bin:/bin" HOME="$work" TZ=UTC LOGNAME=tester LANG=C VNRX_TMP_DIR="$work/tmp")
+if [ -f "$case_dir/env" ]; then
+  mapfile -t extra < <(subst "$case_dir/env")
+  envv+=("${extra[@]}")
+fi
+input=/dev/null
+if [ -f "$case_dir/stdin" ]; then subst "$case_dir/stdin" > "$work/.stdin"; input="$work/.stdin"; fi
+
+(cd "$work" && env -i "${envv[@]}" "$bin_dir/$prog" "${args[@]}" <"$input" >"$work/.out" 2>"$work/.err")
+rc=$?
+want_rc=0
+[ -f "$case_dir/status" ] && want_rc=$(cat "$case_dir/status")
+fail=0
+if [ "$rc" != "$want_rc" ]; then echo "exit status $rc, expected $want_rc"; fail=1; fi
+for s in out err; do
+  if [ -f "$case_dir/expected.$s" ]; then
+    if ! diff -u <(subst "$case_dir/expected.$s") "$work/.$s"; then echo "standard $s differs"; fail=1; fi
+  fi
+done
+if [ -f "$case_dir/check.sh" ]; then
+  (cd "$work" && WORK="$work" BIN="$bin_dir" bash "$case_dir/check.sh") || { echo "check.sh failed"; fail=1; }
+fi
+if [ "$fail" != 0 ]; then
+  echo "--- stdout"; cat "$work/.out"; echo "--- stderr"; cat "$work/.err"
+fi
+exit $fail
