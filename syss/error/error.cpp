@@ -13,8 +13,13 @@ int32_t g_internal = 0;
 int32_t g_failure_code = 0;
 ErrorSignalResetter g_resetter = nullptr;
 ErrorSignalHandler g_signal_handler = nullptr;
+ErrorAbandonRoutine g_abandon = nullptr;
 
 [[noreturn]] void fatal_end() {
+  if (ErrorAbandonRoutine fn = g_abandon) {
+    g_abandon = nullptr;
+    fn();
+  }
   std::fflush(stdout);
   std::exit(1);
 }
@@ -95,6 +100,7 @@ int lprintf(const char* format, ...) {
 }
 
 void ERROR_exit_module() {}
+void ERROR_set_abandon_routine(ErrorAbandonRoutine fn) { g_abandon = fn; }
 void ERROR_set_failure_code(int32_t code) { g_failure_code = code; }
 void general_fault_handler(int, int) { fatal_end(); }
 void ERROR_ask_statistics(int32_t* notes, int32_t* errors, int32_t* internal_errors) {

@@ -45,5 +45,12 @@ void ERROR_set_failure_code(int32_t code);
 void general_fault_handler(int signal_number, int code);
 void ERROR_ask_statistics(int32_t* notes, int32_t* errors, int32_t* internal_errors);
 
+// A routine run once on every fatal path (a raised error, a collapse, a caught signal,
+// termination included) before the process ends: the file-channel layer registers one that
+// closes every channel still open with abandon. It may run in signal context, so it must
+// use only async-signal-safe calls.
+using ErrorAbandonRoutine = void (*)();
+void ERROR_set_abandon_routine(ErrorAbandonRoutine fn);
+
 // Creates the system log named after the program (start-up step).
 void SYS__create_logfile(const char* program_name);
