@@ -69,6 +69,20 @@ void round_half_up(Decimal& d, int64_t decimals) {
   }
 }
 
+// The decimal digits of an integer count of units of 10^-decimals.
+Decimal decimal_of_units(uint64_t units, int64_t decimals) {
+  Decimal d;
+  if (units == 0) return d;
+  char rev[24];
+  int n = 0;
+  for (; units != 0; units /= 10) rev[n++] = static_cast<char>('0' + units % 10);
+  for (int i = 0; i < n; ++i) d.dig[i] = rev[n - 1 - i];
+  d.nd = n;
+  d.point = static_cast<int>(n - decimals);
+  while (d.nd > 0 && d.dig[d.nd - 1] == '0') --d.nd;
+  return d;
+}
+
 double pow10(int64_t e) {
   static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -76,6 +90,26 @@ double pow10(int64_t e) {
   if (e >= 0 && e <= 22) return kExact[e];
   if (e < 0 && e >= -22) return 1.0 / kExact[-e];
   return std::pow(10.0, static_cast<double>(e));
+}
+
+// A non-negative finite magnitude rounded half up to the given number of decimals.
+// The common case (a value of at most 2^36 units) is decided in binary: there the scaled
+// value is within a few 10^-5 units of the exact scaled decimal, so a fraction farther
+// than 10^-3 from one half rounds the same way as the decimal does. Near a tie, and for
+// large values, the digits of the shortest decimal text are rounded instead.
+Decimal rounded_decimal(double magnitude, int64_t decimals) {
+  if (magnitude > 0 && decimals >= 0 && decimals <= 15) {
+    const double y = magnitude * pow10(decimals);
+    if (y < 68719476736.0) {  // 2^36
+      const double whole = std::floor(y);
+      const double fraction = y - whole;
+      if (std::fabs(fraction - 0.5) > 1e-3)
+        return decimal_of_units(static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0), decimals);
+    }
+  }
+  Decimal d = decimal_of(magnitude);
+  round_half_up(d, decimals);
+  return d;
 }
 
 // Writes characters left to right into a field and notes whether any did not fit.
@@ -130,8 +164,7 @@ int32_t xrealc(double value, int32_t decimals, std::span<char> text) {
     return 1;
   }
   int64_t d = decimals < 0 ? 0 : decimals;
-  Decimal r = decimal_of(std::fabs(value));
-  round_half_up(r, d);
+  Decimal r = rounded_decimal(std::fabs(value), d);
   FieldWriter w{text};
   if (value < 0) w.put('-');
   if (value == 0) w.put('0');
@@ -167,8 +200,7 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
     std::memset(buf, '0', static_cast<size_t>(digits));
     overflow = digits > 0 ? 1 : 0;
   } else {
-    Decimal r = decimal_of(value);
-    round_half_up(r, decimals);
+    Decimal r = rounded_decimal(value, decimals);
     if (digits > 0 && r.nd > 0 && r.point > n) {
       // Too large for n integer digits: the leading digits are kept.
       overflow = 1;
