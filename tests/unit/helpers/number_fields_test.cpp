@@ -66,6 +66,8 @@ TEST_F(NumberFields, XrealcTable) {
       {2.0, 10, 24, "2.0000000000", 0},
       {1.25, 10, 24, "1.2500000000", 0},
       {-0.5, 10, 24, "-.5000000000", 0},
+      {0.5, 10, 24, ".5000000000", 0},
+      {0.0, 10, 24, "0.0000000000", 0},
       // Half up on the decimal value, not on the binary value just below it.
       {2.675, 2, 12, "2.68", 0},
       {1.005, 2, 12, "1.01", 0},
@@ -138,6 +140,10 @@ TEST_F(NumberFields, XlrcsFormats) {
       {0.0, 7, 3, 2, 0, "0", 7, 0},
       {0.0, 7, 0, 2, 1, "0.", 8, 0},
       {42.0, 4, 0, 2, 1, "42.", 5, 0},
+      // The machine time of the listing (6 digits, 2 decimals into 7 characters) and an
+      // operation number (no decimals, with the point flag).
+      {12.345, 6, 2, 2, 1, "12.35", 7, 0, 7},
+      {12.0, 6, 0, 2, 1, "12.", 7, 0, 7},
       {5.0, 3, 3, 0, 1, ".500", 4, 1},
       // Half up at the last digit, carry through nines into an overflow.
       {1.0005, 5, 3, 0, 0, "01001", 5, 0},
