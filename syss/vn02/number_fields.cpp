@@ -117,7 +117,6 @@ struct FieldWriter {
   std::span<char> field;
   size_t pos = 0;
   bool cut = false;
-  bool full() const { return pos >= field.size(); }
   void put(char c) {
     if (pos < field.size())
       field[pos++] = c;
