@@ -1,0 +1,59 @@
+#include "syss/shar/text_helpers.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "include/machine_data.h"
+#include "syss/console/console.h"
+#include "syss/error/decode.h"
+
+int32_t strip(std::span<char> text, int32_t& count) {
+  size_t n = count <= 0 ? 0 : static_cast<size_t>(count);
+  if (n > text.size()) n = text.size();
+  // Packing to the left never overtakes the reading position, so it runs in place and
+  // has no limit on the number of characters kept.
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (text[i] != ' ') text[kept++] = text[i];
+  std::memset(text.data() + kept, ' ', text.size() - kept);
+  count = static_cast<int32_t>(kept);
+  return 0;
+}
+
+int32_t cmpstr(std::string_view line, std::string_view word, int32_t length, int32_t& position) {
+  if (position < 1 || length < 0 || static_cast<int64_t>(position) + length >= 80) return 0;
+  size_t from = static_cast<size_t>(position - 1), n = static_cast<size_t>(length);
+  if (from + n > line.size() || n > word.size()) return 0;
+  if (line.compare(from, n, word.substr(0, n)) != 0) return 0;
+  position += length;
+  return 1;
+}
+
+int32_t kx4599(int32_t status, std::span<char> text) {
+  std::memset(text.data(), ' ', text.size());
+  if (status >= 0) return 0;
+  int64_t number = 1020000 - static_cast<int64_t>(status);
+  const char* found = number <= INT32_MAX ? ERROR_decode(static_cast<int32_t>(number)) : nullptr;
+  char unknown[64];
+  if (found == nullptr) {
+    std::snprintf(unknown, sizeof unknown, "CFI: unknown error code %lld", static_cast<long long>(number));
+    found = unknown;
+  }
+  size_t n = std::strlen(found);
+  if (n > 132) n = 132;
+  if (n > text.size()) n = text.size();
+  std::memcpy(text.data(), found, n);
+  return 0;
+}
+
+int32_t poster(int32_t status) {
+  if (status >= 0 || L(694) != 0) return 0;
+  // One record: a blank and the 132-character text. They go out as one item so that the
+  // run time keeps them on one line (it breaks a record between items that pass its
+  // line length).
+  char line[1 + 132];
+  line[0] = ' ';
+  kx4599(status, std::span<char>(line + 1, 132));
+  con::write_line(std::string_view(line, sizeof line));
+  return 0;
+}

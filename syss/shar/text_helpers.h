@@ -1,0 +1,33 @@
+// Text helpers: packing, keyword test, file-layer status texts and default extensions.
+//
+// Texts are blank-padded fixed-length fields: std::span<char> for a field that is written,
+// std::string_view for one that is only read.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// Removes every blank from the first count characters and packs the rest to the left;
+// the whole text is then blank after the packed characters (characters after position
+// count are lost). count becomes the number of packed characters.
+int32_t strip(std::span<char> text, int32_t& count);
+
+// Keyword test at a 1-based position of an 80-character line: 1 when position + length is
+// below 80 and the length characters from the position equal the first length characters
+// of the word (position is then advanced by length), else 0 with the position unchanged.
+int32_t cmpstr(std::string_view line, std::string_view word, int32_t length, int32_t& position);
+
+// The text of a file-layer status, blank-padded into the field: empty for a status of 0
+// or above; for -n the text of error number 1020000 + n, cut to 132 characters, or
+// "CFI: unknown error code <number>" when no text is registered.
+int32_t kx4599(int32_t status, std::span<char> text);
+
+// Prints the text of a negative file-layer status on the console, unless the run is
+// unattended (L(694)); nothing for a status of 0 or above.
+int32_t poster(int32_t status);
+
+// The name (trailing blanks dropped, at most 132 characters) with the default extension
+// of the file type added by the file-channel layer, blank-padded into the result; the
+// layer's status in status.
+int32_t kx4569(std::string_view name, int32_t file_type, std::span<char> result, int32_t& status);

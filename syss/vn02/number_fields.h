@@ -1,0 +1,54 @@
+// Number fields: integers and reals written into blank-padded text fields, and a real
+// read from one. These run for every word of every NC block: they format into the
+// caller's field directly, with no stream and no heap.
+//
+// No routine writes outside the caller's field. A number too long for its field is cut
+// to the field (its leading characters kept) and the routine reports it: xintc, xrealc
+// and xlic return 1, xlrcs and xlisl set their overflow argument.
+//
+// Reals are rounded half up on their decimal value (the shortest decimal text that reads
+// back as the same double), so 2.675 with 2 decimals gives 2.68.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The integer as left-aligned decimal text: "-" and the digits, "0" for zero, then blanks.
+int32_t xintc(int32_t value, std::span<char> text);
+
+// The real rounded half up to decimals places, left-aligned and blank-padded: "-" for a
+// negative value; "0" for exactly 0; the integer digits (none below 1); then, when
+// decimals is above 0, "." and the decimals. So 0.5 with 2 decimals is ".50", and with 0
+// decimals a value below 0.5 gives no digits at all. A negative decimals counts as 0.
+int32_t xrealc(double value, int32_t decimals, std::span<char> text);
+
+// The digits of an NC word (no sign) for a real, by the word's number format: total
+// digits, decimals, zero suppression (0 none, 1 trailing, 2 leading, 3 both) and the
+// point flag (the decimal-point character is the code I(8014), a blank outside 0 to
+// 255). In and out:
+// - value becomes its magnitude, and 0 when that is below 0.05 * 10^-decimals;
+// - total is cut to the field (less one for the point, and to the 24 characters of the
+//   result); with the point flag it becomes the number of digits and point;
+// - overflow is 1 when the value needs more integer digits than total - decimals (the
+//   leading digits are kept), else 0.
+// The result is left-aligned and blank-padded in text.
+int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppression,
+              int32_t point_flag, std::span<char> text, int32_t& overflow);
+
+// The integer's digits right-aligned in the characters from the 0-based start offset of
+// text: as many characters as the number needs ("-" included), at most width. count is
+// the number of characters written; overflow is 1 when the number needed more than width
+// characters (the low digits are then written).
+int32_t xlisl(int32_t value, int32_t width, int32_t start, std::span<char> text, int32_t& count,
+              int32_t& overflow);
+
+// The integer right-aligned in 6 characters; "-32768" for any value below -32767. A value
+// of more than six digits fills the six characters with "*" and returns 1.
+int32_t xlic(int32_t value, std::span<char> text);
+
+// A real from the characters 0 to count - 1 of a plain decimal text: blanks skipped, one
+// "-" anywhere makes it negative, one "." starts the decimals, digits; an empty field is 0.
+// Anything else (a second "-" or ".", a "+", an exponent letter) sets error to 1 and
+// leaves value unchanged.
+int32_t xlsr1(std::string_view text, int32_t count, double& value, int32_t& error);

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "include/machine_data.h"
+#include "syss/vn02/number_fields.h"
+
+namespace {
+
+// A field of the given length, prefilled with '#' so that a write left undone shows; a
+// guard of '@' on both sides shows a write outside the field.
+struct Field {
+  std::string buf;
+  int len;
+  explicit Field(int n) : buf(static_cast<size_t>(n) + 8, '@'), len(n) {
+    for (int i = 0; i < n; ++i) buf[4 + static_cast<size_t>(i)] = '#';
+  }
+  std::span<char> span() { return std::span<char>(buf.data() + 4, static_cast<size_t>(len)); }
+  std::string text() const { return buf.substr(4, static_cast<size_t>(len)); }
+  bool guards_intact() const {
+    return buf.substr(0, 4) == "@@@@" && buf.substr(4 + static_cast<size_t>(len)) == "@@@@";
+  }
+};
+
+std::string padded(const std::string& s, int n) { return s + std::string(static_cast<size_t>(n) - s.size(), ' '); }
+
+class NumberFields : public ::testing::Test {
+ protected:
+  void SetUp() override { I(8014) = '.'; }
+};
+
+TEST_F(NumberFields, XintcLeftAligned) {
+  struct Case { int32_t value; int len; std::string want; int32_t ret; } cases[] = {
+      {-45, 10, "-45", 0},
+      {0, 10, "0", 0},
+      {7, 1, "7", 0},
+      {2147483647, 10, "2147483647", 0},
+      {-2147483647 - 1, 11, "-2147483648", 0},
+      // Too long for the field: cut to the field, leading characters kept.
+      {-123456, 4, "-123", 1},
+      {12345, 3, "123", 1},
+  };
+  for (const auto& c : cases) {
+    Field f(c.len);
+    EXPECT_EQ(xintc(c.value, f.span()), c.ret) << c.value;
+    EXPECT_EQ(f.text(), padded(c.want, c.len)) << c.value;
+    EXPECT_TRUE(f.guards_intact());
+  }
+}
+
+TEST_F(NumberFields, XrealcTable) {
+  struct Case { double value; int32_t decimals; int len; std::string want; int32_t ret; } cases[] = {
+      {12.3456, 2, 12, "12.35", 0},
+      {0.0, 3, 12, "0.000", 0},
+      {0.0, 0, 12, "0", 0},
+      {0.5, 2, 12, ".50", 0},
+      {-0.26, 1, 12, "-.3", 0},
+      {9.996, 2, 12, "10.00", 0},
+      // With no decimals there is no point; a value below 0.5 has no digits at all.
+      {0.4, 0, 12, "", 0},
+      {0.5, 0, 12, "1", 0},
+      {2.5, 0, 12, "3", 0},
+      {-1234.0, 0, 12, "-1234", 0},
+      // The machine-data text writer's values with 10 decimals.
+      {2.0, 10, 24, "2.0000000000", 0},
+      {1.25, 10, 24, "1.2500000000", 0},
+      {-0.5, 10, 24, "-.5000000000", 0},
+      {0.5, 10, 24, ".5000000000", 0},
+      {0.0, 10, 24, "0.0000000000", 0},
+      // Half up on the decimal value, not on the binary value just below it.
+      {2.675, 2, 12, "2.68", 0},
+      {1.005, 2, 12, "1.01", 0},
+      {0.125, 2, 12, ".13", 0},
+      {99.95, 1, 12, "100.0", 0},
+      {1e15, 1, 24, "1000000000000000.0", 0},
+      // Cut to the field.
+      {12345.678, 2, 6, "12345.", 1},
+      {-0.5, 3, 3, "-.5", 1},
+      {1e300, 2, 8, "10000000", 1},
+      {NAN, 2, 4, "****", 1},
+  };
+  for (const auto& c : cases) {
+    Field f(c.len);
+    EXPECT_EQ(xrealc(c.value, c.decimals, f.span()), c.ret) << c.value;
+    EXPECT_EQ(f.text(), padded(c.want, c.len)) << c.value << " " << c.decimals;
+    EXPECT_TRUE(f.guards_intact());
+  }
+}
+
+struct XlrcsCase {
+  double value;
+  int32_t total, decimals, suppression, point;
+  std::string want;
+  int32_t want_total, want_overflow;
+  int len = 24;
+};
+
+void run_xlrcs(const XlrcsCase& c) {
+  Field f(c.len);
+  double v = c.value;
+  int32_t total = c.total, overflow = -1;
+  xlrcs(v, total, c.decimals, c.suppression, c.point, f.span(), overflow);
+  SCOPED_TRACE(::testing::Message() << c.value << " t" << c.total << " d" << c.decimals << " s"
+                                    << c.suppression << " p" << c.point);
+  EXPECT_EQ(f.text(), padded(c.want, c.len));
+  EXPECT_EQ(total, c.want_total);
+  EXPECT_EQ(overflow, c.want_overflow);
+  EXPECT_TRUE(f.guards_intact());
+}
+
+TEST_F(NumberFields, XlrcsWorkedExamples) {
+  const XlrcsCase cases[] = {
+      {12.3456, 7, 4, 0, 1, "012.3456", 8, 0},
+      {12.3456, 7, 4, 2, 1, "12.3456", 8, 0},
+      {1.5, 6, 3, 3, 1, "1.5", 7, 0},
+      {0.0004, 6, 3, 3, 1, ".", 7, 0},
+      {0.0, 6, 3, 3, 1, ".", 7, 0},
+      {0.0, 3, 3, 3, 1, ".0", 4, 0},
+      // Without the point flag the total stays as given.
+      {0.5, 3, 2, 0, 0, "050", 3, 0},
+      {0.5, 3, 2, 3, 0, "050", 3, 0},
+      {0.5, 3, 2, 1, 0, "05", 3, 0},
+      {0.5, 3, 2, 2, 0, "50", 3, 0},
+      // Too large for two integer digits: the leading digits and the overflow.
+      {123.4, 4, 2, 0, 0, "1234", 4, 1},
+  };
+  for (const auto& c : cases) run_xlrcs(c);
+}
+
+TEST_F(NumberFields, XlrcsFormats) {
+  const XlrcsCase cases[] = {
+      // A typical coordinate, format 4.3 with leading zeros removed and a point.
+      {-123.4567, 7, 3, 2, 1, "123.457", 8, 0},
+      {123.4567, 7, 3, 0, 0, "0123457", 7, 0},
+      {123.4567, 7, 3, 1, 0, "0123457", 7, 0},
+      {120.0, 7, 3, 1, 0, "012", 7, 0},
+      {120.0, 7, 3, 3, 1, "120.", 8, 0},
+      {0.25, 7, 3, 3, 1, ".25", 8, 0},
+      {0.0, 7, 3, 2, 0, "0", 7, 0},
+      {0.0, 7, 0, 2, 1, "0.", 8, 0},
+      {42.0, 4, 0, 2, 1, "42.", 5, 0},
+      // The machine time of the listing (6 digits, 2 decimals into 7 characters) and an
+      // operation number (no decimals, with the point flag).
+      {12.345, 6, 2, 2, 1, "12.35", 7, 0, 7},
+      {12.0, 6, 0, 2, 1, "12.", 7, 0, 7},
+      {5.0, 3, 3, 0, 1, ".500", 4, 1},
+      // Half up at the last digit, carry through nines into an overflow.
+      {1.0005, 5, 3, 0, 0, "01001", 5, 0},
+      {9.9996, 4, 3, 0, 0, "1000", 4, 1},
+      {99.9996, 5, 3, 2, 1, "10.000", 6, 1},
+      // Below 0.05 units of the last decimal: taken as 0.
+      {0.00004, 4, 3, 0, 1, "0.000", 5, 0},
+      // More decimals than digits: the digits start below the point.
+      {0.0123, 2, 3, 0, 1, ".12", 3, 0},
+      {0.123, 2, 3, 0, 1, ".12", 3, 1},
+      // More than 11 characters with leading zeros removed: nothing is lost.
+      {1234567.891234, 13, 6, 2, 1, "1234567.891234", 14, 0},
+      {123456789012.0, 12, 0, 2, 0, "123456789012", 12, 0},
+  };
+  for (const auto& c : cases) run_xlrcs(c);
+}
+
+TEST_F(NumberFields, XlrcsTotalCutToTheField) {
+  const XlrcsCase cases[] = {
+      {123.456, 9, 3, 0, 0, "12345", 5, 1, 5},
+      {123.456, 9, 3, 0, 1, "1.234", 5, 1, 5},
+      {1.5, 6, 3, 0, 1, "", 1, 0, 0},
+      // The result is never longer than 24 characters.
+      {1.0, 30, 10, 0, 0, "000000000000010000000000", 24, 0, 30},
+      {1.0, 30, 10, 0, 1, "0000000000001.0000000000", 24, 0, 30},
+      {INFINITY, 4, 2, 0, 0, "0000", 4, 1},
+  };
+  for (const auto& c : cases) run_xlrcs(c);
+}
+
+TEST_F(NumberFields, XlrcsStoresTheMagnitude) {
+  Field f(12);
+  double v = -3.25;
+  int32_t total = 6, overflow = 0;
+  xlrcs(v, total, 3, 0, 0, f.span(), overflow);
+  EXPECT_EQ(v, 3.25);
+  v = -0.00004;
+  xlrcs(v, total, 3, 0, 0, f.span(), overflow);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(f.text(), padded("000000", 12));
+}
+
+TEST_F(NumberFields, XlrcsPointCharacter) {
+  I(8014) = ',';
+  run_xlrcs({12.3456, 6, 2, 2, 1, "12,35", 7, 0});
+  // Outside 0 to 255 the point is a blank, and a zero integer digit stays before it.
+  I(8014) = 300;
+  run_xlrcs({0.5, 3, 2, 2, 1, "0 50", 4, 0});
+  run_xlrcs({0.5, 3, 2, 3, 1, "0 5", 4, 0});
+  I(8014) = -1;
+  run_xlrcs({4.0, 3, 1, 0, 1, "04 0", 4, 0});
+}
+
+TEST_F(NumberFields, XlislRightAligned) {
+  struct Case { int32_t value, width, start; int len; std::string want; int32_t count, overflow; } cases[] = {
+      {123, 6, 0, 8, "123#####", 3, 0},
+      {123, 6, 2, 8, "##123###", 3, 0},
+      {-12, 3, 1, 6, "#-12##", 3, 0},
+      {0, 4, 0, 4, "0###", 1, 0},
+      // Wider than the width: the low digits, then the overflow.
+      {12345, 3, 0, 6, "345###", 3, 1},
+      {-123, 3, 0, 6, "123###", 3, 1},
+      // Digit counts come from the magnitude itself, past 99999 too.
+      {1234567, 8, 0, 8, "1234567#", 7, 0},
+      {-2147483647 - 1, 11, 0, 12, "-2147483648#", 11, 0},
+      // A field that runs past the text is not written beyond it.
+      {1234, 4, 6, 8, "########", 0, 1},
+      {5, 1, -1, 4, "####", 0, 1},
+  };
+  for (const auto& c : cases) {
+    Field f(c.len);
+    int32_t count = -1, overflow = -1;
+    xlisl(c.value, c.width, c.start, f.span(), count, overflow);
+    EXPECT_EQ(f.text(), c.want) << c.value;
+    EXPECT_EQ(count, c.count) << c.value;
+    EXPECT_EQ(overflow, c.overflow) << c.value;
+    EXPECT_TRUE(f.guards_intact());
+  }
+}
+
+TEST_F(NumberFields, XlicSixCharacters) {
+  struct Case { int32_t value; std::string want; int32_t ret; } cases[] = {
+      {-40000, "-32768", 0}, {-32767, "-32767", 0}, {-32768, "-32768", 0}, {123, "   123", 0},
+      {0, "     0", 0},      {-5, "    -5", 0},      {999999, "999999", 0},  {1000000, "******", 1},
+  };
+  for (const auto& c : cases) {
+    Field f(6);
+    EXPECT_EQ(xlic(c.value, f.span()), c.ret) << c.value;
+    EXPECT_EQ(f.text(), c.want) << c.value;
+    EXPECT_TRUE(f.guards_intact());
+  }
+}
+
+TEST_F(NumberFields, Xlsr1Table) {
+  struct Case { std::string text; double want; int32_t error; } cases[] = {
+      {" -1.25 ", -1.25, 0}, {"1.2.3", 99.0, 1}, {"1E3", 99.0, 1}, {"+5", 99.0, 1},
+      {"--1", 99.0, 1},      {"", 0.0, 0},       {"     ", 0.0, 0}, {"12 3", 123.0, 0},
+      {"3-", -3.0, 0},       {".5", 0.5, 0},     {"0.1", 0.1, 0},   {"-", 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 99.0;
+    int32_t error = -1;
+    xlsr1(c.text, static_cast<int32_t>(c.text.size()), v, error);
+    EXPECT_EQ(error, c.error) << c.text;
+    EXPECT_EQ(v, c.want) << c.text;
+    EXPECT_FALSE(std::signbit(v) && v == 0) << c.text;
+  }
+  // Only the first count characters are read, and never past the text.
+  double v = 0;
+  int32_t error = 0;
+  xlsr1("12X", 2, v, error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(v, 12.0);
+  xlsr1("7", 40, v, error);
+  EXPECT_EQ(v, 7.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Against integer arithmetic: a value (m + f) * 10^-d with f well away from one half
+// rounds to the integer m or m + 1, whose digits, zero-padded to the total, are the
+// field; a rounded integer of more digits than the total is the overflow and keeps its
+// leading digits.
+TEST_F(NumberFields, XlrcsDigitsAgreeWithIntegerRounding) {
+  uint64_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return seed >> 33;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    const int32_t decimals = static_cast<int32_t>(next() % 5);
+    const int32_t total = decimals + static_cast<int32_t>(next() % 6);
+    const uint64_t m = next() % 10000000;
+    const double f = (next() % 2) ? 0.2 : 0.7;
+    double value = (static_cast<double>(m) + f) / std::pow(10.0, decimals);
+    const uint64_t rounded = m + (f > 0.5 ? 1 : 0);
+    std::string want = std::to_string(rounded);
+    int32_t want_overflow = 0;
+    if (want.size() > static_cast<size_t>(total)) {
+      want_overflow = total > 0 ? 1 : 0;
+      want = want.substr(0, static_cast<size_t>(total));
+    } else {
+      want = std::string(static_cast<size_t>(total) - want.size(), '0') + want;
+    }
+    if (next() % 2) value = -value;
+    Field field(16);
+    int32_t t = total, overflow = -1;
+    xlrcs(value, t, decimals, 0, 0, field.span(), overflow);
+    ASSERT_EQ(field.text(), padded(want, 16)) << value << " t" << total << " d" << decimals;
+    ASSERT_EQ(overflow, want_overflow) << value << " t" << total << " d" << decimals;
+  }
+}
+
+}  // namespace
