@@ -55,6 +55,12 @@ inline std::string_view C_view(int k) {
   std::span<char> s = C(k);
   return std::string_view(s.data(), s.size());
 }
+// Stores a text into C(k): cut at the item's length, blank-padded when shorter.
+inline void C_set(int k, std::string_view text) {
+  std::span<char> s = C(k);
+  const size_t n = text.size() < s.size() ? text.size() : s.size();
+  for (size_t j = 0; j < s.size(); ++j) s[j] = j < n ? text[j] : ' ';
+}
 
 // The run-time text of ccomon after C(1109) (1-based positions and lengths).
 constexpr int kCItemsLength = 24964;       // characters of C(1..1109)

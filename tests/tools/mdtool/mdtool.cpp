@@ -78,9 +78,7 @@ void print_item(char area, int n) {
 
 bool set_item(char area, int n, std::string_view value) {
   if (area == 'C') {
-    std::span<char> t = C(n);
-    std::memset(t.data(), ' ', t.size());
-    std::memcpy(t.data(), value.data(), std::min(value.size(), t.size()));
+    C_set(n, value);
     return true;
   }
   std::string v(value);

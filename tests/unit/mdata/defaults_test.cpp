@@ -159,6 +159,17 @@ TEST_F(Defaults, CharacterSpotValues) {
   EXPECT_EQ(filenm.nc_output.str(), "PUNCH.FIL");
 }
 
+TEST_F(Defaults, CharacterValuesAreCutOrPaddedToTheirItem) {
+  C_set(8, "ABCDEF");  // 3 characters
+  EXPECT_EQ(C_view(8), "ABC");
+  EXPECT_EQ(C_view(9), "X           ");  // the neighbour is untouched
+  C_set(9, "Y");
+  EXPECT_EQ(C_view(9), "Y           ");
+  C_set(111, "");
+  EXPECT_EQ(C_view(111), "   ");
+  EXPECT_EQ(C_view(112), "         ");
+}
+
 TEST_F(Defaults, ReloadKeepsTheItemsOnlyStartSets) {
   I(750) = 0;        // kept
   I(8005) = 1108;    // kept: the previous file's version
