@@ -285,3 +285,11 @@ extern lspndt_area lspndt;
 extern rspndt_area rspndt;
 extern ledmdt_area ledmdt;
 extern redmdt_area redmdt;
+
+// Copied whole per head on a merging lathe.
+static_assert(std::is_trivially_copyable_v<imtdat_area> && std::is_trivially_copyable_v<lmtdat_area> &&
+              std::is_trivially_copyable_v<icycdt_area> && std::is_trivially_copyable_v<lcycdt_area> &&
+              std::is_trivially_copyable_v<rcycdt_area> && std::is_trivially_copyable_v<ispndt_area> &&
+              std::is_trivially_copyable_v<lspndt_area> && std::is_trivially_copyable_v<rspndt_area> &&
+              std::is_trivially_copyable_v<ledmdt_area> && std::is_trivially_copyable_v<redmdt_area> &&
+              std::is_trivially_copyable_v<icircl_area> && std::is_trivially_copyable_v<lcircl_area>);
