@@ -55,3 +55,32 @@ inline std::string_view C_view(int k) {
   std::span<char> s = C(k);
   return std::string_view(s.data(), s.size());
 }
+// Stores a text into C(k): cut at the item's length, blank-padded when shorter.
+inline void C_set(int k, std::string_view text) {
+  std::span<char> s = C(k);
+  const size_t n = text.size() < s.size() ? text.size() : s.size();
+  for (size_t j = 0; j < s.size(); ++j) s[j] = j < n ? text[j] : ' ';
+}
+
+// The run-time text of ccomon after C(1109) (1-based positions and lengths).
+constexpr int kCItemsLength = 24964;       // characters of C(1..1109)
+constexpr int kEobTokenPos = 24965;        // "<EOB>", 5 characters
+constexpr int kEobTokenLength = 5;
+constexpr int kLfTokenPos = 24970;         // "<LF>", 4 characters
+constexpr int kLfTokenLength = 4;
+constexpr int kCrTokenPos = 24974;         // "<CR>", 4 characters
+constexpr int kCrTokenLength = 4;
+constexpr int kBlockImagePos = 24978;      // the NC block being built, by column
+constexpr int kBlockImageLength = 3960;
+constexpr int kListingLinePos = 28938;     // the listing value line
+constexpr int kListingLineLength = 132;
+static_assert(kListingLinePos + kListingLineLength - 1 == kCcomonSize);
+
+inline std::span<char> ccomon_text(int pos, int length) {
+  assert(pos >= 1 && length >= 0 && pos + length - 1 <= kCcomonSize);
+  return std::span<char>(ccomon.text + pos - 1, static_cast<size_t>(length));
+}
+inline std::span<char> block_image() { return ccomon_text(kBlockImagePos, kBlockImageLength); }
+inline std::span<char> listing_value_line() {
+  return ccomon_text(kListingLinePos, kListingLineLength);
+}

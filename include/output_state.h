@@ -1,0 +1,46 @@
+// Output registers of the block being built and the listing page header state.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <type_traits>
+
+constexpr int kNumRegisters = 75;
+
+struct xcomon_area {
+  double current[kNumRegisters];  // 1..75 register r: the value to be output
+  double last[kNumRegisters];     // 76..150 the value when register r was last output
+  double listing[10];             // 151..160 the listing value columns
+  double spare[2];                // 161..162 360000.0 at start
+  double& cur(int r) { assert(r >= 1 && r <= kNumRegisters); return current[r - 1]; }
+  double& out(int r) { assert(r >= 1 && r <= kNumRegisters); return last[r - 1]; }
+};
+
+struct headr1_area {
+  char part_name[66];     // set by PARTNO
+  char page[3];           // page number, left-aligned
+  char labels[10][5];     // value-column labels
+  char spare[9];
+};
+
+struct headr2_area {
+  int32_t line_counter;       // 1 lines written on the current page
+  int32_t page_number;        // 2
+  int32_t block_lines;        // 3 listing lines of the last block
+  int32_t label_lengths[10];  // 4..13
+};
+
+struct timdt_area {
+  char time[8];  // HH:MM, blank-padded
+  char date[9];  // DD MON YY
+};
+
+static_assert(sizeof(xcomon_area) == 162 * 8);
+static_assert(sizeof(headr1_area) == 128);
+static_assert(sizeof(headr2_area) == 13 * 4);
+static_assert(std::is_trivially_copyable_v<xcomon_area> && std::is_standard_layout_v<xcomon_area>);
+
+extern xcomon_area xcomon;
+extern headr1_area headr1;
+extern headr2_area headr2;
+extern timdt_area timdt;
