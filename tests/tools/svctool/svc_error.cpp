@@ -41,12 +41,22 @@ void open_output() {
   ERROR_set_abandon_routine(abandon_output);
 }
 
+// A text given with a final "\n" (backslash, n) ends with a newline.
+std::string with_newline(std::string text) {
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\\n") == 0) {
+    text.resize(text.size() - 2);
+    text += '\n';
+  }
+  return text;
+}
+
 int usage() {
   svc_print("usage: error note TEXT [COUNT] | raise NUMBER TEXT | internal TEXT | collapse TEXT");
   return 2;
 }
 
-// error note TEXT [COUNT]: COUNT notes (default 1) with the text, then a normal end.
+// error note TEXT [COUNT]: COUNT notes (default 1) with the text, then a normal end; a text
+// that ends in "\n" is given with a final newline.
 // error raise NUMBER TEXT, error internal TEXT, error collapse TEXT: the fatal errors.
 int run_error(const std::vector<std::string>& args) {
   if (args.empty()) return usage();
@@ -54,7 +64,8 @@ int run_error(const std::vector<std::string>& args) {
   open_output();
   if (what == "note" && args.size() >= 2) {
     int count = args.size() >= 3 ? std::atoi(args[2].c_str()) : 1;
-    for (int i = 0; i < count; ++i) ERROR_note(__FILE__, __LINE__, "%s", args[1].c_str());
+    std::string text = with_newline(args[1]);
+    for (int i = 0; i < count; ++i) ERROR_note(__FILE__, __LINE__, "%s", text.c_str());
     svc_print("noted " + std::to_string(count));
     return 0;
   }
@@ -72,10 +83,11 @@ int run_error(const std::vector<std::string>& args) {
   return 3;
 }
 
-// signal N: sends signal N to the process itself.
+// signal N [NOTE]: writes the note when given, then sends signal N to the process itself.
 int run_signal(const std::vector<std::string>& args) {
   if (args.empty()) return usage();
   open_output();
+  if (args.size() >= 2) ERROR_note(__FILE__, __LINE__, "%s", args[1].c_str());
   svc_print("sending signal " + args[0]);
   std::raise(std::atoi(args[0].c_str()));
   svc_print("signal returned");
@@ -117,7 +129,7 @@ int run_fpe(const std::vector<std::string>& args) {
 
 SvcRegistrar r1({"error", "error note|raise|internal|collapse ...  drive the error module",
                  run_error});
-SvcRegistrar r2({"signal", "signal N            send signal N to the process", run_signal});
+SvcRegistrar r2({"signal", "signal N [NOTE]     send signal N to the process", run_signal});
 SvcRegistrar r3({"segv", "segv                store into a protected page", run_segv});
 SvcRegistrar r4({"fpe", "fpe [KIND]          one floating-point operation that may trap",
                  run_fpe});
