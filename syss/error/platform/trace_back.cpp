@@ -276,9 +276,19 @@ __attribute__((noinline)) void ERROR_trace_back(FILE* stream) {
   build_module_list();
   int n = backtrace(g_frames, kMaxLevels);
   g_in_trace_back = true;
-  // Level 0 is this routine itself and is not written.
-  for (int level = 1; level < n; ++level) {
-    uintptr_t address = reinterpret_cast<uintptr_t>(g_frames[level]);
+  // Level 0 is this routine itself and is not written. An unwinder that is wrapped (as by
+  // the address sanitizer) may add frames of its own before it.
+  int first = 1;
+  for (int i = 0; i < n && i < 4; ++i) {
+    Dl_info info{};
+    if (dladdr(static_cast<char*>(g_frames[i]) - 1, &info) != 0 &&
+        info.dli_saddr == reinterpret_cast<void*>(&ERROR_trace_back)) {
+      first = i + 1;
+      break;
+    }
+  }
+  for (int level = 1; first + level - 1 < n; ++level) {
+    uintptr_t address = reinterpret_cast<uintptr_t>(g_frames[first + level - 1]);
     if (address == 0) break;
     char module[256], object[256], routine[256];
     int32_t line;
