@@ -287,22 +287,39 @@ void call_trace_back() {
 
 void install_signal(int signal_number);
 
+volatile sig_atomic_t g_in_signal = 0;
+
 extern "C" void signal_entry(int signal_number) {
-  if (g_fatal_in_progress) {
-    // A signal while the run is already ending: end at once.
+  if (g_fatal_in_progress || g_in_signal) {
+    // A signal while the run is already ending, or while a signal is being handled: end at
+    // once.
     run_abandon_once();
     _exit(1);
   }
+  g_in_signal = 1;
   general_fault_handler(signal_number, 0);
+  g_in_signal = 0;
 }
 
+// The handlers run on a stack of their own, so that a segmentation fault from an exhausted
+// stack is reported too.
+alignas(16) char g_signal_stack[128 * 1024];
+bool g_signal_stack_set = false;
+
 void install_signal(int signal_number) {
+  if (!g_signal_stack_set) {
+    g_signal_stack_set = true;
+    stack_t st{};
+    st.ss_sp = g_signal_stack;
+    st.ss_size = sizeof g_signal_stack;
+    sigaltstack(&st, nullptr);
+  }
   struct sigaction sa {};
   sa.sa_handler = signal_entry;
   sigemptyset(&sa.sa_mask);
   // A fault inside the handling of a fault must reach the handler again (it then ends the
   // run at once) rather than be fatal to the process by the blocked signal.
-  sa.sa_flags = SA_NODEFER;
+  sa.sa_flags = SA_NODEFER | SA_ONSTACK;
   if (sigaction(signal_number, &sa, nullptr) != 0)
     ERROR_collapse(__FILE__, __LINE__, "Got error trying to set signal handler for %d\n",
                    signal_number);
@@ -563,6 +580,8 @@ void SYS__create_logfile(const char* program_name) {
 
 // ---- hooks ----
 
+int ERROR_ask_fatal_in_progress() { return g_fatal_in_progress || g_in_signal ? 1 : 0; }
+
 void ERROR_set_signal_resetter(ErrorSignalResetter fn) { g_resetter = fn; }
 void ERROR_set_signal_handler(ErrorSignalHandler fn) { g_signal_handler = fn; }
 ErrorSignalHandler ERROR_ask_signal_handler() { return g_signal_handler; }
@@ -758,6 +777,7 @@ void ERROR_cancel_handler(int32_t depth) {
 
 void ERROR_longjump(std::jmp_buf* buffer) {
   g_handler_runs = 0;
+  g_in_signal = 0;  // a handler may resume the program from a caught signal
   std::longjmp(*buffer, 1);
 }
 

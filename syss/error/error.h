@@ -65,6 +65,10 @@ void SYS__open_logfile(const char* directory, const char* program_name);
 // signal.
 [[noreturn]] void ERROR_exit_from_signal(int status);
 
+// 1 while the process is ending through a fatal path or handling a caught signal: a further
+// fault must then end the process at once.
+int ERROR_ask_fatal_in_progress();
+
 // Enquiries and hooks that no program of the suite uses yet.
 using ErrorSuppressor = int (*)(int32_t number);
 using ErrorNoteHandler = void (*)(const char* file, int line, const char* format, va_list args);

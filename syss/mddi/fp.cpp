@@ -70,6 +70,7 @@ const char* trap_text(int code, char* buffer, size_t room) {
 extern "C" void floating_point_trap(int, siginfo_t* info, void*) {
   // The run ends here; no further computation of the fatal path may trap again.
   mask_all();
+  if (ERROR_ask_fatal_in_progress()) _exit(1);
   char buffer[64];
   const char* text = trap_text(info ? info->si_code : 0, buffer, sizeof buffer);
   if (ErrorSignalHandler h = ERROR_ask_signal_handler()) (void)h(SIGFPE);
@@ -86,7 +87,7 @@ void fpinit() {
   struct sigaction sa {};
   sa.sa_sigaction = floating_point_trap;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sa.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
   sigaction(SIGFPE, &sa, nullptr);
   if (!g_started) {
     g_started = true;

@@ -105,6 +105,19 @@ int run_segv(const std::vector<std::string>&) {
   return 0;
 }
 
+// stack: recursion without end, until the stack is exhausted.
+__attribute__((noinline)) int descend(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth < 0) return 0;  // never: the depth only grows
+  return descend(depth + 1) + frame[0];
+}
+int run_stack(const std::vector<std::string>&) {
+  open_output();
+  svc_print("descending");
+  return descend(0);
+}
+
 // fpe [divide|overflow|invalid|underflow]: one floating-point operation of that kind
 // (divide by default); prints the result when the operation does not trap.
 int run_fpe(const std::vector<std::string>& args) {
@@ -131,6 +144,7 @@ SvcRegistrar r1({"error", "error note|raise|internal|collapse ...  drive the err
                  run_error});
 SvcRegistrar r2({"signal", "signal N [NOTE]     send signal N to the process", run_signal});
 SvcRegistrar r3({"segv", "segv                store into a protected page", run_segv});
+SvcRegistrar r5({"stack", "stack               exhaust the stack", run_stack});
 SvcRegistrar r4({"fpe", "fpe [KIND]          one floating-point operation that may trap",
                  run_fpe});
 
