@@ -105,6 +105,9 @@ bool keep_log() {
 
 // ---- formatting without the C library, for signal context ----
 
+struct FixedText;
+void put_asctime(FixedText& t, long long local_seconds);
+
 struct FixedText {
   char buf[512];
   size_t n = 0;
@@ -140,9 +143,24 @@ struct FixedText {
   }
 };
 
-// The text of asctime for a local time given as seconds east-adjusted: "Www Mmm dd hh:mm:ss
-// yyyy\n".
-void put_asctime(FixedText& t, std::time_t local_seconds) {
+}  // namespace
+
+// The text of asctime ("Www Mmm dd hh:mm:ss yyyy\n") for a time given as seconds since
+// 1970-01-01 00:00:00 of the clock to be shown (UTC plus the local offset), made without the
+// C library so that it can be used in signal context.
+size_t ERROR__format_asctime(long long local_seconds, char* out, size_t room) {
+  if (room == 0) return 0;
+  FixedText t;
+  put_asctime(t, local_seconds);
+  size_t n = t.n < room - 1 ? t.n : room - 1;
+  std::memcpy(out, t.buf, n);
+  out[n] = '\0';
+  return n;
+}
+
+namespace {
+
+void put_asctime(FixedText& t, long long local_seconds) {
   static const char* const kDays[7] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
   static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -197,16 +215,11 @@ void put_summary(FixedText& t) {
   t.put_char('\n');
 }
 
-// The local time as asctime gives it (with its newline).
+// The local time as asctime gives it (with its newline). The broken-down local time read
+// back as if it were UTC gives the seconds of the clock to be shown.
 void local_asctime(char* out, size_t room) {
   std::tm tm = mddi::local_now();
-  // Rendered by the same routine as in the signal path: the broken-down local time read
-  // back as if it were UTC gives the seconds that routine takes.
-  FixedText t;
-  put_asctime(t, timegm(&tm));
-  size_t n = t.n < room - 1 ? t.n : room - 1;
-  std::memcpy(out, t.buf, n);
-  out[n] = '\0';
+  ERROR__format_asctime(static_cast<long long>(timegm(&tm)), out, room);
 }
 
 // ---- log output ----

@@ -65,6 +65,10 @@ void SYS__open_logfile(const char* directory, const char* program_name);
 // signal.
 [[noreturn]] void ERROR_exit_from_signal(int status);
 
+// The text of asctime ("Www Mmm dd hh:mm:ss yyyy\n") for seconds since 1970-01-01 00:00:00
+// of the clock to be shown; async-signal-safe. Returns the length written into `out`.
+size_t ERROR__format_asctime(long long local_seconds, char* out, size_t room);
+
 // 1 while the process is ending through a fatal path or handling a caught signal: a further
 // fault must then end the process at once.
 int ERROR_ask_fatal_in_progress();

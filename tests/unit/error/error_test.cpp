@@ -301,3 +301,18 @@ TEST(TraceBack, WithoutAStreamNothingIsWritten) {
   EXPECT_EQ(ERROR_cxx_demangle("MAIN__", out, sizeof out), 1);
   EXPECT_STREQ(out, "MAIN__");
 }
+
+TEST(Error, AsctimeTextWithoutTheCLibrary) {
+  // The end line written from a signal handler must read as the C library's asctime.
+  const long long times[] = {0, -1, 951782400 /* 2000-02-29 */, 1700000000, 1704067199,
+                             4107542400 /* 2100-03-01 */, 86399, 1234567890};
+  for (long long t : times) {
+    std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char want[64], got[64];
+    asctime_r(&tm, want);
+    ERROR__format_asctime(t, got, sizeof got);
+    EXPECT_STREQ(got, want) << t;
+  }
+}
