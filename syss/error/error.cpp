@@ -328,6 +328,11 @@ void install_signal(int signal_number) {
     sigaltstack(&st, nullptr);
   }
   struct sigaction sa {};
+  // An interrupt that the process was started to ignore (a background job) stays ignored,
+  // as the run time's own start leaves it.
+  if (signal_number == SIGINT && sigaction(SIGINT, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN)
+    return;
+  sa = {};
   sa.sa_handler = signal_entry;
   sigemptyset(&sa.sa_mask);
   // A fault inside the handling of a fault must reach the handler again (it then ends the
