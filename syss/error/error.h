@@ -2,6 +2,7 @@
 // fatal end of a run.
 #pragma once
 
+#include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -54,3 +55,62 @@ void ERROR_set_abandon_routine(ErrorAbandonRoutine fn);
 
 // Creates the system log named after the program (start-up step).
 void SYS__create_logfile(const char* program_name);
+// Names the system log in `directory` (the temporary directory when null) and opens it;
+// works once per process.
+void SYS__open_logfile(const char* directory, const char* program_name);
+
+// Ends the process from a signal handler with `status`: runs the abandon routine, then ends
+// the system log as the exit routine does (deleted, or kept with its end line and summary),
+// with async-signal-safe calls only, and leaves through _exit. Used for the termination
+// signal.
+[[noreturn]] void ERROR_exit_from_signal(int status);
+
+// The text of asctime ("Www Mmm dd hh:mm:ss yyyy\n") for seconds since 1970-01-01 00:00:00
+// of the clock to be shown; async-signal-safe. Returns the length written into `out`.
+size_t ERROR__format_asctime(long long local_seconds, char* out, size_t room);
+
+// 1 while the process is ending through a fatal path or handling a caught signal: a further
+// fault must then end the process at once.
+int ERROR_ask_fatal_in_progress();
+
+// Enquiries and hooks that no program of the suite uses yet.
+using ErrorSuppressor = int (*)(int32_t number);
+using ErrorNoteHandler = void (*)(const char* file, int line, const char* format, va_list args);
+using ErrorDebugHandler = void (*)(int32_t failure_code, int32_t value);
+// An error handler: called with the failure code and the value it was set with.
+using ErrorHandlerFn = void (*)(int32_t failure_code, intptr_t value);
+
+void ERROR_set_error_suppressor(ErrorSuppressor fn);
+int32_t ERROR_ask_log_file_status();
+int ERROR_ask_traceback();
+const char* ERROR_ask_system_log();
+FILE* ERROR_ask_system_log_stream();
+int32_t ERROR_ask_failure_code();
+int32_t ERROR_ask_signal_code();
+int32_t ERROR_ask_exception_type();
+// Copies the last error's source file (256 bytes) and message (4096 bytes) into the
+// buffers and its line into `line`; returns the message length plus 1.
+int32_t ERROR_ask_last_error(char* file, char* message, int32_t* line);
+
+int32_t ERROR_set_handler(ErrorHandlerFn fn, intptr_t value);
+int32_t ERROR_set_escape_handler(ErrorHandlerFn fn, intptr_t value);
+void ERROR_cancel_handler(int32_t depth);
+void ERROR_set_note_handler(ErrorNoteHandler fn);
+void ERROR_cancel_note_handler();
+void ERROR_set_debug_handler(ErrorDebugHandler fn, int32_t value);
+ErrorDebugHandler ERROR_ask_debug_handler(int32_t* value);
+
+void ERROR_escape(const char* file, int line, int32_t code);
+void ERROR_exception(const char* file, int line, int32_t code, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void ERROR_vexception(const char* file, int line, int32_t code, const char* format, va_list args);
+void ERROR_user_abort(const char* file, int line);
+void ERROR_reraise();
+void ERROR_acknowledge_handled();
+[[noreturn]] void ERROR_longjump(std::jmp_buf* buffer);
+// Handler routines whose value is a std::jmp_buf*: they resume there.
+void ERROR__default_handler(int32_t failure_code, intptr_t value);
+void ERROR_longjump_handler(int32_t failure_code, intptr_t value);
+
+void ERROR_log_file_to_stream(int32_t count, FILE* stream);
+void ERROR_log_file_to_stdout();

@@ -67,8 +67,10 @@ void arg_ftn_init_module() {
   ARG_init_module(argc, vector);
 }
 
+// The termination signal ends the run as a normal end would, with status 0; it arrives in
+// signal context, so the end is made with async-signal-safe calls only.
 int SYS__signal_handler(int signal_number) {
-  if (signal_number == 15) std::exit(0);
+  if (signal_number == 15) ERROR_exit_from_signal(0);
   return 1;
 }
 
