@@ -562,7 +562,6 @@ bool SM_init(SmErrorRoutine routine) {
       g_options[opt] = value;
       value = true;
     }
-    if (!g_options[0]) g_options[1] = g_options[2] = false;
   }
   g_started = true;
   return true;
