@@ -307,6 +307,9 @@ bool inside_pool(const char* block) {
 // Gives [block, block + span) back to area a: joins free neighbours, returns a whole
 // chunk to the pool or lists the free block.
 void release(Area& a, int32_t ai, char* block, int32_t span) {
+  // The block's own size word says "free" even when it is joined into the block before,
+  // so that freeing it again is still seen.
+  set_word(block - 4, span - 8);
   char* start = block;
   char* end = block + span;  // payload address of the block after
   int32_t pt = prev_tag(start);
