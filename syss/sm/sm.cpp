@@ -705,6 +705,7 @@ void SM_free_all_in_area(int32_t area) {
   Area& a = g_areas[area];
   init_heads(a.heads);
   a.in_use = a.with_overhead = 0;
+  a.n_frees = a.n_allocs;  // every block is gone
   if (BSM_is_pool_backable(a.pool)) {
     BsmIterator it;
     BSM_pool_init_iterator(a.pool, &it);
@@ -1102,4 +1103,115 @@ bool SM__ask_area_internal_data(int32_t area, SmAreaData* d, int32_t* descriptor
   if (descriptor_size) *descriptor_size = static_cast<int32_t>(sizeof(Area));
   if (heads_size) *heads_size = static_cast<int32_t>(sizeof(FreeLink) * kLists);
   return true;
+}
+
+// ---- Integrity checks -----------------------------------------------------------------
+
+namespace {
+
+// Numbers that tell the failed checks apart in the "corrupted" messages.
+enum CheckLine : int32_t {
+  kCheckFreeTrailer = 1,
+  kCheckFreeTooSmall = 2,
+  kCheckBlockOutsideChunk = 3,
+  kCheckChunkEnd = 4,
+  kCheckListLink = 11,
+  kCheckListLength = 12,
+  kCheckListSize = 13,
+};
+
+// Checks one block's tags; false after a report.
+bool check_block(const char* block) {
+  if (!MACH_test_alignment(block, 8) || !inside_pool(block)) {
+    report(SM_INVALID_ADDRESS, block, 0);
+    return false;
+  }
+  int32_t sw = size_word(block);
+  if (sw == 0) {
+    report(SM_ZERO_SIZE, block, 0);
+    return false;
+  }
+  if (sw < 0) return area_of(block, true) >= 0;  // reports a bad trailer
+  if (sw < kMinRoom || sw % 8 != 0) {
+    report(SM_CORRUPTED, block, kCheckFreeTooSmall);
+    return false;
+  }
+  if (get_word(block + sw) != sw) {
+    report(SM_CORRUPTED, block, kCheckFreeTrailer);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SM_validate(const void* block) {
+  if (block == nullptr) return;
+  check_block(static_cast<const char*>(block));
+}
+
+void SM_validate_all() {
+  if (!g_started) return;
+  int64_t transient_blocks = 0, other_blocks = 0, expected_transient = 0, expected_other = 0;
+  for (int32_t ai = 0; ai < g_area_count; ++ai) {
+    Area& a = g_areas[ai];
+    if (!a.in_use_flag) continue;
+    size_t pool_bytes = 0;
+    BSM_ask_pool_statistics(a.pool, nullptr, nullptr, &pool_bytes, nullptr, nullptr, nullptr, nullptr);
+    size_t most = pool_bytes / kMinSpan + 1;
+    for (int32_t k = 1; k < kLists; ++k) {
+      FreeLink* head = &a.heads[k];
+      size_t n = 0;
+      for (FreeLink* l = head->next; l != head; l = l->next) {
+        if (l->next->prev != l || l->prev->next != l) {
+          report(SM_FREE_CHAIN_CORRUPT, l, kCheckListLink);
+          return;
+        }
+        if (++n > most) {
+          report(SM_FREE_CHAIN_CORRUPT, l, kCheckListLength);
+          return;
+        }
+        char* b = reinterpret_cast<char*>(l);
+        if (!check_block(b)) return;
+        int32_t room = size_word(b);
+        if (room < 0 || (k < kLargeList ? room != 8 * k : room < kExactLimit)) {
+          report(SM_FREE_CHAIN_CORRUPT, l, kCheckListSize);
+          return;
+        }
+      }
+    }
+    BsmIterator it;
+    BSM_pool_init_iterator(a.pool, &it);
+    void* start;
+    size_t size;
+    while (BSM_pool_next_iterator(&it, &start, &size)) {
+      char* chunk = static_cast<char*>(start);
+      char* end = chunk + size;
+      if (get_word(chunk) != kSentinel || get_word(end - 4) != kSentinel) {
+        report(SM_CORRUPTED, chunk, kCheckChunkEnd);
+        return;
+      }
+      char* block = chunk + 8;
+      while (block < end) {
+        if (!check_block(block)) return;
+        int32_t sw = size_word(block);
+        int32_t span = sw < 0 ? span_of(-sw) : sw + 8;
+        if (block + span - 4 > end) {
+          report(SM_CORRUPTED, block, kCheckBlockOutsideChunk);
+          return;
+        }
+        if (sw < 0) (ai == SM_TRANSIENT_AREA ? transient_blocks : other_blocks)++;
+        block += span;
+      }
+      if (block != end) {
+        report(SM_CORRUPTED, block, kCheckChunkEnd);
+        return;
+      }
+    }
+    (ai == SM_TRANSIENT_AREA ? expected_transient : expected_other) += a.n_allocs - a.n_frees;
+  }
+  if (transient_blocks != expected_transient)
+    report(SM_EXTRA_TRANSIENT, nullptr, static_cast<int32_t>(transient_blocks - expected_transient));
+  if (other_blocks != expected_other)
+    report(SM_EXTRA_PERSISTENT, nullptr, static_cast<int32_t>(other_blocks - expected_other));
 }

@@ -276,6 +276,42 @@ TEST_F(Sm, MemalignAndStrings) {
   SM_free_area(area);
 }
 
+TEST_F(Sm, IntegrityChecks) {
+  int32_t area = SM_create_area("checked", 4096);
+  std::vector<char*> blocks;
+  for (int i = 1; i < 40; ++i) blocks.push_back(static_cast<char*>(SM_alloc_in_area(area, i * 7)));
+  for (size_t i = 0; i < blocks.size(); i += 3) SM_free(blocks[i]);
+  void* t = SM_alloc(100);
+  SM_validate_all();
+  EXPECT_TRUE(g_reports.empty());
+  // An overwritten trailer of a block in use.
+  char* victim = blocks[1];
+  int32_t span = (SM_length(victim) + 15) & ~7;
+  int32_t saved;
+  std::memcpy(&saved, victim + span - 8, 4);
+  int32_t bad = 12345;
+  std::memcpy(victim + span - 8, &bad, 4);
+  SM_validate(victim);
+  EXPECT_EQ(last_error(), SM_BAD_TRAILER);
+  EXPECT_EQ(g_reports.back().number, 12345);
+  std::memcpy(victim + span - 8, &saved, 4);
+  g_reports.clear();
+  // A broken free-list link.
+  char* freed = blocks[3];
+  void* saved_link;
+  std::memcpy(&saved_link, freed + sizeof(void*), sizeof(void*));
+  void* junk = freed;
+  std::memcpy(freed + sizeof(void*), &junk, sizeof(void*));
+  SM_validate_all();
+  EXPECT_EQ(last_error(), SM_FREE_CHAIN_CORRUPT);
+  std::memcpy(freed + sizeof(void*), &saved_link, sizeof(void*));
+  g_reports.clear();
+  SM_free(t);
+  SM_validate_all();
+  EXPECT_TRUE(g_reports.empty());
+  SM_free_area(area);
+}
+
 std::string g_printed;
 int capture(FILE*, const char* format, ...) {
   char buf[512];
