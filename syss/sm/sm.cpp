@@ -103,7 +103,7 @@ void init_area(Area& a, FreeLink* heads, int32_t index, int32_t extra, bool link
 const char* area_name(int32_t area) {
   if (!area_valid(area)) return "** Unknown name **";
   const char* n = BSM_ask_pool_name(g_areas[area].pool);
-  return n ? n : "** Unknown name **";
+  return n && *n ? n : "** Unknown name **";
 }
 
 void list_remove(char* block) {

@@ -219,7 +219,7 @@ void SM_custom_print_statistics(FILE* stream, SmPrintFn print) {
   for (int32_t ai = 0; ai < g_area_count; ++ai) {
     if (!g_areas[ai].in_use_flag) continue;
     const char* name = BSM_ask_pool_name(g_areas[ai].pool);
-    print(stream, "Area %d %s\n", ai, name ? name : "** Unknown name **");
+    print(stream, "Area %d %s\n", ai, name && *name ? name : "** Unknown name **");
     print(stream, "%s\n", "======================");
     SmStatistics a;
     SM_ask_area_statistics(ai, &a);
@@ -243,7 +243,8 @@ void SM_custom_print_area_statistics(FILE* stream, SmPrintFn print, int32_t area
     SM_ask_area_name(area);
     return;
   }
-  const char* name = BSM_ask_pool_name(g_areas[area].pool);
+  const char* pool_name = BSM_ask_pool_name(g_areas[area].pool);
+  const char* name = pool_name && *pool_name ? pool_name : nullptr;
   histograms(stream, print, name ? name : "** Unknown name **", by_area, area, 0);
   histograms(stream, print, name ? name : "** Unknown name **", by_area, area, 1);
 }
