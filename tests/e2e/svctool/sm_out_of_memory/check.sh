@@ -21,9 +21,6 @@ reports() {
   grep -q ' 252-  65536: *[0-9]*$' "$f" || { echo "linear histogram closing entry"; return 1; }
   grep -qx 'Transient free memory' "$f" || { echo "transient histogram"; return 1; }
 }
-if ls tmp/*.syslog >/dev/null 2>&1; then
-  reports "$(ls tmp/*.syslog | head -1)"
-else
-  echo "no system log in this build"
-  reports .err
-fi
+# The error is raised, so the system log is kept and holds both reports.
+ls tmp/*.syslog >/dev/null 2>&1 || { echo "no system log kept"; exit 1; }
+reports "$(ls tmp/*.syslog | head -1)"
