@@ -1,0 +1,12 @@
+// Record of the calls that the stand-in routines (block output, numbered messages, motion
+// processor, post-command handlers not built yet) receive, so that the record loop and the
+// dispatcher can be checked by what they ask for. Goes away with the stand-ins.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void placeholder_note(std::string text);
+// The calls noted since the last clear, oldest first.
+const std::vector<std::string>& placeholder_calls();
+void placeholder_clear();
