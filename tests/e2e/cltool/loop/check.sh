@@ -1,0 +1,1 @@
+source "$(dirname "${BASH_SOURCE[0]}")/../check_cltool.sh" loop cl.clf 'I(8008)=1' 'I(1634)=1' 'L(687)=1' 'I(1045)=4' 'L(464)=1' 'L(463)=1' 'I(749)=1' 'I(750)=1' 'I(851)=1' 'M(24)=10'
