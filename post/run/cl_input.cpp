@@ -24,9 +24,16 @@ bool processing = true;  // IGNORE turns it off, RESTOR on again
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
+// The 8 bytes of item k as a value. A subnormal double (exponent bits 0, mantissa not 0)
+// becomes 0.0: the run traps on a denormal operand, and no CL value is that small. The
+// test is made on the bits, since even a comparison of a denormal traps.
 inline double item_double(const int32_t* record, int32_t k) {
+  uint64_t bits;
+  std::memcpy(&bits, item_words(record, k), sizeof bits);
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
+  if ((bits & kExponent) == 0) bits &= 0x8000000000000000ull;
   double v;
-  std::memcpy(&v, item_words(record, k), sizeof v);
+  std::memcpy(&v, &bits, sizeof v);
   return v;
 }
 inline void set_item_double(int32_t* record, int32_t k, double v) {

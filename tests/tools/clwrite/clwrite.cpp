@@ -153,8 +153,9 @@ int run(const char* in_name, const char* out_name) {
   if (!ok) return 2;
   const std::string tmp = std::string(out_name) + ".tmp";
   std::FILE* out = std::fopen(tmp.c_str(), "wb");
-  if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0 ||
-      std::rename(tmp.c_str(), out_name) != 0) {
+  bool written = out != nullptr && std::fwrite(file.data(), 1, file.size(), out) == file.size();
+  if (out != nullptr && std::fclose(out) != 0) written = false;
+  if (!written || std::rename(tmp.c_str(), out_name) != 0) {
     std::remove(tmp.c_str());
     con::write_line(std::string("clwrite: cannot write ") + out_name);
     return 2;

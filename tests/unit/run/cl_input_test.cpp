@@ -27,8 +27,9 @@ TEST(ClData, SplitsWordsAndValuesBySlot) {
       {"values after each word", {W::word(60), V(1), V(2), W::word(78), V(3)}, {0, 60, 78}, {0, 2, 1}, {1, 2, 3}},
       {"no items", {}, {0}, {0}, {}},
       // A word code outside 1..1200 is a value; 0 in both halves is the value 0.0.
+      // (halves 0 and 1201 make a subnormal double, read as 0)
       {"codes 0 and 1201 are values", {ClItem{0, 0}, ClItem{0, 1201}, ClItem{0, 1200}}, {0, 1200}, {2, 0},
-       {0.0, [] { double d; int32_t h[2] = {0, 1201}; std::memcpy(&d, h, 8); return d; }()}},
+       {0.0, 0.0}},
       // A tiny double whose halves are 0 and 1..1200 reads as a word.
       {"denormal reads as a word", {V(denormal)}, {0, 1031}, {0, 0}, {}},
   };
@@ -49,6 +50,26 @@ TEST(ClData, SplitsWordsAndValuesBySlot) {
     EXPECT_EQ(words[c.words.size()], 0) << c.name;
     for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(values[i], c.values[i]) << c.name << " value " << i + 1;
   }
+}
+
+TEST(ClData, SubnormalValuesReadAsZero) {
+  // The run traps on denormal operands: a value that small is taken as 0 (sign kept).
+  int32_t record[kClRecordWords] = {};
+  const int32_t items[][2] = {{0, 1201}, {0, static_cast<int32_t>(0x800FFFFF)}, {5, 0}, {0, 0x00100000}};
+  for (int k = 0; k < 4; ++k) {
+    record[4 + 2 * k] = items[k][0];
+    record[5 + 2 * k] = items[k][1];
+  }
+  double values[kClValues];
+  int32_t words[kClSlots], counts[kClSlots], minors = 0;
+  cldata(record, 4, values, words, counts, minors);
+  EXPECT_EQ(counts[0], 4);
+  int64_t bits[3];
+  std::memcpy(bits, values, sizeof bits);
+  EXPECT_EQ(bits[0], 0);
+  EXPECT_EQ(static_cast<uint64_t>(bits[1]), 0x8000000000000000ull);
+  EXPECT_EQ(bits[2], 0);
+  EXPECT_EQ(values[3], 2.2250738585072014e-308);  // the smallest normal number stays
 }
 
 TEST(ClData, SplitsAtMost63Items) {
