@@ -139,8 +139,10 @@ void clread() {
       case kClassMotion: {
         cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
         const int32_t p = imtdat.reals_per_point == 6 ? 6 : 3;
-        // Values exist only for the items that were split.
-        const int32_t n = std::min(iclrdt.item_count, kClMaxSplitItems);
+        // The points are taken from the values that were split (a record of values only
+        // has as many as items, at most 63); nothing past them is scaled.
+        int32_t n = 0;
+        for (int32_t j = 0; j <= iclrdt.minor_word_count && j < kClSlots; ++j) n += iclrdt.value_counts[j];
         double* v = rclrdt.values;
         for (int32_t i = 3; i <= n - 2; i += p) {
           v[i - 1] *= length_factor;

@@ -200,6 +200,19 @@ TEST_F(ClReadTest, MotionPointsAreScaledAndToolAxesMadeUnit) {
   EXPECT_EQ(calls(), std::vector<std::string>{"pp_error(101,0) record 0"});
 }
 
+TEST_F(ClReadTest, MotionScalesOnlyTheValuesItHas) {
+  rclrdt.length_factor = 10.0;
+  ClFile f;
+  // Three words and three values: no point from the third value on; the values of an
+  // earlier record behind them stay as they were.
+  f.record(5000, 5, {ClItem::word(5), ClItem::word(6), ClItem::word(7), V(1), V(2), V(3)}).fini();
+  f.open("words.clf");
+  rclrdt.values[3] = 9.0;
+  clread();
+  EXPECT_EQ(rclrdt.values[2], 3.0);
+  EXPECT_EQ(rclrdt.values[3], 9.0);
+}
+
 TEST_F(ClReadTest, IgnoreRestorHideRecordsButNotFini) {
   ClFile f;
   f.post(1080).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(1000, 99).post(1009, {V(1)})
