@@ -365,7 +365,9 @@ int32_t CLF_aptcircle(int32_t, int32_t err, const CLF_syn* syns, int32_t multiax
     if (after == nullptr) break;
     static Work m2;
     int32_t pos3;
-    if (split(after, syns, m2, pos3, -1) < 0 || motion_values(m2.fields) == 0) break;
+    if (split(after, syns, m2, pos3, -1) < 0 || motion_values(m2.fields) == 0 ||
+        !motion_numbers(m2.fields, 0, -1))
+      break;
     if (!same_circle(k, circle_of(c2.fields)) || !rise_ok) break;
     std::memcpy(circle, &c2.fields, sizeof *circle);
     cur = next;
@@ -494,10 +496,9 @@ int32_t CLF_aptclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       static Work m;
       int32_t pos2;
       bool take = false;
-      if (next != nullptr) {
-        if (split(next, syns, m, pos2, err) < 0) result = -1;
-        else take = motion_values(m.fields) != 0;
-      }
+      // Looking ahead at the motion: its own faults are reported when the loop reaches it.
+      if (next != nullptr && split(next, syns, m, pos2, -1) == 0)
+        take = motion_values(m.fields) != 0 && motion_numbers(m.fields, 0, -1);
       if (take) {
         static CLF_fields circle;
         std::memcpy(&circle, &w.fields, sizeof circle);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "cams/clf_locate.h"
 #include "cams/cmem.h"
 
 struct CLF_voc {
