@@ -135,6 +135,12 @@ void CLF_getstmt(CLF_stmt* stmt, const CLF_line* line) {
   const CLF_line* node = line;
   for (;;) {
     std::string p = prefix11(node->text);
+    if (!first && text_statement(p)) {
+      // A text line cannot continue a statement: the statement ends before it, and the
+      // text line is the next statement.
+      stmt->next = const_cast<CLF_line*>(node);
+      return;
+    }
     if (text_statement(p)) {
       std::strncpy(stmt->text, node->text, CLF_STMT_TEXT - 1);
       stmt->text[CLF_STMT_TEXT - 1] = '\0';

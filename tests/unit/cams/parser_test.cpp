@@ -122,6 +122,12 @@ TEST_F(Parser, StatementAssembly) {
     EXPECT_STREQ(stmt_.text, c.text) << c.source;
     EXPECT_EQ(stmt_.number, c.number);
   }
+  // A text line does not continue a statement: it is the next statement.
+  CLF_line* text = read("GOTO/1,2,$\nPPRINT 3\n");
+  CLF_getstmt(&stmt_, text);
+  EXPECT_STREQ(stmt_.text, "GOTO/1,2,");
+  ASSERT_NE(stmt_.next, nullptr);
+  EXPECT_STREQ(stmt_.next->text, "PPRINT 3");
   CLF_line* list = read("GOTO/1,$\n2,3\nFINI\n");
   CLF_getstmt(&stmt_, list);
   ASSERT_NE(stmt_.next, nullptr);
