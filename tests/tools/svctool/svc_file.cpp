@@ -4,6 +4,7 @@
 #include <string>
 
 #include "syss/cfix/fm.h"
+#include "syss/error/decode.h"
 #include "syss/error/error.h"
 #include "syss/shar/cmsg.h"
 #include "tests/tools/svctool/svctool.h"
@@ -185,11 +186,15 @@ int run_names(const std::vector<std::string>& args) {
   return 0;
 }
 
-// file-status all|N...: the text of status -N (N given without its sign, since an argument
+// file-status all: the decoder's text of error number 1020000 + n for every status -n of
+// the layer. file-status N...: the status text (fm1930) of status -N (N given without its sign, since an argument
 // with a leading '-' is a switch), through the layer's status texts; "+N" is status N.
 int run_status(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "all") {
-    for (int32_t s = -1; s >= -183; --s) svc_print(std::to_string(s) + " " + text_of(s));
+    for (int32_t s = -1; s >= -183; --s) {
+      const char* t = ERROR_decode(CFI_ERROR_BASE - s);
+      svc_print(std::to_string(s) + " " + (t ? t : "(none)"));
+    }
     return 0;
   }
   for (const std::string& a : args) {
