@@ -35,6 +35,7 @@ void fm1040(const cmsg& name, const int32_t& access, const int32_t& type,
 void fm1050(const int32_t& unused, int32_t& status);
 void fm1060(const cmsg& directory, const int32_t& option, const int32_t& unused,
             const cmsg& pattern, int32_t& chan);
+void fm1061(const int32_t& directory_chan, const cmsg& subdirectory, int32_t& chan);
 void fm1400(int32_t& chan, const int32_t& disposition, int32_t& status);
 void fm1410(int32_t& status);
 void fm1420(const int32_t& chan, int32_t& status);

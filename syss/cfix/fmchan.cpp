@@ -241,6 +241,39 @@ void fm1060(const cmsg& directory, const int32_t& option, const int32_t&, const 
   chan = c;
 }
 
+void fm1061(const int32_t& directory_chan, const cmsg& subdirectory, int32_t& chan) {
+  CfiFcb* parent = cfi_channel(directory_chan);
+  if (parent == nullptr || parent->kind != 5) {
+    chan = CFI_FILE_NOT_OPEN;
+    return;
+  }
+  if (!valid_length(subdirectory)) {
+    chan = CFI_FILESPEC_OUT_OF_RANGE;
+    return;
+  }
+  int32_t c = fmAlcChn();
+  if (c < 0) {
+    chan = c;
+    return;
+  }
+  cmsg name_out;
+  int32_t slot = udDirOp2(parent->os_slot, subdirectory.view(), name_out);
+  if (slot < 0) {
+    chan = slot;
+    return;
+  }
+  auto* f = static_cast<CfiFcb*>(SM_alloc_persistent(sizeof(CfiFcb)));
+  std::memcpy(static_cast<void*>(f), parent, sizeof *f);
+  f->channel = c;
+  f->os_slot = slot;
+  f->parent_channel = directory_chan;
+  f->error_state = 0;
+  f->name = name_out;
+  f->name_as_opened.length = 0;
+  fcbTbl[c] = f;
+  chan = c;
+}
+
 void fm1400(int32_t& chan, const int32_t& disposition, int32_t& status) {
   if (cfi_channel(chan) == nullptr) {
     status = CFI_FILE_NOT_OPEN;

@@ -141,3 +141,25 @@ int32_t udDirCls(int32_t slot);
 int32_t udSysErr(int32_t result);
 int32_t udMapErrno(int error_number);
 void udGetErr(cmsg& text);
+
+// Further file routines of the layer.
+// A listing of a subdirectory of an open listing, sharing the parent's patterns.
+int32_t udDirOp2(int32_t slot, std::string_view subdirectory, cmsg& name_out);
+// 1 creation or change, 2 modification, 3 access time of a file, as the C library's time.
+int32_t udGetOSDate(std::string_view name, int32_t type, int32_t which, int64_t& time_out);
+// The file's group and user ids (0 on this platform).
+int32_t udGetOwner(std::string_view name, int32_t type, int32_t& group, int32_t& user);
+// The twelve permission bits as four 4-bit groups (special, owner, group, other) and back.
+int32_t udGetProt(std::string_view name, int32_t type, int32_t& protection);
+int32_t udModProt(std::string_view name, int32_t type, int32_t protection);
+// Mask bit 2: the permissions from the header's protection digits (octal); bits 1 and
+// 0x80: -123.
+int32_t udModHdr(std::string_view name, int32_t type, int32_t mask, const FileHdr& hdr);
+int32_t udPurge(std::string_view name, int32_t type);
+int32_t udCopy();
+int32_t udReserve();
+int32_t udUnreserve();
+int32_t udModOwner();
+int32_t udSetup();
+// Symbolic links are followed by the system itself: the name is kept.
+int32_t udResolveLink(std::string_view name, cmsg& out);

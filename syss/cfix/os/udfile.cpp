@@ -379,7 +379,8 @@ int32_t udClose(int32_t slot, int32_t abandon) {
   if (u == nullptr) return -14;
   int32_t status = 0;
   if (u->kind == 5) {
-    if (!(u->access & 0x8000)) mddi::closedir(u->dir);
+    // Every listing has its own search; the patterns belong to the top listing.
+    mddi::closedir(u->dir);
     free_slot(slot);
     return 0;
   }
@@ -724,3 +725,105 @@ int32_t udDirOpn(std::string_view directory, int32_t option, std::string_view pa
 }
 
 int32_t udDirCls(int32_t slot) { return udClose(slot, 0); }
+
+namespace {
+// The path of a name for the attribute routines (default extension, then as given).
+int32_t stat_name(std::string_view name, int32_t type, std::string& path, struct stat& s) {
+  for (int32_t t : {type, 0}) {
+    cmsg spec;
+    int32_t st = udSetSpec(name, t, UD_ADD_EXT | UD_NUL, spec, nullptr);
+    if (st < 0) return st;
+    path = spec.str();
+    if (::stat(path.c_str(), &s) == 0) return 0;
+    if (t == 0 || type == 0 || errno != ENOENT) break;
+  }
+  return udMapErrno(errno);
+}
+}  // namespace
+
+int32_t udDirOp2(int32_t slot, std::string_view subdirectory, cmsg& name_out) {
+  UdFcb* parent = slot_of(slot);
+  if (parent == nullptr || parent->kind != 5) return -14;
+  std::string sub(subdirectory);
+  cmsg second;
+  put(second, sub);
+  cmsg spec;
+  int32_t st = udSetSpec(parent->spec.view(), 100, UD_MERGE | UD_NUL, spec, &second);
+  if (st < 0) return st;
+  int32_t child = udDirOpn(spec.view(), parent->access, "", name_out);
+  if (child < 0) return child;
+  udFcbTbl[child]->access |= 0x8000;
+  udFcbTbl[child]->patterns[0] = parent->patterns[0];
+  udFcbTbl[child]->patterns[1] = parent->patterns[1];
+  return child;
+}
+
+int32_t udGetOSDate(std::string_view name, int32_t type, int32_t which, int64_t& time_out) {
+  std::string path;
+  struct stat s;
+  int32_t st = stat_name(name, type, path, s);
+  if (st < 0) return st;
+  if (which == 1) time_out = s.st_ctime;
+  else if (which == 2) time_out = s.st_mtime;
+  else if (which == 3) time_out = s.st_atime;
+  else return -121;
+  return 0;
+}
+
+int32_t udGetOwner(std::string_view name, int32_t type, int32_t& group, int32_t& user) {
+  std::string path;
+  struct stat s;
+  int32_t st = stat_name(name, type, path, s);
+  if (st < 0) return st;
+  group = 0;
+  user = 0;
+  return 0;
+}
+
+int32_t udGetProt(std::string_view name, int32_t type, int32_t& protection) {
+  std::string path;
+  struct stat s;
+  int32_t st = stat_name(name, type, path, s);
+  if (st < 0) return st;
+  int32_t m = static_cast<int32_t>(s.st_mode & 07777);
+  protection = ((m >> 9) & 7) << 12 | ((m >> 6) & 7) << 8 | ((m >> 3) & 7) << 4 | (m & 7);
+  return 0;
+}
+
+int32_t udModProt(std::string_view name, int32_t type, int32_t protection) {
+  std::string path;
+  struct stat s;
+  int32_t st = stat_name(name, type, path, s);
+  if (st < 0) return st;
+  mode_t m = static_cast<mode_t>(((protection >> 12) & 7) << 9 | ((protection >> 8) & 7) << 6 |
+                                 ((protection >> 4) & 7) << 3 | (protection & 7));
+  return ::chmod(path.c_str(), m) == 0 ? 0 : udMapErrno(errno);
+}
+
+int32_t udModHdr(std::string_view name, int32_t type, int32_t mask, const FileHdr& hdr) {
+  if (mask & (1 | 0x80)) return -123;
+  if (!(mask & 2)) return 0;
+  std::string path;
+  struct stat s;
+  int32_t st = stat_name(name, type, path, s);
+  if (st < 0) return st;
+  mode_t m = 0;
+  for (int32_t i = 0; i < hdr.protection.length && i < 3; ++i) {
+    char c = hdr.protection.chars[i];
+    if (c < '0' || c > '7') return -121;
+    m = static_cast<mode_t>(m * 8 + static_cast<mode_t>(c - '0'));
+  }
+  return ::chmod(path.c_str(), m) == 0 ? 0 : udMapErrno(errno);
+}
+
+int32_t udPurge(std::string_view, int32_t) { return 0; }
+int32_t udCopy() { return 2; }
+int32_t udReserve() { return -123; }
+int32_t udUnreserve() { return -123; }
+int32_t udModOwner() { return -123; }
+int32_t udSetup() { return -121; }
+
+int32_t udResolveLink(std::string_view name, cmsg& out) {
+  put(out, name);
+  return 0;
+}

@@ -378,6 +378,23 @@ TEST_F(Channels, DirectoryListingsOpenOnlyOnDirectories) {
   EXPECT_EQ(kind, 5);
   fm1400(chan, 0, st);
   EXPECT_EQ(st, 0);
+  // A sub-listing closes with its parent.
+  fm1060(C("."), 0, 0, C(""), chan);
+  int32_t sub = 0;
+  fm1061(chan, C("d"), sub);
+  ASSERT_GE(sub, 0);
+  cmsg name;
+  fm1440(sub, 10, name, st);
+  EXPECT_EQ(name.str(), (dir_ / "d").string());
+  int32_t not_dir = 0;
+  fm1000(C("f"), 1, 0, not_dir);
+  int32_t bad = 0;
+  fm1061(not_dir, C("d"), bad);
+  EXPECT_EQ(bad, CFI_FILE_NOT_OPEN);
+  fm1400(not_dir, 0, st);
+  fm1400(chan, 0, st);
+  fm1440(sub, 3, kind, st);
+  EXPECT_EQ(st, CFI_FILE_NOT_OPEN);
   fm1060(C("f"), 0, 0, C(""), chan);
   EXPECT_LT(chan, 0);
   fm1060(C("absent"), 0, 0, C(""), chan);
