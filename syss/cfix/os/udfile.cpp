@@ -262,6 +262,7 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
   // What the access code means for the file.
   std::string target = path;   // the file the channel stands for
   std::string created;         // a file this open made, deleted again on failure
+  mode_t target_mode = 0;
   if (access == 3) {
     struct stat tst;
     if (::stat(path.c_str(), &tst) != 0) {
@@ -270,6 +271,8 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
       u->access = 2;
     } else if (::access(path.c_str(), W_OK) != 0) {
       return fail(-10, "");
+    } else {
+      target_mode = tst.st_mode & 07777;
     }
   }
 
@@ -300,6 +303,9 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
       fd = create_unique(directory_of(path), tmp);
       if (fd < 0) return fail(udMapErrno(errno), "");
       created = tmp;
+      // The replacement keeps the permissions of the file it replaces, so that a private
+      // file does not become readable by others.
+      ::fchmod(fd, target_mode);
       u->second = static_cast<cmsg*>(SM_alloc_persistent(sizeof(cmsg)));
       *u->second = cmsg{};
       put(*u->second, tmp);

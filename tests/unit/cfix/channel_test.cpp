@@ -293,6 +293,19 @@ TEST_F(Channels, ReplaceOfAMissingFileCreatesIt) {
   EXPECT_EQ(slurp(dir_ / "fresh.txt"), "hi\n");
 }
 
+TEST_F(Channels, ReplacementKeepsThePermissionsOfTheOldFile) {
+  spit(dir_ / "private.txt", "secret\n");
+  fs::permissions(dir_ / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
+  int32_t chan = 0, st = 0;
+  fm1010(C("private.txt"), 3, 60, chan);
+  fm1210(chan, 5, "fresh", st);
+  fm1400(chan, 0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(slurp(dir_ / "private.txt"), "fresh\n");
+  EXPECT_EQ(fs::status(dir_ / "private.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(Channels, ScratchFilesAreGoneButUsable) {
   setenv("VNRX_TMP_DIR", dir_.c_str(), 1);
   int32_t chan = 0, st = 0;
