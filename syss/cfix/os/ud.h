@@ -68,6 +68,7 @@ struct UdFcb {
 // of the file to delete (a file being created, the temporary of a replacement, a spool file).
 struct UdAbandon {
   int fd;        // -1 when none, or a descriptor that must stay open
+  int stream;    // 1 when a C stream is over the descriptor
   int remove;    // 1 when `path` names a file to delete on abandon
   char path[UD_PATH_ROOM];
 };

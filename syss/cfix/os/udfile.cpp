@@ -48,9 +48,10 @@ void ready_slots() {
 
 // The absolute form of a path for the fatal path, which must not depend on the current
 // directory at the time it runs.
-void note_abandon(int slot, int fd, const std::string& path, bool remove) {
+void note_abandon(int slot, int fd, bool stream, const std::string& path, bool remove) {
   UdAbandon& a = udAbandonTbl[slot];
   a.fd = fd;
+  a.stream = stream ? 1 : 0;
   a.remove = 0;
   a.path[0] = '\0';
   if (!remove) return;
@@ -67,6 +68,7 @@ void note_abandon(int slot, int fd, const std::string& path, bool remove) {
 
 void clear_abandon(int slot) {
   udAbandonTbl[slot].fd = -1;
+  udAbandonTbl[slot].stream = 0;
   udAbandonTbl[slot].remove = 0;
   udAbandonTbl[slot].path[0] = '\0';
 }
@@ -360,7 +362,7 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
     ::unlink(path.c_str());
     created.clear();
   }
-  note_abandon(slot, fd, created, !created.empty());
+  note_abandon(slot, fd, stream, created, !created.empty());
 
   if (!no_attr) {
     struct stat fst;
@@ -428,7 +430,20 @@ void udAbandonAll() {
   if (!g_slots_ready) return;
   for (int i = 0; i < UD_SLOTS; ++i) {
     UdAbandon& a = udAbandonTbl[i];
-    if (a.fd > 2) ::close(a.fd);
+    if (a.fd > 2) {
+      if (a.stream) {
+        // The C stream stays open until the process ends and may still flush its buffer:
+        // its descriptor is pointed at /dev/null so that nothing reaches the file, or a
+        // file that might later get the same descriptor number.
+        int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null_fd >= 0) {
+          ::dup2(null_fd, a.fd);
+          ::close(null_fd);
+        }
+      } else {
+        ::close(a.fd);
+      }
+    }
     if (a.remove) ::unlink(a.path);
     a.fd = -1;
     a.remove = 0;
