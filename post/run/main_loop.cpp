@@ -2,7 +2,6 @@
 #include "post/run/main_loop.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "include/machine_data.h"
 #include "include/output_state.h"
@@ -74,10 +73,9 @@ void setpos(int32_t channel, int32_t position) {
 void rdahed(int32_t* record, double* values, int32_t* words, int32_t* counts, int32_t& minor_word_count,
             int32_t& item_count) {
   gpread(iclrdt.cl_channel, record, item_count);
-  // The split works on a copy of the first 128 words (the 63 items it can take).
-  int32_t copy[128];
-  std::memcpy(copy, record, sizeof copy);
-  cldata(copy, item_count, values, words, counts, minor_word_count);
+  // The split reads the caller's record as it stands: the 4 header words and the 63
+  // items it can take are 130 words (a copy of the first 128 would cut the 63rd item).
+  cldata(record, item_count, values, words, counts, minor_word_count);
 }
 
 void fini() {

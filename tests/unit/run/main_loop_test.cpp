@@ -224,6 +224,19 @@ TEST_F(LookAheadTest, ReadsRawRecordsAndLeavesTheCurrentRecord) {
   EXPECT_EQ(iclrdt.record_position, position + 16 + 56 + 16 + 16);  // IGNORE, motion, RESTOR, source
 }
 
+TEST_F(LookAheadTest, SplitsTheLongestRecordUpToItsLastSplitItem) {
+  std::vector<ClItem> items;
+  for (int k = 1; k <= 126; ++k) items.push_back(V(k));
+  ClFile f;
+  f.post(1031, items).fini();
+  f.open("ahead_long.clf");
+  ClLookAhead a;
+  rdahed(a);
+  EXPECT_EQ(a.item_count, 126);
+  EXPECT_EQ(a.counts[0], 63);
+  EXPECT_EQ(a.values[62], 63.0);
+}
+
 TEST_F(LookAheadTest, ReadsPastTheEndGiveFini) {
   ClFile f;
   f.post(1031, {V(1)});
