@@ -204,7 +204,9 @@ TEST_F(LookAheadTest, ReadsRawRecordsAndLeavesTheCurrentRecord) {
   do {
     rdahed(a);
     classes.push_back(a.record[2]);
-    if (a.record[2] == 5000) EXPECT_EQ(a.values[2], 1.0);  // not scaled
+    if (a.record[2] == 5000) {
+      EXPECT_EQ(a.values[2], 1.0);  // not scaled
+    }
     if (a.record[2] == 2000 && a.record[3] == 1009) {
       EXPECT_EQ(a.minor_word_count, 1);
       EXPECT_EQ(a.words[1], 73);
