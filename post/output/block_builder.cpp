@@ -23,6 +23,8 @@ constexpr int kListingSize = kBlockImageLength + 2 * kListingLineLength;
 
 // The listing text of the block being written: the block text and the value columns.
 char listing_buffer[kListingSize];
+// The NC text of the block being written: the block image and its end of block.
+char nc_block[kBlockImageLength + 256];
 
 // The width of a listing line in the column arithmetic, at least 1 and at most the 132
 // characters that a listing line holds.
@@ -327,13 +329,17 @@ void output(int32_t mode) {
 
   int32_t n = 0, w = 0;
   format(n, w);
+  // The block is finished in a buffer with room for the end of block after a full image.
   std::span<char> image = block_image();
-  addeob(image, n);
-  strspc(image, n, I(1686));
+  std::memcpy(nc_block, image.data(), static_cast<size_t>(n));
+  std::memset(nc_block + n, ' ', sizeof nc_block - static_cast<size_t>(n));
+  const std::span<char> block(nc_block, sizeof nc_block);
+  addeob(block, n);
+  strspc(block, n, I(1686));
 
   add_tape_length(n);
   if (I(750) > 0 && n > 0) {
-    const std::string_view text(image.data(), static_cast<size_t>(n));
+    const std::string_view text(nc_block, static_cast<size_t>(n));
     if (n <= 264) {
       block_sink().nc_record(text);
     } else {
