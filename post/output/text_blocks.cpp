@@ -96,8 +96,14 @@ void udt210(int32_t event, std::span<int32_t, 60> list, int32_t& count) {
     const int32_t begin = count;
     for (int t = 1; t <= kSlots; ++t)
       if (I(1755 + t) == event && I(1875 + t) == when) list[static_cast<size_t>(count++)] = t;
-    std::stable_sort(list.begin() + begin, list.begin() + count,
-                     [](int32_t a, int32_t b) { return I(1995 + a) < I(1995 + b); });
+    // Insertion sort by the order item: stable, and no work storage.
+    for (int32_t j = begin + 1; j < count; ++j) {
+      const int32_t slot = list[static_cast<size_t>(j)];
+      int32_t k = j;
+      for (; k > begin && I(1995 + list[static_cast<size_t>(k - 1)]) > I(1995 + slot); --k)
+        list[static_cast<size_t>(k)] = list[static_cast<size_t>(k - 1)];
+      list[static_cast<size_t>(k)] = slot;
+    }
   }
 }
 

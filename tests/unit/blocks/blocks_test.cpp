@@ -348,4 +348,18 @@ TEST_F(Blocks, TextBlockKeeps66Characters) {
   EXPECT_EQ(sink.nc.size(), 1u);
 }
 
+TEST_F(Blocks, UnpackedTextOfARecord) {
+  int32_t record[4 + 22] = {};
+  auto* bytes = reinterpret_cast<unsigned char*>(record);
+  const char text[] = "PART-1";
+  for (int item = 0; item < 11; ++item)
+    for (int j = 0; j < 6; ++j) bytes[16 + item * 8 + j] = static_cast<unsigned char>(text[j]);
+  bytes[16 + 8] = 'A' + 128;  // the second item begins with a character of the upper half
+  bytes[16 + 9] = 0;          // and a NUL
+  char out[66];
+  unpack(record, out);
+  EXPECT_EQ(std::string(out, 12), "PART-1A RT-1");
+  EXPECT_EQ(std::string(out + 60, 6), "PART-1");
+}
+
 }  // namespace
