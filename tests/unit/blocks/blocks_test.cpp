@@ -362,4 +362,64 @@ TEST_F(Blocks, UnpackedTextOfARecord) {
   EXPECT_EQ(std::string(out + 60, 6), "PART-1");
 }
 
+TEST_F(Blocks, LatheValueColumnsSwapXAndY) {
+  for (int c = 1; c <= 10; ++c) L(386 + c) = c == 2 || c == 3;
+  I(8107) = 10;
+  xcomon.listing[1] = 1.5;
+  xcomon.listing[2] = 2.5;
+  const std::string_view line(listing_value_line().data(), kListingLineLength);
+  putcm();
+  // Column 2 at 10..20 and column 3 at 20..30, each "   n.5000" (blanks, sign position, digits).
+  EXPECT_EQ(line.substr(9, 21), "   1.5000    2.5000  ");
+  I(1) = 0;
+  putcm();
+  // On a lathe column 3 ends at column 2's start (10..20) and column 2 follows at 21..31.
+  EXPECT_EQ(line.substr(9, 22), "   2.5000     1.5000  ");
+}
+
+TEST_F(Blocks, SynchronisationNumber) {
+  L(591) = 1;
+  I(930) = 1;
+  I(1166) = 1;
+  I(1205) = 7;
+  I(1206) = 2;
+  xcomon.cur(52) = xcomon.out(52) = 3.0;
+  synout(1);
+  EXPECT_EQ(L(944), 1);
+  EXPECT_DOUBLE_EQ(xcomon.cur(52), 7.0);
+  EXPECT_EQ(I(1205), 9);
+  synout(1);  // register 52 already set for this block
+  EXPECT_EQ(I(1205), 9);
+}
+
+TEST_F(Blocks, ZeroCircleCentresAreDropped) {
+  lmtdat.circle = 1;
+  L(690) = 1;
+  xcomon.cur(4) = 0.0;
+  xcomon.out(4) = 5.0;
+  xcomon.cur(5) = 1.0;
+  L(892 + 4) = L(892 + 5) = 1;
+  supres();
+  EXPECT_EQ(L(892 + 4), 0);
+  EXPECT_DOUBLE_EQ(xcomon.out(4), 0.0);
+  EXPECT_EQ(L(892 + 5), 1);
+}
+
+TEST_F(Blocks, EventNameByMachineAndKind) {
+  struct { int machine, kind, circle, rapid_event; int item; } cases[] = {
+      {0, 1, 0, 0, 403}, {0, 2, 0, 0, 404}, {0, 3, 0, 0, 405}, {0, 3, 1, 0, 406}, {0, 1, 0, 1, 402},
+      {1, 4, 0, 0, 409}, {1, 4, 1, 0, 406}, {1, 2, 0, 1, 402}, {0, 9, 0, 0, 0},   {1, 8, 0, 0, 0},
+      {2, 1, 0, 0, 0}};
+  for (const auto& c : cases) {
+    I(1) = c.machine;
+    lmtdat.circle = c.circle;
+    lmtdat.event_rapid = c.rapid_event;
+    L(951) = 0;
+    stevnt(0, c.kind, "");
+    const std::string want = c.item ? std::string(C_view(c.item)) : std::string(12, ' ');
+    EXPECT_EQ(std::string(C_view(67)), want) << c.machine << " " << c.kind;
+    EXPECT_EQ(L(951), 1);
+  }
+}
+
 }  // namespace
