@@ -11,6 +11,7 @@
 #include "post/run/dispatch.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
+#include "post/run/run_sink.h"
 #include "syss/shar/text_helpers.h"
 
 namespace {
@@ -20,36 +21,40 @@ constexpr int kListingColumns = 132;
 
 void contrl(int32_t& status) {
   status = 0;
-  bool ended = false;
-  do {
-    clread();
-    // Until the start-of-program lines are written the start-up codes go on before every
-    // record but a PARTNO record itself (the dispatcher writes PARTNO's command number over
-    // the code, so the records after it pass).
-    if (lclrdt.startup_pending != 0 && iclrdt.major_word != kCodePartno) strtup();
-    switch (iclrdt.record_class) {
-      case kClassPost:
-        ppcom(status);
-        break;
-      case kClassMotion:
-        if (lppmsc.at(kLppmscCompensationStartPending) != 0 && lppmsc.at(kLppmscCompensationOn) != 0 &&
-            I(958) == 4) {
-          udtout(7, 0);
-          udtout(7, 1);
-          agicut(1);
-          lppmsc.at(kLppmscCompensationStartPending) = 0;
-        } else {
-          pp_motion();
-        }
-        break;
-      case kClassFini:
-        fini();
-        ended = true;
-        break;
-      default:
-        break;
-    }
-  } while (status == 0 && !ended);
+  cl_look_ahead_connect();
+  run_sink_connect();
+  while (contrl_record(status) && status == 0) {
+  }
+}
+
+bool contrl_record(int32_t& status) {
+  clread();
+  // Until the start-of-program lines are written the start-up codes go on before every
+  // record but a PARTNO record itself (the dispatcher writes PARTNO's command number over
+  // the code, so the records after it pass).
+  if (lclrdt.startup_pending != 0 && iclrdt.major_word != kCodePartno) strtup();
+  switch (iclrdt.record_class) {
+    case kClassPost:
+      ppcom(status);
+      break;
+    case kClassMotion:
+      if (lppmsc.at(kLppmscCompensationStartPending) != 0 && lppmsc.at(kLppmscCompensationOn) != 0 &&
+          I(958) == 4) {
+        udtout(7, 0);
+        udtout(7, 1);
+        agicut(1);
+        lppmsc.at(kLppmscCompensationStartPending) = 0;
+      } else {
+        pp_motion();
+      }
+      break;
+    case kClassFini:
+      fini();
+      return false;
+    default:
+      break;
+  }
+  return true;
 }
 
 void strtup() {
@@ -77,6 +82,22 @@ void rdahed(int32_t* record, double* values, int32_t* words, int32_t* counts, in
   // items it can take are 130 words (a copy of the first 128 would cut the 63rd item).
   cldata(record, item_count, values, words, counts, minor_word_count);
 }
+
+namespace {
+class ClFileLookAhead final : public ClLookAhead {
+ public:
+  int32_t getpos() override {
+    int32_t position = 0;
+    ::getpos(iclrdt.cl_channel, position);
+    return position;
+  }
+  void setpos(int32_t position) override { ::setpos(iclrdt.cl_channel, position); }
+  void rdahed(ClAheadRecord& a) override { ::rdahed(a); }
+};
+ClFileLookAhead cl_file_look_ahead;
+}  // namespace
+
+void cl_look_ahead_connect() { set_cl_look_ahead(&cl_file_look_ahead); }
 
 void fini() {
   if (I(8008) == 0) return;
@@ -111,7 +132,7 @@ void fini() {
       std::copy_n(C_view(item).begin(), count, image.begin() + p);
       p += count;
       if (I(749) > 0) prnter(std::string_view(image.data(), kListingColumns));
-      if (L(463) != 0) addeob(image, p, static_cast<int32_t>(image.size()));
+      if (L(463) != 0) addeob(image, p);
       prepun(p);
       rppmsc.at(kRppmscTapeLength) += p / 120.0;
       if (I(750) > 0) gpwrit(iclrdt.nc_channel, std::string_view(image.data(), image.size()), p, 1);

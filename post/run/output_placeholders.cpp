@@ -1,7 +1,7 @@
-// STAND-INS for the block output and the numbered messages: each call is noted (see
-// placeholder_log.h) and nothing is written. Delete this file when the block builder, the
-// text blocks, the output files, the listing pages and the numbered messages are in the
-// tree. pp_error counts the message as the real one does, so the end report's count holds.
+// STAND-INS for the output files, the listing pages and the numbered messages: each call is
+// noted (see placeholder_log.h) and nothing is written. Delete this file when they are in
+// the tree. pp_error counts the message as the real one does, so the end report's count
+// holds.
 #include <cstdio>
 #include <string>
 
@@ -18,25 +18,6 @@ std::string trimmed(std::string_view s) {
 }
 }  // namespace
 
-void flgset(int32_t n, int32_t force) { placeholder_note("flgset(" + num(n) + "," + num(force) + ")"); }
-void stevnt(int32_t which, int32_t kind, std::string_view name) {
-  placeholder_note("stevnt(" + num(which) + "," + num(kind) + ",\"" + trimmed(name) + "\")");
-}
-void setup(int32_t first, int32_t last, int32_t flag) {
-  placeholder_note("setup(" + num(first) + "," + num(last) + "," + num(flag) + ")");
-}
-void nsub() { placeholder_note("nsub"); }
-void addeob(std::span<char>, int32_t& n, int32_t size) {
-  placeholder_note("addeob(" + num(n) + "," + num(size) + ")");
-}
-void prepun(int32_t& n) { placeholder_note("prepun(" + num(n) + ")"); }
-void udtout(int32_t event, int32_t when) { placeholder_note("udtout(" + num(event) + "," + num(when) + ")"); }
-void leader(double length) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "leader(%g)", length);
-  placeholder_note(buf);
-}
-void rwstop(int32_t flag) { placeholder_note("rwstop(" + num(flag) + ")"); }
 void prnter(std::string_view text) { placeholder_note("prnter(\"" + trimmed(text) + "\")"); }
 void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
   placeholder_note("gpwrit(" + num(channel) + ",\"" + std::string(text.substr(0, n < 0 ? 0 : n)) + "\"," + num(n) +

@@ -192,7 +192,7 @@ void mode_ahead(int n) {
   int32_t position = 0;
   getpos(iclrdt.cl_channel, position);
   con::write_line("look-ahead from " + std::to_string(position));
-  ClLookAhead a;
+  ClAheadRecord a;
   do {
     rdahed(a);
     std::string line = "   ahead class " + std::to_string(a.record[2]) + " subtype " + std::to_string(a.record[3]) +

@@ -47,7 +47,8 @@ TEST_F(PpcomTest, HandlingItemsAndTheHandlerTable) {
       {"above 126", 1300, 0, 0, refused},
       {"reduces below 1", 500, 0, 0, refused},
       {"code 0", 0, 0, 0, refused},
-      {"LEADER takes the first value", 1013, 0, 0, {"leader(12.5)"}},
+      {"LEADER takes the first value (a listing, no NC output)", 1013, 750, 0,
+       {"prnter(\"3     INCHES OF LEADER\")"}},
       {"POWER by 178", 178, 759, 1, {"unbuilt handler powr", "pp_error(2,0) record 0"}},
       {"FLUSH by 1127", 1127, 760, 1, {"unbuilt handler fflush", "pp_error(2,0) record 0"}},
       {"STAN by 1124", 1124, 0, 0, {"unbuilt handler stan", "pp_error(2,0) record 0"}},
@@ -55,7 +56,8 @@ TEST_F(PpcomTest, HandlingItemsAndTheHandlerTable) {
   for (const Case& c : cases) {
     intdat(0);
     if (c.item != 0) I(c.item) = c.value;
-    EXPECT_EQ(dispatch(c.code, 12.5), c.want) << c.name;
+    I(749) = 1;
+    EXPECT_EQ(dispatch(c.code, 3.0), c.want) << c.name;
   }
 }
 
@@ -141,13 +143,19 @@ TEST_F(RunTest, MinorWordValidity) {
 }
 
 TEST_F(RunTest, CodeBlockNamesTheEventOnlyWithEventCodes) {
+  lclrdt.startup_pending = 0;  // no start-of-program lines
+  I(749) = 0;                  // no listing
+  I(750) = 1;
   C_set(408, "END");
+  C_set(67, "");
   L(687) = 0;
   code_block(242, 0, 31, 31, 408);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"flgset(242,0)", "setup(31,31,1)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"gpwrit(-1,\"M02<CR><LF>\",11,1)"}));
+  EXPECT_EQ(C_view(67).substr(0, 3), "   ");
   L(687) = 1;
-  code_block(36, 36, 408);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"stevnt(8,0,\"END\")", "setup(36,36,1)"}));
+  code_block(243, 0, 31, 31, 408);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"gpwrit(-1,\"M30$<CR><LF>\",12,1)"}));
+  EXPECT_EQ(C_view(67).substr(0, 4), "END ");
 }
 
 }  // namespace

@@ -7,11 +7,11 @@ namespace {
 
 using Calls = std::vector<std::string>;
 ClItem V(double v) { return ClItem::value(v); }
-const Calls kStartup = {"flgset(120,1)", "flgset(116,1)", "flgset(430,1)"};
 
-Calls operator+(Calls a, const Calls& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+// Function code n is switched on for the next block.
+bool code_on(int n) { return I(5273 + n) == 1; }
+void codes_off() {
+  for (int n : {116, 117, 120, 121, 430}) I(5273 + n) = 0;
 }
 
 class ContrlTest : public RunTest {
@@ -25,30 +25,68 @@ class ContrlTest : public RunTest {
 };
 
 TEST_F(ContrlTest, StartupCodesBeforeEveryRecordButPartno) {
-  I(821) = 3;  // PARTNO ignored silently, so only the start-up codes show
+  I(821) = 3;  // PARTNO ignored silently
   ClFile f;
   f.post(1045).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).post(1045).fini();
   f.open("startup.clf");
-  // PARTNO: none; the motion after it: the codes (the major word is 70 now); the second
-  // PARTNO: none; FINI: the codes again (I(8008) = 0: nothing else).
-  EXPECT_EQ(run(), Calls{} + kStartup + Calls{"pp_motion subtype 5 points/3"} + kStartup);
+  ASSERT_EQ(lclrdt.startup_pending, 1);
+  codes_off();
+  int32_t status = 0;
+  EXPECT_TRUE(contrl_record(status));  // PARTNO: no start-up codes
+  EXPECT_FALSE(code_on(120));
+  EXPECT_FALSE(code_on(116));
   EXPECT_EQ(iclrdt.major_word, 70);
+  EXPECT_TRUE(contrl_record(status));  // the motion after it: the codes
+  EXPECT_TRUE(code_on(120));
+  EXPECT_TRUE(code_on(116));
+  EXPECT_EQ(code_on(430), I(3473 + 430) == 1);  // when valid
+  codes_off();
+  EXPECT_TRUE(contrl_record(status));  // the second PARTNO: none again
+  EXPECT_FALSE(code_on(120));
+  EXPECT_EQ(calls(), Calls{"pp_motion subtype 5 points/3"});
+  // FINI (I(8008) = 0: no end of program) gets them and ends the loop.
+  EXPECT_FALSE(contrl_record(status));
+  EXPECT_TRUE(code_on(120));
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(ContrlTest, StartupCodesFollowTheOutputModes) {
   L(416) = 1;
   L(438) = 1;
-  lclrdt.startup_pending = 1;
+  codes_off();
   strtup();
-  EXPECT_EQ(calls(), (Calls{"flgset(121,1)", "flgset(117,1)", "flgset(430,1)"}));
+  EXPECT_TRUE(code_on(121));
+  EXPECT_TRUE(code_on(117));
+  EXPECT_FALSE(code_on(120));
+  EXPECT_FALSE(code_on(116));
 }
 
 TEST_F(ContrlTest, NoStartupCodesOnceTheStartLinesAreWritten) {
   lclrdt.startup_pending = 0;
+  codes_off();
   ClFile f;
   f.post(1031, {V(200)}).fini();
   f.open("nostartup.clf");
   EXPECT_EQ(run(), (Calls{"unbuilt handler spindl", "pp_error(2,0) record 0"}));
+  EXPECT_FALSE(code_on(120));
+}
+
+TEST_F(ContrlTest, FirstBlockCarriesTheStartupCodes) {
+  // PARTNO ignored, a motion (stand-in: no block), FINI with the end code: the first block
+  // written is the end block, after the start-of-program line, with G70 and G90 switched
+  // on before the records (one G code a block by default: G70 alone, then G90 with M02).
+  I(821) = 3;
+  I(8008) = 1;
+  I(1634) = 1;
+  I(749) = 0;
+  I(750) = 1;
+  M(24) = 0.0;
+  ClFile f;
+  f.post(1045).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).fini();
+  f.open("first.clf");
+  EXPECT_EQ(run(), (Calls{"pp_motion subtype 5 points/3", "gpwrit(-1,\"%<CR><LF>\",9,1)",
+                          "gpwrit(-1,\"G70<CR><LF>\",11,1)", "gpwrit(-1,\"G90M02<CR><LF>\",14,1)"}));
+  EXPECT_EQ(lclrdt.startup_pending, 0);
 }
 
 TEST_F(ContrlTest, RefusedWordShowsItsSourceRecordNumber) {
@@ -69,7 +107,7 @@ TEST_F(ContrlTest, WireEdmCompensationStartGoesWithTheNextMotion) {
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(5000, 5, {V(0), V(0), V(4), V(5), V(6)}).fini();
   f.open("agicut.clf");
-  EXPECT_EQ(run(), (Calls{"udtout(7,0)", "udtout(7,1)", "agicut(1)", "pp_motion subtype 5 points/3"}));
+  EXPECT_EQ(run(), (Calls{"agicut(1)", "pp_motion subtype 5 points/3"}));
   EXPECT_EQ(lppmsc.at(kLppmscCompensationStartPending), 0);
 }
 
@@ -93,13 +131,27 @@ TEST_F(ContrlTest, FiniEndsTheLoopAndTheRecordsAfterItAreNotRead) {
   EXPECT_EQ(iclrdt.record_class, kClassFini);
 }
 
-class FiniTest : public RunTest {};
+std::string tokens(const char* token, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += token;
+  return s;
+}
+
+class FiniTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    lclrdt.startup_pending = 0;  // no start-of-program lines in these cases
+  }
+};
 
 TEST_F(FiniTest, NothingWithoutAnEndCode) {
   I(8008) = 0;
   I(1634) = 1;
   I(1045) = 2;
   I(749) = 1;
+  I(750) = 1;
+  M(24) = 5.0;
   xcomon.cur(5) = 3.0;
   fini();
   EXPECT_TRUE(calls().empty());
@@ -107,35 +159,44 @@ TEST_F(FiniTest, NothingWithoutAnEndCode) {
 }
 
 TEST_F(FiniTest, EndCodeRewindStopTrailerReportAndToolList) {
-  struct Case { int32_t i8008, i1634, l687, i1045, i749, i809, i851; Calls want; };
-  const Calls texts_before = {"udtout(2,0)", "udtout(2,1)"};
+  struct Case { const char* name; int32_t i8008, i1634, l687, i1045, i749, i809, i851; double m24; Calls want; };
   const Case cases[] = {
-      {1, 1, 1, 2, 1, 0, 1,
-       texts_before + Calls{"flgset(242,0)", "stevnt(8,0,\"END\")", "setup(31,31,1)", "udtout(2,2)", "rwstop(1)",
-                            "leader(12)", "endmsg", "toolst"}},
-      {2, 1, 0, 3, 1, 0, 0,
-       texts_before + Calls{"flgset(243,0)", "setup(31,31,1)", "udtout(2,2)", "rwstop(0)", "leader(12)", "endmsg"}},
-      {1, 0, 1, 1, 0, 1, 1, texts_before + Calls{"udtout(2,2)", "leader(12)"}},
-      {1, 0, 0, 7, 2, 1, 0, texts_before + Calls{"udtout(2,2)", "leader(12)", "endmsg", "toolst"}},
+      {"M02 with its event, rewind stop with end of block, trailer, report, tool list", 1, 1, 1, 2, 1, 0, 1, 1.0,
+       Calls{"gpwrit(-1,\"M02$<CR><LF>\",12,1)", "prnter(\"M02\")", "gpwrit(-1,\"%$<CR><LF>\",10,1)",
+             "prnter(\"REWIND STOP CODE\")", "gpwrit(-1,\"" + tokens("<NUL>", 10) + "\",50,1)",
+             "prnter(\"1     INCHES OF LEADER\")", "endmsg", "toolst"}},
+      {"M30, rewind stop without end of block, no tool list", 2, 1, 0, 3, 1, 0, 0, 0.0,
+       Calls{"gpwrit(-1,\"M30<CR><LF>\",11,1)", "prnter(\"M30\")", "gpwrit(-1,\"%\",1,1)",
+             "prnter(\"REWIND STOP CODE\")", "endmsg"}},
+      {"no end code, no end-of-tape characters, no listing", 1, 0, 1, 1, 0, 1, 1, 0.0, Calls{}},
+      {"an unknown end-of-tape form writes none; TURRET handled gives the tool list", 1, 0, 0, 7, 2, 1, 0, 0.0,
+       Calls{"endmsg", "toolst"}},
   };
   for (const Case& c : cases) {
     intdat(0);
+    lclrdt.startup_pending = 0;
     I(8008) = c.i8008;
     I(1634) = c.i1634;
     L(687) = c.l687;
     I(1045) = c.i1045;
     I(749) = c.i749;
+    I(750) = 1;
     I(809) = c.i809;
     I(851) = c.i851;
-    M(24) = 12.0;
+    M(24) = c.m24;
     C_set(408, "END");
     fini();
-    EXPECT_EQ(calls(), c.want) << c.i8008 << " " << c.i1045;
+    Calls got = calls();
+    // The listing lines of blocks carry the value columns: compare their start only.
+    for (std::string& g : got)
+      if (g.rfind("prnter(\"M", 0) == 0) g = g.substr(0, 11) + "\")";
+    EXPECT_EQ(got, c.want) << c.name;
   }
 }
 
 TEST_F(FiniTest, RegistersBecomeOutputAndUnflagged) {
   I(8008) = 1;
+  I(1634) = 0;
   for (int r = 1; r <= kNumRegisters; ++r) {
     xcomon.cur(r) = r * 1.5;
     L(892 + r) = 1;
@@ -159,24 +220,28 @@ TEST_F(FiniTest, EndOfTapeTextBlock) {
   M(24) = 0.0;
   const double tape = rppmsc.at(kRppmscTapeLength);
   fini();
-  // The sequence-number stand-in puts nothing into the image: the text starts in column 1.
-  EXPECT_EQ(calls(), (Calls{"udtout(2,0)", "udtout(2,1)", "udtout(2,2)", "nsub", "prnter(\"%\")", "addeob(1,3960)",
-                            "prepun(1)", "gpwrit(3,\"%\",1,1)", "leader(0)", "endmsg"}));
-  EXPECT_DOUBLE_EQ(rppmsc.at(kRppmscTapeLength), tape + 1 / 120.0);
+  // No sequence number is due: the text starts in column 1; the listing line has no end
+  // of block, the NC record has it.
+  EXPECT_EQ(calls(), (Calls{"prnter(\"%\")", "gpwrit(3,\"%<CR><LF>\",9,1)", "endmsg"}));
+  EXPECT_DOUBLE_EQ(rppmsc.at(kRppmscTapeLength), tape + 9 / 120.0);
   EXPECT_EQ(block_image()[0], ' ');  // blanked again
 
   // EIA: C(104) with I(1047) characters; a length past the item's is cut to it.
   intdat(0);
+  lclrdt.startup_pending = 0;
   I(8008) = 1;
+  I(1634) = 0;
   I(1045) = 4;
+  I(749) = 0;
   I(750) = 1;
   L(414) = 1;
+  L(463) = 0;
+  M(24) = 0.0;
   C_set(104, "#E");
   I(1047) = 500;
   fini();
-  const Calls got = calls();
-  const std::string want = "gpwrit(-1,\"" + std::string(C_view(104)) + "\"," + std::to_string(C_length(104)) + ",1)";
-  EXPECT_NE(std::find(got.begin(), got.end(), want), got.end());
+  const std::string item(C_view(104));
+  EXPECT_EQ(calls(), (Calls{"gpwrit(-1,\"" + item + "\"," + std::to_string(item.size()) + ",1)"}));
 }
 
 class LookAheadTest : public RunTest {};
@@ -199,7 +264,7 @@ TEST_F(LookAheadTest, ReadsRawRecordsAndLeavesTheCurrentRecord) {
   getpos(iclrdt.cl_channel, position);
   EXPECT_EQ(position, 32);
 
-  ClLookAhead a;
+  ClAheadRecord a;
   std::vector<int32_t> classes;
   do {
     rdahed(a);
@@ -232,7 +297,7 @@ TEST_F(LookAheadTest, SplitsTheLongestRecordUpToItsLastSplitItem) {
   ClFile f;
   f.post(1031, items).fini();
   f.open("ahead_long.clf");
-  ClLookAhead a;
+  ClAheadRecord a;
   rdahed(a);
   EXPECT_EQ(a.item_count, 126);
   EXPECT_EQ(a.counts[0], 63);
@@ -246,7 +311,7 @@ TEST_F(LookAheadTest, ReadsPastTheEndGiveFini) {
   clread();
   int32_t position = 0;
   getpos(iclrdt.cl_channel, position);
-  ClLookAhead a;
+  ClAheadRecord a;
   rdahed(a);
   EXPECT_EQ(a.record[2], 14000);
   EXPECT_EQ(a.item_count, 0);

@@ -18,6 +18,7 @@
 #include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
 #include "post/run/placeholder_log.h"
+#include "post/run/run_sink.h"
 
 // One item of a record being built.
 struct ClItem {
@@ -83,6 +84,7 @@ class RunTest : public testing::Test {
     rclrdt.length_factor = 1.0;
     L(694) = 1;  // unattended: no status texts on the console
     cl_set_processing(true);
+    run_sink_connect();
     placeholder_clear();
   }
   static std::vector<std::string> calls() {
