@@ -9,7 +9,7 @@
 //                                      shows the current record is as it was and reading
 //                                      goes on from there
 //   cltool dispatch CODE... [SETTING...]  ppcom of a post command with each major-word code
-// Settings (after the defaults): I(n)=v L(n)=v R(n)=v M(n)=v change an item; factor=F sets
+// Settings (after the defaults): I(n)=v L(n)=v R(n)=v M(n)=v C(n)=text change an item; factor=F sets
 // the length factor; unattended sets L(694).
 #include <charconv>
 #include <cstdint>
@@ -66,6 +66,7 @@ bool apply_setting(std::string_view s) {
     case 'L': if (n > kNumL || !parse_int(value, iv)) return false; L(n) = iv; return true;
     case 'R': if (n > kNumR || !parse_real(value, rv)) return false; R(n) = rv; return true;
     case 'M': if (n > kNumM || !parse_real(value, rv)) return false; M(n) = rv; return true;
+    case 'C': if (n > kNumC) return false; C_set(n, value); return true;
   }
   return false;
 }
