@@ -15,6 +15,7 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "syss/cfix/fm.h"
 #include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
 #include "post/run/placeholder_log.h"
@@ -79,6 +80,10 @@ class ClFile {
 class RunTest : public testing::Test {
  protected:
   void SetUp() override {
+    int32_t status = 0;
+    fm1901(status);  // a fresh file-channel layer for every test
+    fm1900(status);
+    ASSERT_EQ(status, 0);
     intchr();
     intdat(0);
     rclrdt.length_factor = 1.0;
