@@ -67,5 +67,9 @@ int32_t fmFlush(CfiFcb& f);
 int32_t fmRead(CfiFcb& f, int32_t count, char* dest);
 int32_t fmWrite(CfiFcb& f, int32_t count, const char* src);
 int32_t fmSeek(CfiFcb& f, int32_t position);
+int32_t fmSkip(CfiFcb& f, int64_t count);
+// Transfers at a file offset beside the buffer (block channels): the count read, or a status.
+int32_t fmBlkRead(CfiFcb& f, int32_t offset, int32_t count, char* data);
+int32_t fmBlkWrite(CfiFcb& f, int32_t offset, int32_t count, const char* data);
 // The fatal path: every channel is abandoned with async-signal-safe calls only.
 void cfi_abandon_all();

@@ -397,3 +397,38 @@ void fm1441(const int32_t& chan, const int32_t& item, const int32_t& value, int3
     default: status = CFI_BAD_PARAMETER;
   }
 }
+
+void fm1160(const int32_t& chan, FileHdr& header, int32_t& status) {
+  CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr || f->kind != 5) {
+    status = CFI_FILE_NOT_OPEN;
+    return;
+  }
+  // The end of a listing sticks: 1 for a sub-listing, 2 for a top listing.
+  if (f->error_state != 0) {
+    status = f->error_state;
+    return;
+  }
+  int32_t st = udDirGet(f->os_slot, header);
+  if (st == 1) {
+    f->error_state = f->parent_channel >= 0 ? 1 : 2;
+    st = f->error_state;
+  } else if (st < 0) {
+    f->error_state = st;
+  }
+  status = st;
+}
+
+void fm1161(const int32_t& chan, const cmsg& name, cmsg& spec, int32_t& status) {
+  CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr || f->kind != 5) {
+    status = CFI_FILE_NOT_OPEN;
+    return;
+  }
+  if (!valid_length(name)) {
+    status = CFI_FILESPEC_OUT_OF_RANGE;
+    return;
+  }
+  int32_t st = udDirSpc(f->os_slot, name.view(), spec);
+  status = st < 0 ? st : 0;
+}
