@@ -71,5 +71,11 @@ int32_t fmSkip(CfiFcb& f, int64_t count);
 // Transfers at a file offset beside the buffer (block channels): the count read, or a status.
 int32_t fmBlkRead(CfiFcb& f, int32_t offset, int32_t count, char* data);
 int32_t fmBlkWrite(CfiFcb& f, int32_t offset, int32_t count, const char* data);
+// Machine-format handling of binary CL files and machine data files (types 21, 26, 86,
+// 95, 97) when VNRX_MACHINE_FORMAT names a foreign format. The open answers true when it
+// has done the open itself (channel or status in `chan`); the close answers true when the
+// channel was one of its own and it has closed it (status in `status`).
+bool machine_format_open(const cmsg& name, int32_t access, int32_t type, int32_t& chan);
+bool machine_format_close(int32_t chan, int32_t disposition, int32_t& status);
 // The fatal path: every channel is abandoned with async-signal-safe calls only.
 void cfi_abandon_all();

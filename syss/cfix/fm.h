@@ -157,6 +157,34 @@ void fm1870(const int32_t& type, char tag[4]);
 void fm1871(const char tag[4], int32_t& type);
 void fm1872(const int32_t& type, int32_t& klass);
 
+// Child programs. The argument list of the next child: fm2310 clears it, fm2320 appends a
+// text (at most 130 characters), fm2330 a switch "-NAME:VALUE" ("-NAME" for an empty value).
+void fm2310(int32_t& status);
+void fm2320(const int32_t& unused, const cmsg& text, int32_t& status);
+void fm2330(const cmsg& name, const cmsg& value, int32_t& status);
+// mode = kind + 100 x how. Kind 1 a program in VNRX_ROOT_DIR, 2 in VNRX_USERFCN, 3 and 4 the
+// program text (split at blanks), 5 an editor (the text, else VNRX_EDITOR, else "notepad").
+// How 0 waits (exit status 1 when the low eight bits of the child's exit code are 0, else
+// -1), 1 detaches (process id 0, not recorded), 2 returns at once. The argument text is not
+// used. No shell is involved: each argument reaches the child as one argument.
+void fm2300(const int32_t& mode, const cmsg& program, const cmsg& argument_text, int32_t& pid,
+            int32_t& exit_status, int32_t& status);
+void fm2301(const int32_t& pid, int32_t& status);
+void fm2340(const int32_t& pid, int32_t& exit_status, int32_t& status);
+void fm2341(const int32_t& pid, int32_t& count);
+void fm2342(const int32_t& unused, int32_t& status);
+void fm2350(const int32_t& value, int32_t& status);
+void fm2351(const int32_t& pid, int32_t& value, int32_t& status);
+void fm2360(const int32_t& unused, int32_t& answer);
+void fm2361(const cmsg& name, int32_t& status);
+void fm2370(int32_t& pid, int32_t& status);
+// The number of entries of the argument list (the command's slot included).
+int32_t FM_argument_count();
+// Machine-format names: the name of entry 0-15 (64-79: entry - 64; else "????"), and the
+// first entry whose name agrees with `name` over the shorter length (-182 and 0 for none).
+void fm1873(const int32_t& index, cmsg& name);
+void fm1874(const cmsg& name, int32_t& index, int32_t& status);
+
 // Layer inquiries, settings and status texts.
 void fm1920(const int32_t& item, int32_t& value, int32_t& status);
 void fm1920(const int32_t& item, cmsg& text, int32_t& status);

@@ -19,15 +19,6 @@ void put(cmsg& out, std::string_view s) {
 
 bool valid_length(const cmsg& name) { return name.length >= 0 && name.length <= L_SPEC; }
 
-// Machine-format handling of binary CL files and machine data files (types 21, 26, 86,
-// 95, 97): when VNRX_MACHINE_FORMAT names a foreign format, the open reads a converted
-// local copy and the close of a written file converts it. The converter runs are built
-// with the child-program routines; until then every file is taken in the local format.
-// Returns true when the hook has done the open itself (the channel is in `chan`).
-bool machine_format_open(const cmsg&, int32_t, int32_t, int32_t&) { return false; }
-// Returns true when the hook has closed the channel itself (status in `status`).
-bool machine_format_close(int32_t, int32_t, int32_t&) { return false; }
-
 bool converted_type(int32_t type) {
   int32_t t = type % 1000;
   return t == 21 || t == 26 || t == 86 || t == 95 || t == 97;

@@ -136,8 +136,9 @@ int create_unique(const std::string& dir, std::string& path) {
 }
 
 // Runs the print command of a spool file: lp with the printer as an argument, never
-// through a shell.
-void print_spool(const std::string& printer, const std::string& spool) {
+// through a shell. 0 when it ran and ended with status 0; -59 when it could not be started
+// or failed, since the spool file is deleted after it and the output would be lost unseen.
+int32_t print_spool(const std::string& printer, const std::string& spool) {
   std::string dest = "-d" + printer;
   char* argv[4];
   int n = 0;
@@ -146,11 +147,25 @@ void print_spool(const std::string& printer, const std::string& spool) {
   argv[n++] = const_cast<char*>(spool.c_str());
   argv[n] = nullptr;
   std::fflush(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid;
-  if (posix_spawnp(&pid, "lp", nullptr, nullptr, argv, environ) != 0) return;
-  int ws;
-  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  int rc = posix_spawnp(&pid, "lp", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    cfiCom.last_system_error = rc;
+    return -59;
   }
+  int ws = 0;
+  pid_t r;
+  do r = waitpid(pid, &ws, 0);
+  while (r < 0 && errno == EINTR);
+  if (r < 0 || !WIFEXITED(ws) || WEXITSTATUS(ws) != 0) {
+    cfiCom.last_system_error = EIO;
+    return -59;
+  }
+  return 0;
 }
 
 UdFcb* slot_of(int32_t slot) {
@@ -410,7 +425,7 @@ int32_t udClose(int32_t slot, int32_t abandon) {
   std::string second = u->second ? u->second->str() : "";
   std::string target = u->spec.str();
   if (u->access == 6) {
-    if (status == 0) print_spool(u->printer.str(), second);
+    if (status == 0) status = print_spool(u->printer.str(), second);
     ::unlink(second.c_str());
   } else if (abandon || status != 0) {
     // Abandoned, or not completely written: a new file is deleted, the temporary of a
