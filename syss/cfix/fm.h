@@ -136,6 +136,19 @@ void fm1520(const cmsg& name, const int32_t& type, const cmsg& new_name, int32_t
 void fm1530(const cmsg& directory, const int32_t& unused, int32_t& status);
 void fm1540(const cmsg& name, const int32_t& type, const int32_t& value, int32_t& status);
 void fm1541(const cmsg& name, const int32_t& type, const int32_t& value, int32_t& status);
+// A file's header record (mask in the header's valid-field bits: 0x80 format, 4 numeric
+// field, 0x20 first text, 0x40 second text, 0x10 date from the product header of a part
+// file, types 0-2 and 75); fm1551 changes the protection (2) and the product header fields.
+void fm1550(const cmsg& name, const int32_t& type, const int32_t& mask, FileHdr& header, int32_t& status);
+void fm1551(const cmsg& name, const int32_t& type, const int32_t& mask, const FileHdr& header,
+            int32_t& status);
+// One product-header field, read (write flag 0) or written: second text, machine format
+// (cannot be written), numeric field, first text.
+void fm1556(const cmsg& name, const int32_t& type, const int32_t& write, cmsg& value, int32_t& status);
+void fm1557(const cmsg& name, const int32_t& type, const int32_t& write, int32_t& value, int32_t& status);
+void fm1558(const cmsg& name, const int32_t& type, const int32_t& write, int32_t& value, int32_t& status);
+void fm1559(const cmsg& name, const int32_t& type, const int32_t& write, cmsg& value, int32_t& status);
+void fm2400(const cmsg& name, const int32_t& type, int32_t& release, int32_t& status);
 void fm1600(const int32_t& number, cmsg& directory, int32_t& status);
 void fm1610(const int32_t& number, const cmsg& directory, int32_t& status);
 void fm1800(const cmsg& name, const int32_t& type, int32_t& status);

@@ -337,10 +337,19 @@ void fm1440(const int32_t& chan, const int32_t& item, int32_t& value, int32_t& s
     case 6: value = f->file_size; break;
     case 7: value = f->record_length; break;
     case 8: value = f->max_line; break;
-    // The product header of part files (items 13 and 14) is not read on this build's
-    // channels: the suite's files carry none, so the local format and release 0 stand.
-    case 13: value = 0; break;
-    case 14: value = 0; break;
+    // The product header of a part file: its machine format and its release.
+    case 13: {
+      FileHdr h{};
+      int32_t st = udModPrtHdr(chan, 1, 0, h);
+      if (st < 0) status = st;
+      else value = h.machine_format;
+      break;
+    }
+    case 14: {
+      int32_t st = udGetRelNo(chan, value);
+      if (st < 0) status = st;
+      break;
+    }
     default: status = CFI_BAD_PARAMETER;
   }
 }
@@ -401,6 +410,10 @@ void fm1160(const int32_t& chan, FileHdr& header, int32_t& status) {
     return;
   }
   int32_t st = udDirGet(f->os_slot, header);
+  if (st == 0 && header.type == 2 && !(f->access & FM_DIR_NAMES_ONLY)) {
+    cmsg spec;
+    if (udDirSpc(f->os_slot, header.entry.view(), spec) == 0) cfi_read_product_header(spec, 2, header);
+  }
   if (st == 1) {
     f->error_state = f->parent_channel >= 0 ? 1 : 2;
     st = f->error_state;

@@ -439,3 +439,100 @@ TEST_F(ChannelIo, DirectoryEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part file's product header, in little-endian (format code 0, the local format) or
+// big-endian order (format code 8: table entry 4), followed by some data.
+std::string part_file(bool big_endian, int16_t release = 12) {
+  std::string h(340, '\0');
+  auto put16 = [&](size_t at, int16_t v) {
+    auto u = static_cast<uint16_t>(v);
+    h[at + (big_endian ? 0 : 1)] = static_cast<char>(u >> 8);
+    h[at + (big_endian ? 1 : 0)] = static_cast<char>(u & 0xFF);
+  };
+  put16(0, 304);
+  h.replace(2, 6, "VNRX  ");
+  put16(8, release);
+  put16(28, big_endian ? 8 : 0);
+  put16(30, 77);
+  put16(32, 5);
+  h.replace(34, 5, "hello");
+  put16(166, 3);
+  h.replace(168, 3, "two");
+  put16(300, 9000);
+  put16(302, 123);
+  return h;
+}
+
+TEST_F(ChannelIo, ProductHeaderOfPartFiles) {
+  for (bool be : {false, true}) {
+    SCOPED_TRACE(be ? "big-endian" : "little-endian");
+    spit(dir_ / "p.prt", part_file(be));
+    int32_t st = 0, v = 0;
+    fm2400(C("p.prt"), 2, v, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(v, 12);
+    fm1557(C("p.prt"), 2, 0, v, st);
+    EXPECT_EQ(v, be ? 4 : MACH_ask_local_machine());
+    fm1558(C("p.prt"), 2, 0, v, st);
+    EXPECT_EQ(v, 77);
+    cmsg t;
+    fm1559(C("p.prt"), 2, 0, t, st);
+    EXPECT_EQ(t.str(), "hello");
+    fm1556(C("p.prt"), 2, 0, t, st);
+    EXPECT_EQ(t.str(), "two");
+    FileHdr h{};
+    fm1550(C("p.prt"), 2, 0x80 | 4 | 0x20 | 0x40 | 0x10, h, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(h.size, 340);
+    EXPECT_EQ(h.numeric, 77);
+    EXPECT_EQ(h.times[0], 9000);
+    EXPECT_EQ(h.times[1], 123);
+    EXPECT_EQ(h.valid & 0xF4, 0xF4);
+
+    // Written fields keep the file's byte order; the format field cannot be written.
+    t = C("new text");
+    fm1559(C("p.prt"), 2, 1, t, st);
+    EXPECT_EQ(st, 0);
+    v = 4321;
+    fm1558(C("p.prt"), 2, 1, v, st);
+    EXPECT_EQ(st, 0);
+    fm1557(C("p.prt"), 2, 1, v, st);
+    EXPECT_EQ(st, CFI_INVALID_REQUEST);
+    std::string file = slurp(dir_ / "p.prt");
+    EXPECT_EQ(file.size(), 340u);
+    EXPECT_EQ(file.substr(34, 10), "new text  ");
+    EXPECT_EQ(file.substr(30, 2), be ? std::string("\x10\xe1", 2) : std::string("\xe1\x10", 2));
+    EXPECT_EQ(file.substr(0, 30), part_file(be).substr(0, 30));
+
+    // Items 13 and 14 of an open channel; its position stays where it was.
+    int32_t chan = open_binary("p.prt", 1);
+    char buf[8];
+    fm1103(chan, 7, buf, st);
+    fm1440(chan, 13, v, st);
+    EXPECT_EQ(v, be ? 4 : MACH_ask_local_machine());
+    fm1440(chan, 14, v, st);
+    EXPECT_EQ(v, 12);
+    int32_t at = 0;
+    fm1310a(chan, at, st);
+    EXPECT_EQ(at, 7);
+    close(chan);
+  }
+  int32_t st = 0, v = 0;
+  spit(dir_ / "old.prt", part_file(false, 10));
+  fm2400(C("old.prt"), 2, v, st);
+  EXPECT_EQ(st, CFI_PRE_V9_PART_FILE);
+  spit(dir_ / "plain.prt", std::string(400, 'x'));
+  fm2400(C("plain.prt"), 2, v, st);
+  EXPECT_EQ(st, CFI_NOT_A_PART_FILE);
+  fm2400(C("plain.prt"), 21, v, st);
+  EXPECT_EQ(st, CFI_INVALID_REQUEST);
+  // A file without a header still gives its header record.
+  FileHdr h{};
+  fm1550(C("plain.prt"), 2, 0x80, h, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(h.size, 400);
+}
+
+}  // namespace
