@@ -121,13 +121,21 @@ bool machine_format_open(const cmsg& name, int32_t access, int32_t type, int32_t
     if (chan >= 0) add_entry(chan, type, 1);
     return true;
   }
-  // The converter is given the file's full specification, as the open would find it.
+  // The converter is given the file's full specification, as the open would find it (with
+  // the type's extension, else as named); a file that is not there is reported as such.
   cmsg in;
   int32_t st = 0;
   fm1820(name, type % 1000, in, st);
-  if (st < 0) {
-    chan = st;
-    return true;
+  int32_t found = st < 0 ? st : udCheck(in.view(), 0);
+  if (found < 0) {
+    int32_t st0 = 0;
+    cmsg plain;
+    fm1820(name, 0, plain, st0);
+    if (st0 < 0 || udCheck(plain.view(), 0) < 0) {
+      chan = found;
+      return true;
+    }
+    in = plain;
   }
   cmsg copy;
   fm1811(copy, st);

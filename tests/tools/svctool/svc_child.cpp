@@ -146,9 +146,11 @@ void cl_words(std::string& out) {
   out.append(reinterpret_cast<const char*>(head2), sizeof head2);
 }
 
-// convert-write NAME: writes the small CL file through a type-21 channel and closes it.
+// convert-write NAME [abandon]: writes the small CL file through a type-21 channel and
+// closes it with keep (or abandon).
 int run_convert_write(const std::vector<std::string>& args) {
-  if (args.size() != 1) return 2;
+  if (args.empty() || args.size() > 2) return 2;
+  int32_t disposition = args.size() == 2 && args[1] == "abandon" ? 1 : 0;
   int32_t chan = 0, st = 0;
   fm1000(to_cmsg(args[0]), 2, 21, chan);
   svc_print("OPEN " + outcome(chan));
@@ -157,7 +159,7 @@ int run_convert_write(const std::vector<std::string>& args) {
   cl_words(data);
   fm1201(chan, static_cast<int32_t>(data.size() / 4), data.data(), st);
   svc_print("WRITE " + outcome(st));
-  fm1400(chan, 0, st);
+  fm1400(chan, disposition, st);
   svc_print("CLOSE " + outcome(st));
   return 0;
 }
