@@ -13,6 +13,7 @@
 #include "post/run/main_loop.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
+#include "syss/cfix/cfi.h"
 #include "syss/console/console.h"
 #include "syss/shar/text_helpers.h"
 
@@ -70,7 +71,7 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   if (status != 0) { read_failed(status, record, item_count); return; }
   const int32_t length = record[0];
   // The length is checked before the rest is read: the record buffer holds 1024 bytes.
-  if (!length_in_format(length)) { read_failed(0, record, item_count); return; }
+  if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return; }
   clf_read_bytes(channel, length - 4, record + 1, status);
   if (status != 0) { read_failed(status, record, item_count); return; }
   // Words past the record are cleared, so that a short record never shows the items of an

@@ -28,7 +28,9 @@ constexpr int32_t kCodeRestor = 1081;
 
 // Reads the next record of the CL file on channel into record (256 words); item_count out.
 // A failed read, an end of file or a record whose length is outside the format prints
-// "FILE READ ERROR " and "RECORD WILL BE SET TO A FINI " and gives a FINI record.
+// "FILE READ ERROR " and "RECORD WILL BE SET TO A FINI ", then (unless unattended) the
+// status text (for a length outside the format that of -38, invalid file format), and
+// gives a FINI record.
 void gpread(int32_t channel, int32_t* record, int32_t& item_count);
 
 // Splits the first item_count items (at most 63) of record into the values (64), the word
