@@ -50,6 +50,24 @@ TEST_F(ContrlTest, StartupCodesBeforeEveryRecordButPartno) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(ContrlTest, StartupCodesAgainWhenTheStartIsPendingAgain) {
+  // An END or REWIND that loads other machine data sets the flag again: the codes go on
+  // again before the next record.
+  I(851) = 3;  // LOAD ignored silently
+  ClFile f;
+  f.post(1075).post(1075).fini();
+  f.open("again.clf");
+  lclrdt.startup_pending = 0;
+  codes_off();
+  int32_t status = 0;
+  EXPECT_TRUE(contrl_record(status));
+  EXPECT_FALSE(code_on(120));
+  lclrdt.startup_pending = 1;
+  EXPECT_TRUE(contrl_record(status));
+  EXPECT_TRUE(code_on(120));
+  EXPECT_TRUE(code_on(116));
+}
+
 TEST_F(ContrlTest, StartupCodesFollowTheOutputModes) {
   L(416) = 1;
   L(438) = 1;
