@@ -443,6 +443,12 @@ int32_t udClose(int32_t slot, int32_t abandon) {
   return status;
 }
 
+void udAbandonDeletes(int32_t slot, std::string_view path) {
+  if (slot_of(slot) == nullptr) return;
+  UdAbandon& a = udAbandonTbl[slot];
+  note_abandon(slot, a.fd, a.stream != 0, std::string(path), true);
+}
+
 void udAbandonAll() {
   if (!g_slots_ready) return;
   for (int i = 0; i < UD_SLOTS; ++i) {
