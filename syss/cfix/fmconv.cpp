@@ -53,6 +53,8 @@ int32_t foreign_format(std::string& value) {
   const char* v = ENV_translate_variable("VNRX_MACHINE_FORMAT");
   if (v == nullptr) return 0;
   value = v;
+  // A value of blanks names no format: taken as not defined.
+  if (value.find_first_not_of(' ') == std::string::npos) return 0;
   int32_t index = 0, st = 0;
   fm1874(counted(value), index, st);
   if (st < 0) return st;
