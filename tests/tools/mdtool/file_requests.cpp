@@ -8,6 +8,9 @@
 //                    group, column
 //   confun cnvmdf intlst colset initcm pcdata=H   run that routine
 //   heading          the listing's column-heading line C(7), with a column ruler
+//   loadstate        the run fields the load sets: sequence register 46 (current and last
+//                    output), the sequence block counter, the TURRET flag, the listing
+//                    line counter, the axis code lists
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,9 @@
 #include <string_view>
 
 #include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/mdata/mdf_channel.h"
 #include "syss/console/console.h"
@@ -125,6 +131,27 @@ void print_heading() {
   con::write_line("        " + ruler);
 }
 
+std::string real_text(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, r.ptr);
+  if (s.find_first_of(".en") == std::string::npos) s += ".0";
+  return s;
+}
+
+void print_load_state() {
+  con::write_line("sequence register " + real_text(xcomon.cur(46)) + " last " + real_text(xcomon.out(46)));
+  con::write_line("sequence blocks " + std::to_string(ippmsc.at(kIppmscSequenceBlocks)));
+  con::write_line(std::string("turret flag ") + (lppmsc.at(kLppmscTurretHandled) ? "T" : "F"));
+  con::write_line("listing line counter " + std::to_string(headr2.line_counter));
+  std::string axes = "axis codes";
+  for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39})
+    axes += " " + std::to_string(k) + ":" + std::to_string(ippmsc.at(k));
+  con::write_line(axes);
+  con::write_line("rotate words " + std::to_string(imtdat.rotate_words[0]) + " " +
+                  std::to_string(imtdat.rotate_words[1]) + ", polar " + std::to_string(lmtdat.polar_mode));
+}
+
 }  // namespace
 
 bool run_file_request(const std::string& req) {
@@ -143,6 +170,7 @@ bool run_file_request(const std::string& req) {
   if (r == "colset") { colset(); return true; }
   if (r == "initcm") { initcm(); return true; }
   if (r == "heading") { print_heading(); return true; }
+  if (r == "loadstate") { print_load_state(); return true; }
   if (r.rfind("pcdata=", 0) == 0) {
     int h;
     if (!parse_int(r.substr(7), h)) return false;
