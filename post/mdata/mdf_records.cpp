@@ -53,14 +53,14 @@ int32_t skip_halfwords(MdfWordSource& source, int32_t count) {
 // End of file inside a record is a damaged file, not the end of the records.
 int32_t inside_record(int32_t st) { return st == kMdfEndOfFile ? kMdfTruncated : st; }
 
-// Drops the characters of code 127 and above from the count words of a text record and
-// packs the rest again: count becomes the words used, the last one blank-filled, the
-// words after it zero.
-void repack_text(std::span<int32_t, kMdfMaxData> data, int32_t& count) {
+// Drops the characters of code 127 and above from the first `length` characters of a
+// text record and packs the rest again: count becomes the words used, the last one
+// blank-filled, the words after it zero.
+void repack_text(std::span<int32_t, kMdfMaxData> data, int32_t length, int32_t& count) {
   std::array<char, 4 * kMdfMaxData> chars;
   std::memcpy(chars.data(), data.data(), chars.size());
   int32_t kept = 0;
-  for (int32_t j = 0; j < 4 * count; ++j)
+  for (int32_t j = 0; j < length; ++j)
     if (static_cast<unsigned char>(chars[j]) < 127) chars[kept++] = chars[j];
   count = (kept + 3) / 4;
   for (int32_t j = kept; j < 4 * count; ++j) chars[j] = ' ';
@@ -107,12 +107,14 @@ void redmdf(MdfWordSource& source, int32_t& count, int32_t& type, int32_t& index
     return;
   }
 
+  int32_t text_length = 0;  // characters of a text record
   if (!halfwords) {
     const int32_t kept = std::min(count, kMdfMaxData);
     st = source.read_words(data.data(), kept);
     if (st >= 0) st = skip_words(source, count - kept);
     if (st < 0) { status = inside_record(st); return; }
     count = kept;
+    text_length = 4 * kept;
   } else {
     std::array<int16_t, 2 * kMdfMaxData> halves{};
     const int32_t kept = std::min(count, 2 * kMdfMaxData);
@@ -132,17 +134,19 @@ void redmdf(MdfWordSource& source, int32_t& count, int32_t& type, int32_t& index
       case 4:
         std::memcpy(data.data(), halves.data(), 2);
         count = 1;
+        text_length = 2;
         break;
       default: {  // texts: two characters a halfword, trailing zero halfwords dropped
         int32_t used = kept;
         while (used > 1 && halves[used - 1] == 0) --used;
         std::memcpy(data.data(), halves.data(), static_cast<size_t>(2 * used));
         count = (2 * used + 3) / 4;
+        text_length = 2 * used;
         break;
       }
     }
   }
-  if (type == 3 || type == 4 || type == 6) repack_text(data, count);
+  if (type == 3 || type == 4 || type == 6) repack_text(data, text_length, count);
   status = 0;
 }
 
