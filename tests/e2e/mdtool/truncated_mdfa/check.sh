@@ -5,4 +5,4 @@ normalized .out | diff -u "$case_dir/expected.norm" -
 test ! -e new.mdf
 test "$(cat old.mdf)" = "OLD CONTENT"
 test -z "$(ls -A tmp)"
-test -z "$(ls -A | grep mdf_tmp || true)"
+test "$(ls -A | grep -v "^\.out$\|^\.err$" | tr "\n" " ")" = "cut.mdfa old.mdf tmp "
