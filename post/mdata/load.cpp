@@ -145,7 +145,11 @@ void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data
   }
 }
 
-int32_t mdf_load_records(MdfWordSource& source) {
+namespace {
+
+// The record loop over either kind of source.
+template <class Source>
+int32_t load_records(Source& source) {
   std::array<int32_t, kMdfMaxData> data;
   for (;;) {
     int32_t count = 0, type = 0, index = 0, status = 0;
@@ -164,6 +168,11 @@ int32_t mdf_load_records(MdfWordSource& source) {
     mdf_store_record(type, index, data, count);
   }
 }
+
+}  // namespace
+
+int32_t mdf_load_records(MdfWordSource& source) { return load_records(source); }
+int32_t mdf_load_records(int32_t& channel) { return load_records(channel); }
 
 void mdf_after_load() {
   initcm();
@@ -189,23 +198,6 @@ void mdf_after_load() {
   if (I(1) != 2) I(1424) = 0;
 }
 
-namespace {
-
-class ChannelWords final : public MdfWordSource {
- public:
-  explicit ChannelWords(int32_t channel) : channel_(channel) {}
-  int32_t read_words(int32_t* words, int32_t count) override {
-    return mdf_channel::read_words(channel_, words, count);
-  }
-  int32_t read_halfwords(int16_t* halves, int32_t count) override {
-    return mdf_channel::read_halfwords(channel_, halves, count);
-  }
- private:
-  int32_t channel_;
-};
-
-}  // namespace
-
 void ppinit(const cmsg& name, int32_t& status) {
   intchr();
   int32_t channel = -1;
@@ -225,8 +217,7 @@ void ppinit(const cmsg& name, int32_t& status) {
       return;
     }
   }
-  ChannelWords source(channel);
-  status = mdf_load_records(source);
+  status = mdf_load_records(channel);
   // The channel is closed on every path; a read channel is kept.
   const int32_t cst = mdf_channel::close(channel, 0);
   if (status < 0) return;

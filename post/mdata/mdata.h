@@ -119,6 +119,7 @@ void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data
 // Reads every record of the source and stores it: 0 at end of file, else the negative
 // status of the failed read (" ERROR READING MDF FILE" unless unattended).
 int32_t mdf_load_records(MdfWordSource& source);
+int32_t mdf_load_records(int32_t& channel);  // an open binary MDF
 // What the load does after the records: listing widths, upgrade, axis lists, the head
 // of a production centre, metric M items, the coordinate mode and the sequence number.
 void mdf_after_load();
