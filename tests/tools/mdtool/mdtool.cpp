@@ -216,7 +216,9 @@ extern "C" int MAIN__() {
   }
   int rc = 0;
   if (requests.empty()) {
-    con::write_line("usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA)");
+    con::write_line("usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA,");
+    con::write_line("  mdfa2b=MDFA,MDF, load=NAME, dump=MDF, F(a..b), confun, cnvmdf, intlst, colset, initcm,");
+    con::write_line("  pcdata=H, heading, loadstate)");
     rc = 2;
   }
   intchr();
