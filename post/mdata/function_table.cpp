@@ -63,8 +63,7 @@ int32_t& code_column(int n) { return I(5948 + n); }
 int32_t& position(int e) { return I(6548 + e); }
 
 void message(int32_t number) {
-  int32_t field = 0;
-  if (mdata_output.pp_error != nullptr) mdata_output.pp_error(number, field);
+  if (mdata_output.pp_error != nullptr) mdata_output.pp_error(number, 0);
   else con::write_line("FUNCTIONAL OUTPUT GROUP OUT OF RANGE");
 }
 

@@ -46,10 +46,10 @@ std::string_view record_text(std::span<const int32_t> data, int32_t count, std::
 
 // The end of block appended to text after column n, by the rules of the block output
 // (used while the output library has not installed its own routine).
-void end_of_block(std::span<char> text, int32_t& n, int32_t size) {
+void end_of_block(std::span<char> text, int32_t& n) {
   auto put = [&](std::string_view s) {
     for (char ch : s)
-      if (n < size && n < static_cast<int32_t>(text.size())) text[n++] = ch;
+      if (n < static_cast<int32_t>(text.size())) text[n++] = ch;
   };
   auto c_part = [&](int k, int32_t count) {
     put(C_view(k).substr(0, static_cast<size_t>(std::clamp<int32_t>(count, 0, C_length(k)))));
@@ -93,8 +93,8 @@ void build_start_line() {
     if (L(414)) c_part(102, I(1044));
     else c_part(100, I(1042));
   }
-  if (mdata_output.addeob != nullptr) mdata_output.addeob(line, n, 80);
-  else end_of_block(line, n, 80);
+  if (mdata_output.addeob != nullptr) mdata_output.addeob(line, n);
+  else end_of_block(line, n);
   C_set(1094 + I(7904), std::string_view(line.data(), line.size()));
 }
 
@@ -185,11 +185,10 @@ void mdf_after_load() {
   }
   if (L(416))
     for (int k = 1; k <= kNumM; ++k) M(k) *= kMmPerInch;
-  int32_t at_once = 0;
   if (L(438)) {
-    if (mdata_output.incout != nullptr) mdata_output.incout(at_once);
+    if (mdata_output.incout != nullptr) mdata_output.incout(0);
   } else if (mdata_output.absout != nullptr) {
-    mdata_output.absout(at_once);
+    mdata_output.absout(0);
   }
   if (xcomon.cur(46) == 0.0) {
     xcomon.cur(46) = R(1211) - R(1210);
@@ -230,7 +229,7 @@ void ppinit(const cmsg& name, int32_t& status) {
 }
 
 void initcm() {
-  ippmsc.at(kIppmscSequenceBlocks) = I(135) - 1;
+  if (mdata_output.sequence_block_counter != nullptr) *mdata_output.sequence_block_counter = I(135) - 1;
   I(8106) = 0;
   if (I(591) > 7) {
     I(591) = 7;

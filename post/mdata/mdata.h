@@ -131,19 +131,20 @@ void intlst();
 void pcdata(int32_t head);
 void spncnv();
 
-// Elements of the run areas that the load sets (the areas are defined by element number).
-constexpr int kIppmscSequenceBlocks = 23;  // blocks since the last sequence number
-constexpr int kLppmscTurretHandled = 130;  // the TURRET handler's flag
+// The TURRET handler's flag in lppmsc (the run areas are defined by element number).
+constexpr int kLppmscTurretHandled = 130;
 
-// Routines of the block output that the load and the function-code table call. The
-// output library installs them; while a slot is empty the load builds the end of block
-// from the machine data by the same rules, leaves the coordinate mode L(438) as loaded,
-// and a numbered message is written on the console as its bare text.
+// Routines and a run field of the block output that the load and the function-code
+// table use; the block output sits above the machine data, so a program installs them
+// at start. While a slot is empty the load builds the end of block from the machine data
+// by the same rules, leaves the coordinate mode L(438) as loaded and has no sequence
+// block counter to set, and a numbered message is written on the console as its text.
 struct MdataOutputRoutines {
-  void (*addeob)(std::span<char> text, int32_t& n, int32_t size) = nullptr;
-  void (*absout)(int32_t& flag) = nullptr;
-  void (*incout)(int32_t& flag) = nullptr;
-  void (*pp_error)(int32_t& number, int32_t& field) = nullptr;
+  void (*addeob)(std::span<char> text, int32_t& n) = nullptr;
+  void (*absout)(int32_t flag) = nullptr;
+  void (*incout)(int32_t flag) = nullptr;
+  void (*pp_error)(int32_t number, int32_t field) = nullptr;
+  int32_t* sequence_block_counter = nullptr;  // blocks since the last sequence number
 };
 extern MdataOutputRoutines mdata_output;
 

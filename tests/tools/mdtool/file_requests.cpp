@@ -24,6 +24,7 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/mdata/mdf_channel.h"
+#include "post/output/output.h"
 #include "syss/console/console.h"
 #include "syss/shar/cmsg.h"
 #include "tests/tools/mdtool/file_requests.h"
@@ -141,7 +142,7 @@ std::string real_text(double v) {
 
 void print_load_state() {
   con::write_line("sequence register " + real_text(xcomon.cur(46)) + " last " + real_text(xcomon.out(46)));
-  con::write_line("sequence blocks " + std::to_string(ippmsc.at(kIppmscSequenceBlocks)));
+  con::write_line("sequence blocks " + std::to_string(outrun.block_counter));
   con::write_line(std::string("turret flag ") + (lppmsc.at(kLppmscTurretHandled) ? "T" : "F"));
   con::write_line("listing line counter " + std::to_string(headr2.line_counter));
   std::string axes = "axis codes";
@@ -153,6 +154,14 @@ void print_load_state() {
 }
 
 }  // namespace
+
+void install_output_routines() {
+  mdata_output.addeob = addeob;
+  mdata_output.absout = absout;
+  mdata_output.incout = incout;
+  mdata_output.sequence_block_counter = &outrun.block_counter;
+  outrun_start(0);
+}
 
 bool run_file_request(const std::string& req) {
   std::string_view r(req);

@@ -223,6 +223,7 @@ extern "C" int MAIN__() {
   }
   intchr();
   intdat(0);
+  install_output_routines();
   for (const std::string& r : requests) {
     if (!run_request(r)) {
       con::write_line("mdtool: request not understood: " + r);

@@ -45,7 +45,7 @@ TEST_F(Load, VersionZeroStartLineForEiaTape) {
 }
 
 TEST_F(Load, StartLineTakesTheInstalledEndOfBlock) {
-  mdata_output.addeob = [](std::span<char> text, int32_t& n, int32_t) { text[n++] = ';'; };
+  mdata_output.addeob = [](std::span<char> text, int32_t& n) { text[n++] = ';'; };
   I(8005) = 0;
   L(459) = 1;
   L(460) = L(461) = 0;
@@ -152,6 +152,9 @@ TEST_F(Load, AxisListsOfALatheAndRotaryCodes) {
 }
 
 TEST_F(Load, ListingWidths) {
+  int32_t blocks = -99;
+  mdata_output.sequence_block_counter = &blocks;
+  I(135) = 3;
   I(589) = 132;
   I(641) = 1;
   for (int k = 1; k <= 10; ++k) L(386 + k) = 0;
@@ -163,6 +166,7 @@ TEST_F(Load, ListingWidths) {
   EXPECT_EQ(I(601), 6);
   EXPECT_EQ(I(8106), 7 + 1 + 10 + 1);
   EXPECT_EQ(I(8107), 132 - 19 - 1);
+  EXPECT_EQ(blocks, 2);  // the first block gets a number
   I(589) = 10;
   initcm();
   EXPECT_EQ(I(8107), 1);
