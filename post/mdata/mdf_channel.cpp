@@ -30,10 +30,8 @@ int32_t read_words(int32_t channel, int32_t* words, int32_t count) {
 
 int32_t read_halfwords(int32_t channel, int16_t* halves, int32_t count) {
   if (count <= 0) return 0;
-  // The halfwords' bytes as they are in the file.
-  const int32_t bytes = 2 * count;
   int32_t status = 0;
-  fm1103(channel, bytes, halves, status);
+  fm1107(channel, count, halves, status);
   return status;
 }
 

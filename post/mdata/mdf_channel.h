@@ -4,7 +4,7 @@
 // and close with keep (0) or abandon (any other disposition). Statuses are the layer's:
 // the channel (0 or more) from an open, 0 from a transfer, -23 at end of file, other
 // negative values for failures.
-// mdf_channel.cpp carries them over the channel routines (fm1000, fm1010, fm1101, fm1103,
+// mdf_channel.cpp carries them over the channel routines (fm1000, fm1010, fm1101, fm1107,
 // fm1201, fm1110, fm1441, fm1400, fm1840).
 #pragma once
 
