@@ -47,6 +47,14 @@ struct LineBuffer {
 
 std::string_view c_trimmed(int k) { return trim_right(C_view(k)); }
 
+// A text field of a state area: up to its first NUL (an area not yet filled holds zero
+// bytes), trailing blanks dropped.
+std::string_view field_text(const char* field, size_t size) {
+  const void* nul = std::memchr(field, '\0', size);
+  const size_t n = nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - field) : size;
+  return trim_right(std::string_view(field, n));
+}
+
 std::string_view after_last_separator(std::string_view name) {
   const size_t p = name.find_last_of("/\\");
   return p == std::string_view::npos ? name : name.substr(p + 1);
@@ -265,12 +273,12 @@ void header() {
   }
   HeaderLines& h = g_header;
   if (!h.started) {
-    const std::string_view part = trim_right(std::string_view(headr1.part_name, sizeof headr1.part_name));
+    const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
     std::memcpy(h.part_name, part.data(), part.size());
     h.part_length = static_cast<int>(part.size());
     h.started = true;
   }
-  const std::string_view mdf = trim_right(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
+  const std::string_view mdf = field_text(file2.mdf_name, sizeof file2.mdf_name);
   if (!h.built || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
   const int w = h.width;
   h.line1.put(w - 7, std::string("PAGE ") + std::string(headr1.page, sizeof headr1.page), w);
@@ -289,7 +297,7 @@ void title() {
   for (int k = 0; k < 5; ++k) listing_to_paper(" ");
   dtetme(timdt.date, timdt.time);
   const std::string cl = title_cl_file();
-  const std::string_view mdf = trim_right(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
+  const std::string_view mdf = field_text(file2.mdf_name, sizeof file2.mdf_name);
   const std::string lines[7] = {
       "VPO EXECUTION DATE " + std::string(trim_right(std::string_view(timdt.date, 9))),
       "VPO EXECUTION TIME " + std::string(trim_right(std::string_view(timdt.time, 8))),
