@@ -83,7 +83,7 @@ int listing_width() { return std::clamp(I(589), 1, kLine); }
 void build_header_lines(std::string_view mdf) {
   HeaderLines& h = g_header;
   std::memset(h.mdf, ' ', sizeof h.mdf);
-  std::memcpy(h.mdf, mdf.data(), std::min(mdf.size(), sizeof h.mdf));
+  if (!mdf.empty()) std::memcpy(h.mdf, mdf.data(), std::min(mdf.size(), sizeof h.mdf));
   h.built = true;
   const int w = listing_width();
   h.width = w;
@@ -274,7 +274,7 @@ void header() {
   HeaderLines& h = g_header;
   if (!h.started) {
     const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
-    std::memcpy(h.part_name, part.data(), part.size());
+    if (!part.empty()) std::memcpy(h.part_name, part.data(), part.size());
     h.part_length = static_cast<int>(part.size());
     h.started = true;
   }

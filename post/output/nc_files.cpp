@@ -36,7 +36,7 @@ ChannelIo* set_channel_io(ChannelIo* io) {
 
 std::string_view trim_right(std::string_view text) {
   const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
 std::string_view listing_line(std::string_view text) {
