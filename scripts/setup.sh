@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite needs to build and test.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
-pkgs=(g++ cmake make libgtest-dev libgmock-dev libf2c2-dev libbenchmark-dev)
+pkgs=(g++ cmake make libgtest-dev libgmock-dev libf2c2-dev libbenchmark-dev locales)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -13,4 +13,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq "${missing[@]}" </dev/null
+fi
+# A locale with a decimal comma, for the test that numbers stay in the C locale.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  $([ "$(id -u)" -ne 0 ] && echo sudo) localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
 fi

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case: a real program on the fixture files of a case directory.
 #   args          first line the program, then one argument a line
-#   env           optional KEY=VALUE lines added to a clean environment
+#   env           optional KEY=VALUE lines added to a clean environment (a line -KEY removes
+#                 KEY); the clean environment names the work directory as VNRX_ROOT_DIR
 #   stdin         optional standard input (none: /dev/null)
 #   files/        optional fixture files, copied into the work directory
 #   expected.out  standard output, compared byte for byte (when present)
 #   expected.err  standard error, compared byte for byte (when present)
 #   status        expected exit status (default 0)
+#   setup.sh      optional preparation, run in the work directory with bash before the program
 #   check.sh      optional further checks, run in the work directory with bash
 # In every file the token @WORK@ stands for the work directory and @BIN@ for the programs.
 set -u
@@ -19,13 +21,26 @@ mkdir -p "$work/tmp"
 
 subst() { sed -e "s#@WORK@#$work#g" -e "s#@BIN@#$bin_dir#g" "$1"; }
 
+if [ -f "$case_dir/setup.sh" ]; then
+  (cd "$work" && WORK="$work" BIN="$bin_dir" bash "$case_dir/setup.sh") || { echo "setup.sh failed"; exit 1; }
+fi
+
 mapfile -t argv < <(subst "$case_dir/args")
 prog=${argv[0]}
 args=("${argv[@]:1}")
-envv=(PATH="$bin_dir:/usr/bin:/bin" HOME="$work" TZ=UTC LOGNAME=tester LANG=C VNRX_TMP_DIR="$work/tmp")
+envv=(PATH="$bin_dir:/usr/bin:/bin" HOME="$work" TZ=UTC LOGNAME=tester LANG=C VNRX_TMP_DIR="$work/tmp"
+      VNRX_ROOT_DIR="$work")
 if [ -f "$case_dir/env" ]; then
   mapfile -t extra < <(subst "$case_dir/env")
-  envv+=("${extra[@]}")
+  for e in "${extra[@]}"; do
+    if [ "${e:0:1}" = "-" ]; then
+      kept=()
+      for v in "${envv[@]}"; do [ "${v%%=*}" = "${e:1}" ] || kept+=("$v"); done
+      envv=("${kept[@]}")
+    else
+      envv+=("$e")
+    fi
+  done
 fi
 input=/dev/null
 if [ -f "$case_dir/stdin" ]; then subst "$case_dir/stdin" > "$work/.stdin"; input="$work/.stdin"; fi

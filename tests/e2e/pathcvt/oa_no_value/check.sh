@@ -1,0 +1,1 @@
+[ ! -e part.clf ] && [ ! -e .clf ]

@@ -1,0 +1,2 @@
+# The typed name is looked for as part.cls, then as part.CLS.
+[ -s part.clf ]

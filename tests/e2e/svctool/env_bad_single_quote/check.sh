@@ -1,0 +1,5 @@
+# The run ends with the module's message (on the error stream, or in the kept
+# system log once the log exists).
+set -e
+all=$(cat .err tmp/*.syslog 2>/dev/null || true)
+grep -qF -- 'Line 2 of file vnrx_env.dat is missing an ending '\''' <<<"$all" || { echo 'missing: Line 2 of file vnrx_env.dat is missing an ending '\'''; exit 1; }
