@@ -124,7 +124,12 @@ void ppclos(int32_t& channel) {
 
 void lpcopn(int32_t& channel, std::string_view variable, int32_t& result) {
   const std::string name(trim_right(variable));
-  const char* value = ENV_translate_variable(name.c_str());
+  cmsg variable_name, translated;
+  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, variable_name);
+  int32_t env_status = 0;
+  env_ftn_translate_variable(variable_name, L_SPEC, translated, env_status);
+  const std::string value_text = translated.str();
+  const char* value = env_status == 0 ? value_text.c_str() : nullptr;
   if (value == nullptr) {
     console_text("**DEVICE " + name + " UNDEFINED" + "**");
     console_text("");
