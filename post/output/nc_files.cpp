@@ -186,6 +186,17 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
   poster(status);
 }
 
+void write_nc_block(std::string_view block) {
+  constexpr size_t kRecord = 264;
+  if (I(750) <= 0 || block.empty()) return;
+  const size_t first = block.size() < kRecord ? block.size() : kRecord;
+  gpwrit(iclrdt.nc_channel, block, static_cast<int32_t>(first), 1);
+  if (block.size() > kRecord) {
+    const std::string_view rest = block.substr(kRecord);
+    gpwrit(iclrdt.nc_channel, rest, static_cast<int32_t>(rest.size()), 1);
+  }
+}
+
 void lpcout(int32_t channel, std::string_view text, int32_t n) {
   if (n < 0) n = 0;
   if (static_cast<size_t>(n) < text.size()) text = text.substr(0, static_cast<size_t>(n));

@@ -25,6 +25,10 @@ void lpcopn(int32_t& channel, std::string_view variable, int32_t& result);
 void lpccls(int32_t& channel);
 // Writes text(1..n) as one line; which 0 names the listing, 1 the NC output in a message.
 void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which);
+// Writes one NC block to the NC output when it is on (I(750) > 0): 1 to 264 characters as
+// one record, a longer block as a record of its first 264 characters and one of the rest;
+// an empty block writes nothing.
+void write_nc_block(std::string_view block);
 // Writes one listing line to the destination of I(749), with the page header when due.
 void prnter(std::string_view text);
 // Writes one line to the line printer.
