@@ -1,6 +1,7 @@
 // Listing pages: the page header, the title page, the tool list, the end report, the
 // number text of the report and the date and time of the run.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
