@@ -22,6 +22,8 @@ void listing_form_feed();
 bool first_listing_line_pending();
 // The page number of headr2 into headr1 (3 characters, left-aligned).
 void store_page_text();
+// Forgets the header lines built so far (a new run in the same process).
+void reset_header_lines();
 // True when the page holds its I(136) lines (I(136) of 0 or less: pages never fill).
 bool page_full();
 

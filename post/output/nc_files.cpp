@@ -63,8 +63,6 @@ void listing_form_feed() { listing_to_paper(std::string_view("\f", 1)); }
 
 bool first_listing_line_pending() { return g_first_line; }
 
-void reset_header_lines();  // listing_pages.cpp
-
 bool page_full() { return I(136) > 0 && headr2.line_counter >= I(136); }
 
 }  // namespace output
