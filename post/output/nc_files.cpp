@@ -9,7 +9,9 @@
 #include "include/run_state.h"
 #include "post/output/channel_io.h"
 #include "post/output/listing_internal.h"
-#include "post/output/output.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
 #include "syss/console/console.h"
 #include "syss/shar/env.h"
 #include "syss/shar/text_helpers.h"
@@ -182,17 +184,6 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
   const cmsg& file = which == 0 ? filenm.listing : filenm.nc_output;
   console_text(std::string(" ERROR WRITING TO VN FILE ") + std::string(file.view()));
   poster(status);
-}
-
-void write_nc_block(std::string_view block) {
-  constexpr size_t kRecord = 264;
-  if (I(750) <= 0 || block.empty()) return;
-  const size_t first = block.size() < kRecord ? block.size() : kRecord;
-  gpwrit(iclrdt.nc_channel, block, static_cast<int32_t>(first), 1);
-  if (block.size() > kRecord) {
-    const std::string_view rest = block.substr(kRecord);
-    gpwrit(iclrdt.nc_channel, rest, static_cast<int32_t>(rest.size()), 1);
-  }
 }
 
 void lpcout(int32_t channel, std::string_view text, int32_t n) {

@@ -10,7 +10,6 @@
 //   lines=N                                N NC blocks, each to the NC output and the listing
 //   line=TEXT                              one listing line
 //   block=TEXT                             one NC block (to the NC output only)
-//   longblock=N                            one NC block of N characters
 //   record=N  from  motion                 the current CL record: its number, a FROM, a GOTO
 //   error=N[,F]                            numbered message N with field F (default 0)
 //   tool=NUMBER,MINUTES  tools=N           a tool of the tool list; N tools 1..N
@@ -35,7 +34,9 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/output/channel_io.h"
-#include "post/output/output.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
 #include "syss/shar/arg.h"
@@ -156,11 +157,8 @@ bool run(const std::string& req) {
     return true;
   }
   if (key == "line" && eq != std::string::npos) { prnter(value); return true; }
-  if (key == "block" && eq != std::string::npos) { write_nc_block(value); return true; }
-  if (key == "longblock" && parse_int(value, n) && n >= 0) {
-    std::string b;
-    for (int k = 0; k < n; ++k) b.push_back(static_cast<char>('0' + k % 10));
-    write_nc_block(b);
+  if (key == "block" && eq != std::string::npos) {
+    gpwrit(iclrdt.nc_channel, value, static_cast<int32_t>(value.size()), 1);
     return true;
   }
   if (key == "record" && parse_int(value, n)) { iclrdt.record_number = n; return true; }

@@ -113,23 +113,6 @@ TEST_F(Files, OnlyCodesOneTo127AreWritten) {
   EXPECT_EQ(out()[1], "G01");
 }
 
-TEST_F(Files, LongNcBlockTakesTwoRecords) {
-  int32_t status = 0;
-  ppopen(1, C_view(3), iclrdt.nc_channel, status, 0);
-  const int32_t nc = iclrdt.nc_channel;
-  const std::string block = std::string(264, 'A') + std::string(36, 'B');
-  write_nc_block(block);
-  write_nc_block(std::string(264, 'C'));
-  write_nc_block("");
-  ASSERT_EQ(io.lines(nc).size(), 3u);
-  EXPECT_EQ(io.lines(nc)[0], std::string(264, 'A'));
-  EXPECT_EQ(io.lines(nc)[1], std::string(36, 'B'));
-  EXPECT_EQ(io.lines(nc)[2], std::string(264, 'C'));
-  I(750) = 0;
-  write_nc_block("N10");
-  EXPECT_EQ(io.lines(nc).size(), 3u);
-}
-
 class Pages : public ListingTest {
  protected:
   void SetUp() override {

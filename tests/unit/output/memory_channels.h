@@ -13,7 +13,9 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/output/channel_io.h"
-#include "post/output/output.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
 
 class MemoryChannels : public output::ChannelIo {
  public:
