@@ -4,7 +4,7 @@
 #include "syss/cfix/fm.h"
 #include "syss/shar/cmsg.h"
 
-namespace output {
+namespace outfiles {
 namespace {
 
 constexpr int32_t kNameTooLong = -172;
@@ -52,4 +52,4 @@ ChannelIo& default_channel_io() {
   return io;
 }
 
-}  // namespace output
+}  // namespace outfiles

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace output {
+namespace outfiles {
 
 class ChannelIo {
  public:
@@ -35,4 +35,4 @@ constexpr int32_t kTypeText = 60;
 constexpr int32_t kTypeIsoCl = 96;
 constexpr int32_t kTypePrinter = 2004;
 
-}  // namespace output
+}  // namespace outfiles

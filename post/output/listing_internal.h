@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace output {
+namespace outfiles {
 
 // The text without its trailing blanks.
 std::string_view trim_right(std::string_view text);
@@ -27,4 +27,4 @@ void reset_header_lines();
 // True when the page holds its I(136) lines (I(136) of 0 or less: pages never fill).
 bool page_full();
 
-}  // namespace output
+}  // namespace outfiles

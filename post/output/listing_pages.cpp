@@ -20,7 +20,7 @@
 #include "syss/shar/env.h"
 #include "syss/vn02/number_fields.h"
 
-using namespace output;
+using namespace outfiles;
 
 namespace {
 
@@ -233,7 +233,7 @@ void new_paper_page() {
 
 }  // namespace
 
-namespace output {
+namespace outfiles {
 
 void reset_header_lines() { g_header = HeaderLines(); }
 
@@ -242,7 +242,7 @@ void store_page_text() {
   xintc(headr2.page_number, std::span<char>(headr1.page, sizeof headr1.page));
 }
 
-}  // namespace output
+}  // namespace outfiles
 
 std::string_view title_row(int row) {
   if (row < 1 || row > kTitleRows) return {};

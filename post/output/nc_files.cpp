@@ -7,6 +7,7 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/output/block_sink.h"
 #include "post/output/channel_io.h"
 #include "post/output/listing_internal.h"
 #include "post/output/listing_pages.h"
@@ -16,7 +17,7 @@
 #include "syss/shar/env.h"
 #include "syss/shar/text_helpers.h"
 
-namespace output {
+namespace outfiles {
 namespace {
 
 ChannelIo* g_io = nullptr;
@@ -67,9 +68,9 @@ bool first_listing_line_pending() { return g_first_line; }
 
 bool page_full() { return I(136) > 0 && headr2.line_counter >= I(136); }
 
-}  // namespace output
+}  // namespace outfiles
 
-using namespace output;
+using namespace outfiles;
 
 void output_start_run() {
   g_first_line = true;
@@ -207,4 +208,25 @@ void prnter(std::string_view text) {
   }
   listing_to_destination(listing_line(text));
   headr2.line_counter += 1;
+}
+
+// ---- The block builder's sink ------------------------------------------------------------
+
+namespace {
+
+class FileBlockSink final : public BlockSink {
+ public:
+  void nc_record(std::string_view text) override {
+    gpwrit(iclrdt.nc_channel, text, static_cast<int32_t>(text.size()), 1);
+  }
+  void listing_line(std::string_view text) override { prnter(text); }
+  void message(int32_t n, int32_t field) override { pp_error(n, field); }
+  void date_time(std::span<char, 9> date, std::span<char, 8> time) override { dtetme(date, time); }
+};
+
+}  // namespace
+
+BlockSink& file_block_sink() {
+  static FileBlockSink sink;
+  return sink;
 }

@@ -10,6 +10,8 @@
 //   lines=N                                N NC blocks, each to the NC output and the listing
 //   line=TEXT                              one listing line
 //   block=TEXT                             one NC block (to the NC output only)
+//   sink                                   the block builder writes through these files
+//   text=TEXT  rwstop                      a text block, the rewind-stop block (block builder)
 //   record=N  from  motion                 the current CL record: its number, a FROM, a GOTO
 //   error=N[,F]                            numbered message N with field F (default 0)
 //   tool=NUMBER,MINUTES  tools=N           a tool of the tool list; N tools 1..N
@@ -33,7 +35,9 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/output/block_sink.h"
 #include "post/output/channel_io.h"
+#include "post/output/output.h"
 #include "post/output/listing_pages.h"
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
@@ -161,6 +165,12 @@ bool run(const std::string& req) {
     gpwrit(iclrdt.nc_channel, value, static_cast<int32_t>(value.size()), 1);
     return true;
   }
+  if (req == "sink") { set_block_sink(&file_block_sink()); return true; }
+  if (key == "text" && eq != std::string::npos) {
+    txtout(value, static_cast<int32_t>(value.size()));
+    return true;
+  }
+  if (req == "rwstop") { rwstop(1); return true; }
   if (key == "record" && parse_int(value, n)) { iclrdt.record_number = n; return true; }
   if (req == "from" || req == "motion") {
     iclrdt.record_class = 5;
@@ -244,7 +254,7 @@ extern "C" int MAIN__() {
   }
   // Files the requests left open are not passed off as written.
   for (int32_t* channel : {&iclrdt.listing_channel, &iclrdt.nc_channel}) {
-    if (*channel >= 0) output::channel_io().close(*channel, 1);
+    if (*channel >= 0) outfiles::channel_io().close(*channel, 1);
     *channel = -1;
   }
   fm1901();

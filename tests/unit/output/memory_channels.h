@@ -17,7 +17,7 @@
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
 
-class MemoryChannels : public output::ChannelIo {
+class MemoryChannels : public outfiles::ChannelIo {
  public:
   struct File {
     std::string name;
@@ -74,7 +74,7 @@ class ListingTest : public ::testing::Test {
     setenv("VNRX_TEST_CLOCK", "1772701500", 1);
     intchr();
     intdat(0);
-    output::set_channel_io(&io);
+    outfiles::set_channel_io(&io);
     output_start_run();
     L(694) = 1;
     L(435) = 0;
@@ -82,6 +82,6 @@ class ListingTest : public ::testing::Test {
     ppopen(1, C_view(2), iclrdt.listing_channel, status, 0);
     listing = iclrdt.listing_channel;
   }
-  void TearDown() override { output::set_channel_io(nullptr); }
+  void TearDown() override { outfiles::set_channel_io(nullptr); }
   const std::vector<std::string>& out() { return io.lines(listing); }
 };
