@@ -654,7 +654,8 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
       for (int k = 0; k < 12; ++k) upvpo(3, 0, 0.0, record, item_count);
       put_word(record, 2, 4);
       put_word(record, 3, 9);
-      const double v[7] = {a[0], a[1], a[2], -a[3], -a[4], -a[5], a[6]};
+      // The axis turned back to the circle's sense (+ 0.0: a zero component stays +0).
+      const double v[7] = {a[0], a[1], a[2], -a[3] + 0.0, -a[4] + 0.0, -a[5] + 0.0, a[6]};
       for (int k = 0; k < 7; ++k) put_value(record, 6 + k, v[k]);
       return;
     }
@@ -686,6 +687,9 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
       if (isoint.skip != 0 || isoint.token_kind == kIsoTokEnd) { isoint.skip = 0; continue; }
       break;
     }
+    // The next statement is numbered on from the end-point card.
+    const int32_t statement_sequence = isoint.statement_sequence;
+    isoint.statement_sequence = isoint.end_point_sequence;
     if (isoint.token_kind != kIsoTokWord || isoint.word_code != clw::kGoto) {
       // Not the end point: the card is kept and read as the next statement.
       g_card_pending = true;
@@ -723,10 +727,11 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     numchd(w[kRadius], w + kStartF, w + kCentreF, w + kEndF, t, count, w[kFirstStep], w[kLaterStep], w[kTotal]);
     if (count < 0) {
       // No arc (zero radius, or the end on the start): the end point alone.
-      iclrdt.record_number = isoint.statement_sequence;
+      iclrdt.record_number = statement_sequence;
       iso_pp_error(w[kRadius] <= chord::kZero ? 35 : 32, 0);
       count = 0;
     }
+    isoint.statement_sequence = statement_sequence;  // the chords carry the MOVARC's
     isoint.chord_count = count;
     isoint.chord_counter = 0;
     w[kAccumulated] = 0.0;
@@ -748,7 +753,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     // The record holds CL input units, like a binary CL file: the record reader multiplies
     // it by the length factor once.
     begin_motion_record(record, item_count, isoint.statement_sequence);
-    for (double v : q) upvpo(3, 0, v / w[kFactor], record, item_count);
+    for (double v : q) upvpo(3, 0, v / w[kFactor] + 0.0, record, item_count);  // no -0
     if (multi)
       for (int k = 3; k < 6; ++k) upvpo(3, 0, w[kStart + k], record, item_count);
     isoint.new_statement = 0;
@@ -759,6 +764,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
   for (int k = 0; k < 3; ++k) upvpo(3, 0, w[kEndRead + k], record, item_count);
   if (multi)
     for (int k = 3; k < 6; ++k) upvpo(3, 0, w[kEndRead + k], record, item_count);
+  isoint.statement_sequence = isoint.end_point_sequence;
   isoint.chord_counter = 0;
   isoint.chord_count = 0;
   isoint.new_statement = 1;
