@@ -51,6 +51,8 @@ char g_number_text[kIsoCardWidth + 1];
 double g_number_value = 0.0;
 // A card read after MOVARC that was not its GOTO: it begins the next statement.
 bool g_card_pending = false;
+// The statement just built is a text command: the rest of its card is its text.
+bool g_text_statement = false;
 int32_t g_pending_sequence = 0;
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -394,11 +396,34 @@ bool first_card(int32_t& status) {
   return status >= 0;
 }
 
+// Passes over what is left of a finished statement (after a bad token, a cut, or values
+// past the last one taken), continuation cards included, so that none of it is read as a
+// statement of its own. Each scan moves on by a character or a card, so this ends.
+void finish_statement() {
+  if (g_card_pending || g_text_statement) return;
+  if (isoint.token_kind == kIsoTokEnd) return;
+  if (isoint.token_kind != kIsoTokInvalid && isoint.next_token_kind == kIsoTokEnd) return;
+  do {
+    nxttok(1);
+  } while (isoint.token_kind != kIsoTokEnd);
+}
+
 }  // namespace
 
 void iso_reader_reset() {
   g_card_pending = false;
   g_pending_sequence = 0;
+  g_text_statement = false;
+  const int32_t file_type = isoint.cl_file_type;
+  const double tolerance = isorel.chord_tolerance;
+  isoint = isoint_area{};
+  isorel = isorel_area{};
+  isoint.cl_file_type = file_type;
+  isoint.new_statement = 1;
+  std::fill(std::begin(isoint.tool_numbers), std::end(isoint.tool_numbers), -1);
+  for (auto& tool : isorel.tool_values) std::fill(std::begin(tool), std::end(tool), kNotGiven);
+  isorel.zero_tolerance = chord::kZero;
+  isorel.chord_tolerance = tolerance;
 }
 
 void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
@@ -596,6 +621,7 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
   if (is_text_command(sc)) {
     const std::string_view text = card_text(sc == clw::kMach ? 4 : 6);
     if (!(sc == clw::kDisply && (equals_upper(text, "ON") || equals_upper(text, "OFF")))) {
+      g_text_statement = true;
       put_text(record, text);
       item_count = 0;
       return;
@@ -779,6 +805,7 @@ void isord(int32_t* record, int32_t& item_count) {
       item_count = 0;
       isoint.item_pointer = 5;
       isoint.skip = 0;
+      g_text_statement = false;
       if (!first_card(status)) {
         read_failure(status);
         record[1] = isoint.statement_sequence;
@@ -835,6 +862,7 @@ void isord(int32_t* record, int32_t& item_count) {
       isoint.item_pointer = 5;
       pstwrd(record, item_count, status);
     }
+    if (isoint.new_statement == 1) finish_statement();
     if (isoint.skip != 0) {
       isoint.skip = 0;
       continue;
