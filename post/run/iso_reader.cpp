@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -137,6 +138,13 @@ void begin_motion_record(int32_t* record, int32_t& item_count, int32_t sequence)
   record[3] = 5;
   clear_items(record);
   item_count = 2;
+}
+
+// A number truncated to a 32-bit integer, held to its range.
+int32_t to_int(double v) {
+  if (!(v > -2147483648.0)) return INT32_MIN;
+  if (!(v < 2147483647.0)) return INT32_MAX;
+  return static_cast<int32_t>(std::trunc(v));
 }
 
 int32_t find_tool(int32_t number) {
@@ -301,7 +309,7 @@ void general_tokens(bool have_token, int32_t* record, int32_t& item_count, int32
 void turret(int32_t* record, int32_t& item_count, int32_t& status) {
   gettok();
   if (isoint.token_kind != kIsoTokNumber) { general_tokens(true, record, item_count, status); return; }
-  const int32_t n = static_cast<int32_t>(std::trunc(isorel.token_value));
+  const int32_t n = to_int(isorel.token_value);
   double offset = kNotGiven, x = kNotGiven, y = kNotGiven;
   const int32_t k = find_tool(n);
   if (k >= 0) {
@@ -332,7 +340,7 @@ void turret(int32_t* record, int32_t& item_count, int32_t& status) {
 void toolno(int32_t& status) {
   gettok();
   if (isoint.token_kind != kIsoTokNumber) { status = -1; return; }
-  const int32_t n = static_cast<int32_t>(std::trunc(isorel.token_value));
+  const int32_t n = to_int(isorel.token_value);
   int32_t k = find_tool(n);
   if (k < 0) {
     if (isoint.tool_count >= 100) { status = -1; return; }
@@ -371,7 +379,7 @@ void load_tool(int32_t* record, int32_t& item_count, int32_t& status) {
   double v = 0.0;
   if (upvpo(2, clw::kTool, 0.0, record, item_count) != 0 || !next_number(v)) { status = -1; return; }
   int32_t s = upvpo(3, 0, v, record, item_count);
-  const int32_t k = find_tool(static_cast<int32_t>(std::trunc(v)));
+  const int32_t k = find_tool(to_int(v));
   if (k >= 0) {
     const double* tool = isorel.tool_values[k];
     if (tool[kLength] != kNotGiven) { s |= upvpo(2, clw::kZoff, 0.0, record, item_count); s |= upvpo(3, 0, tool[kLength], record, item_count); }
@@ -439,7 +447,7 @@ void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
       ++j;
     double v = 0.0;
     if (j > i && parse_number(isoint.card + i, j - i, v))
-      sequence = static_cast<int32_t>(std::trunc(v));
+      sequence = to_int(v);
     else
       sequence = sequence + 1;
     isoint.table_selector = 1;
@@ -553,7 +561,9 @@ void gettok() {
     if (kind == kIsoTokEnd) isoint.next_token_kind = kIsoTokEnd;
     return;
   }
+  bool major = false;
   if (kind == kIsoTokWord) {
+    major = isoint.table_selector == 1;
     intcod();
     isoint.table_selector = 2;
   } else if (kind == kIsoTokNumber) {
@@ -562,9 +572,10 @@ void gettok() {
     isoint.token_kind = kIsoTokInvalid;  // a lone delimiter
     return;
   }
-  if (kind == kIsoTokWord &&
-      (isoint.word_code == clw::kPprint || isoint.word_code == clw::kPartno || isoint.word_code == clw::kInsert)) {
-    isoint.next_token_kind = kIsoTokSlash;  // the rest of the card is text
+  // After the word of a text command the rest of the card is text: it is not scanned, so
+  // that a character the tokens do not allow cannot spoil the statement.
+  if (kind == kIsoTokWord && major && is_text_command(isoint.word_code)) {
+    isoint.next_token_kind = kIsoTokSlash;
     return;
   }
   nxttok(2);
@@ -626,6 +637,12 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
       item_count = 0;
       return;
     }
+    // DISPLY/ON or OFF: the word after the "/" is read as a token.
+    while (isoint.scan_position < kIsoStatementColumns && isoint.card[isoint.scan_position] == ' ')
+      ++isoint.scan_position;
+    if (isoint.scan_position < kIsoStatementColumns && isoint.card[isoint.scan_position] == '/')
+      ++isoint.scan_position;
+    nxttok(2);
   }
   if (sc == clw::kAuxfun || sc == clw::kPrefun) {
     gettok();

@@ -154,7 +154,7 @@ const std::vector<Case> kCases = {
      "CYCLE/BORE,DEPTH,2,ORIENT,45\nCYCLE/REAM,ORIENT,30\nCYCLE/REAM,DEPTH,2,ORIENT,30\n",
      {"1 2000 1054 : W82 W289 45 W281 -2", "2 2000 1054 : W82 W289 30", "3 2000 1054 : W82 W281 W289 30 -2"}},
     {"text commands: six blanks and the text as written",
-     "PPRINT HELLO\nPPRINT/HELLO\nMACH/mill2\nDISPLY/ON\nDISPLY/on the way\n",
+     "PPRINT HELLO\nPPRINT/HELLO\nMACH/mill2\nDISPLY/ON\nDISPLY 'on' the way\n",
      {"1 2000 1044 : '        ' 'HELLO   ' '        ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '",
       "2 2000 1044 : '        ' 'HELLO   ' '        ' '        ' '        ' '        ' '        ' '        ' "
@@ -162,7 +162,7 @@ const std::vector<Case> kCases = {
       "3 2000 1199 : '        ' 'mill2   ' '        ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '",
       "4 2000 1021 : W71",
-      "5 2000 1021 : '        ' 'on the  ' ' way    ' '        ' '        ' '        ' '        ' '        ' "
+      "5 2000 1021 : '        ' ''on' t  ' 'he way  ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '"}},
     {"TOOLNO gives no record; TURRET and LOAD take the tool table",
      "TOOLNO/7,MANUAL,LENGTH,12.5,OSETNO,3,SETOOL,1,2\nTURRET/7\nTURRET/7,9\nTURRET/8,1,2\nTURRET/8,4,5,6,7\n"
