@@ -57,10 +57,9 @@ int32_t shvpo(int32_t kind, int32_t word, double value, int32_t* record, int32_t
               int32_t position);
 
 // ---- The ISO text file's lines ------------------------------------------------------
-// Implemented over POSIX in iso_text_posix.cpp until the file-channel layer's text channels
-// (fm1010 open, fm1110 read a line) take its place. Lines come back without their line end
-// (a CR before the LF and a final Ctrl-Z dropped), at most 132 characters; the end of the
-// text is status -23.
+// Over the file-channel layer's text channels (iso_text_channel.cpp). Lines come back
+// without their line end (a CR before the LF and a final Ctrl-Z dropped), at most 132
+// characters; the end of the text is status -23.
 void iso_text_open(std::string_view name, int32_t& channel, int32_t& status);
 void iso_text_read_line(int32_t channel, char* line, int32_t capacity, int32_t& length,
                         int32_t& status);

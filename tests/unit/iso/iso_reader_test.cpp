@@ -16,6 +16,7 @@
 #include "post/mdata/mdata.h"
 #include "post/run/cl_vocabulary.h"
 #include "post/run/iso_reader.h"
+#include "syss/cfix/fm.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ std::string show(const int32_t* record, int32_t item_count) {
 class IsoReader : public ::testing::Test {
  protected:
   void SetUp() override {
+    int32_t st = 0;
+    fm1901(st);
+    fm1900(st);
+    ASSERT_EQ(st, 0);
     intchr();
     intdat(0);
     iso_reader_reset();
