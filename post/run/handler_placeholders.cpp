@@ -73,4 +73,3 @@ void stloop() { unbuilt_handler("stloop"); }
 void ndlpsb() { unbuilt_handler("ndlpsb"); }
 void selct() { unbuilt_handler("selct"); }
 void pp_mach(int32_t&) { unbuilt_handler("pp_mach"); }
-void arctl() { unbuilt_handler("arctl"); }

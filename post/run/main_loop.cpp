@@ -11,7 +11,6 @@
 #include "post/run/dispatch.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
-#include "post/run/run_sink.h"
 #include "syss/shar/text_helpers.h"
 
 namespace {
@@ -22,7 +21,7 @@ constexpr int kListingColumns = 132;
 void contrl(int32_t& status) {
   status = 0;
   cl_look_ahead_connect();
-  run_sink_connect();
+  set_block_sink(&file_block_sink());
   while (contrl_record(status) && status == 0) {
   }
 }
