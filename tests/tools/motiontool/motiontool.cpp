@@ -11,6 +11,7 @@
 //   GOTO/v,v,...           a GOTO record with any number of values
 //   multax(0|1)            points of 3 or 6 values
 //   rapid                  the next motion is a rapid move
+//   toolchange             the next motion is the first after a tool change (full position)
 //   fedrat(f)              the programmed feed M(1)
 //   trans(x,y,z) origin(x,y,z)   the TRANS and ORIGIN vectors
 //   incr absol             a switch to incremental or absolute output at the next motion
@@ -199,6 +200,8 @@ bool run_request(const std::string& req) {
     imtdat.reals_per_point = on ? 6 : 3;
   } else if (name == "rapid" && open == std::string::npos) {
     lmtdat.rapid = 1;
+  } else if (name == "toolchange" && open == std::string::npos) {
+    lmtdat.full_position = 1;  // the first motion after LOAD restates the position
   } else if (name == "fedrat" && parse_reals(args, v) && v.size() == 1) {
     M(1) = v[0];
   } else if ((name == "trans" || name == "origin") && parse_reals(args, v) && v.size() == 3) {
