@@ -25,9 +25,9 @@ namespace {
 // Drops what the builder hands over, keeping only a count so that nothing is elided.
 class CountingSink : public BlockSink {
  public:
-  size_t bytes = 0;
-  void nc_record(std::string_view text) override { bytes += text.size(); }
-  void listing_line(std::string_view text) override { bytes += text.size(); }
+  size_t nc = 0, listing = 0;
+  void nc_record(std::string_view text) override { nc += text.size(); }
+  void listing_line(std::string_view text) override { listing += text.size(); }
   void message(int32_t, int32_t) override {}
   void date_time(std::span<char, 9> date, std::span<char, 8> time) override { clock_date_time(date, time); }
 };
@@ -57,8 +57,11 @@ void machine_defaults(int32_t listing) {
 }
 
 // One block per iteration: X, Y and Z change every block; with change_feed F does too.
-void block(benchmark::State& state, int32_t listing, bool change_feed) {
+// With narrow the registers are set up as a motion of X, Y, Z and F alone would (the
+// three axes, then the feed with the block written); otherwise over all 75 registers.
+void block(benchmark::State& state, int32_t listing, bool change_feed, bool narrow = false) {
   machine_defaults(listing);
+  sink.nc = sink.listing = 0;
   double x = 1.0, y = 2.0, z = -0.5, f = 60.0;
   int64_t n = 0;
   for (auto _ : state) {
@@ -68,16 +71,28 @@ void block(benchmark::State& state, int32_t listing, bool change_feed) {
     xcomon.cur(3) = z - 0.0001 * static_cast<double>(n & 255);
     xcomon.cur(24) = change_feed ? f + static_cast<double>(n & 7) : f;
     flgset(2, 0);
-    setup(1, 75, 1);
+    if (narrow) {
+      setup(1, 3, 0);
+      setup(24, 24, 1);
+    } else {
+      setup(1, 75, 1);
+    }
   }
-  benchmark::DoNotOptimize(sink.bytes);
+  // The characters of NC output and listing per block show that blocks were made.
+  const double blocks = static_cast<double>(state.iterations());
+  state.counters["nc_chars"] = static_cast<double>(sink.nc) / blocks;
+  state.counters["listing_chars"] = static_cast<double>(sink.listing) / blocks;
   state.SetItemsProcessed(state.iterations());
   set_block_sink(nullptr);
 }
 void BM_block_xyz_listing_off(benchmark::State& s) { block(s, 0, false); }
 void BM_block_xyzf_listing_off(benchmark::State& s) { block(s, 0, true); }
 void BM_block_xyzf_listing_on(benchmark::State& s) { block(s, 1, true); }
+void BM_block_xyzf_narrow_listing_off(benchmark::State& s) { block(s, 0, true, true); }
+void BM_block_xyzf_narrow_listing_on(benchmark::State& s) { block(s, 1, true, true); }
 BENCHMARK(BM_block_xyz_listing_off);
+BENCHMARK(BM_block_xyzf_narrow_listing_off);
+BENCHMARK(BM_block_xyzf_narrow_listing_on);
 BENCHMARK(BM_block_xyzf_listing_off);
 BENCHMARK(BM_block_xyzf_listing_on);
 

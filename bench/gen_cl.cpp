@@ -1,6 +1,6 @@
-// bench_gen_cl [-p N] KIND POINTS FILE: writes a milling job of POINTS GOTO points as
+// bench_gen_cl [-P=N] KIND POINTS FILE: writes a milling job of POINTS GOTO points as
 //   clf  a binary CL file (the records pathcvt writes: a source-line record before each
-//        record; -p N packs N points, 1 to 20, into each motion record),
+//        record; -P=N packs N points, 1 to 20, into each motion record),
 //   iso  ISO 4343 CL text (80-column cards with sequence numbers),
 //   cls  CL source for pathcvt.
 // The three forms hold the same statements. It prints one line: the file, the points, the
@@ -29,7 +29,7 @@ bool parse_count(const char* s, int64_t lo, int64_t hi, int64_t& v) {
 }
 
 int usage() {
-  con::write_line("usage: bench_gen_cl [-p N] clf|iso|cls POINTS FILE");
+  con::write_line("usage: bench_gen_cl [-P=N] clf|iso|cls POINTS FILE");
   return 2;
 }
 
@@ -42,15 +42,27 @@ int run() {
     args[n++] = a;
   }
   bench::ClOptions o;
-  int k = 0;
-  if (n >= 2 && std::strcmp(args[0], "-p") == 0) {
+  const int k = 0;
+  int32_t argc = 0;
+  char** argv = nullptr;
+  ARG_get_argv(&argc, &argv);
+  for (int32_t i = 1; i < argc; ++i) {
+    std::string_view a(argv[i]);
+    if (a.empty() || a[0] != '-') continue;
+    if (a.size() < 3 || (a[1] != 'P' && a[1] != 'p') || a[2] != '=') {
+      con::write_line("bench_gen_cl: switch not known: " + std::string(a));
+      return 2;
+    }
+  }
+  int32_t status = 0;
+  const char* per = ARG_get_switch("P", 1, &status);
+  if (status == 0 && per != nullptr) {
     int64_t p;
-    if (!parse_count(args[1], 1, 20, p)) {
-      con::write_line(std::string("bench_gen_cl: points per record must be 1 to 20: ") + args[1]);
+    if (!parse_count(per, 1, 20, p)) {
+      con::write_line(std::string("bench_gen_cl: points per record must be 1 to 20: ") + per);
       return 2;
     }
     o.per_record = static_cast<int32_t>(p);
-    k = 2;
   }
   if (n - k != 3) return usage();
   std::string_view kind(args[k]);
@@ -59,7 +71,7 @@ int run() {
   else if (kind == "cls") o.kind = bench::ClKind::Source;
   else return usage();
   if (o.per_record != 1 && o.kind != bench::ClKind::Binary) {
-    con::write_line("bench_gen_cl: -p applies to clf only");
+    con::write_line("bench_gen_cl: -P applies to clf only");
     return 2;
   }
   // The ISO cards number statements with 8 digits.
