@@ -1,0 +1,143 @@
+// Weak stand-ins for the routines of pending_iface.h. Each does the least a run needs and
+// gives way to the module's own definition when that is linked.
+#include "post/run/pending_iface.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "include/machine_data.h"
+#include "include/output_state.h"
+#include "syss/cfix/fm.h"
+#include "syss/console/console.h"
+#include "syss/mach/mach.h"
+#include "syss/shar/text_helpers.h"
+
+extern char** environ;
+
+#define VNRX_WEAK __attribute__((weak))
+
+// Without the loader no machine data file can be read: the load is reported as failed.
+VNRX_WEAK void mdfa2b(std::string_view, std::string_view) {}
+VNRX_WEAK void ppinit(const cmsg&, int32_t& status) { status = -1; }
+
+VNRX_WEAK void ppopen(int32_t mode, std::string_view name, int32_t& channel, int32_t& status,
+                      int32_t type) {
+  cmsg n;
+  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, n);
+  const int32_t access = mode == 0 ? 1 : 3;
+  if (type == 0 || type == 96) {
+    fm1010(n, access, type == 0 ? 60 : 96, channel);
+  } else {
+    fm1000(n, access, type, channel);
+  }
+  status = channel;
+}
+
+VNRX_WEAK void ppclos(int32_t& channel) {
+  int32_t status = 0;
+  if (channel >= 0) fm1400(channel, 0, status);
+  channel = -1;
+}
+
+VNRX_WEAK void lpcopn(int32_t& channel, std::string_view, int32_t& result) {
+  channel = -1;
+  result = 2;
+}
+
+VNRX_WEAK void lpccls(int32_t& channel) { ppclos(channel); }
+
+VNRX_WEAK void prnter(std::string_view) {}
+
+VNRX_WEAK void dtetme(std::span<char> date, std::span<char> time) {
+  int32_t hour = 0, minute = 0, second = 0, month = 1, day = 1, year = 2000;
+  clkdr(hour, minute, second, month, day, year);
+  static const char kMonths[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  char d[16];
+  char t[16];
+  std::snprintf(d, sizeof d, "%2d %.3s %02d", day % 100, kMonths + 3 * ((month - 1) % 12),
+                year % 100);
+  std::snprintf(t, sizeof t, "%2d:%2d", hour % 100, minute % 100);
+  for (size_t i = 0; i < date.size(); ++i) date[i] = i < std::strlen(d) ? d[i] : ' ';
+  for (size_t i = 0; i < time.size(); ++i) time[i] = i < std::strlen(t) ? t[i] : ' ';
+}
+
+// Without the record loop the run ends as after FINI.
+VNRX_WEAK void contrl(int32_t& status) { status = 0; }
+VNRX_WEAK void getpos(int32_t, int32_t& position) { position = 0; }
+VNRX_WEAK void intmrg() {}
+VNRX_WEAK void mrgcnt(int32_t& status) { status = 0; }
+
+VNRX_WEAK void pp_motion() {}
+VNRX_WEAK void cnvbck(const double* machine_point, double* part_point) {
+  for (int k = 0; k < 6; ++k) part_point[k] = machine_point[k];
+}
+
+VNRX_WEAK void punch(std::string_view, std::string_view, int32_t) {}
+VNRX_WEAK void delvn(std::string_view file_name) {
+  cmsg n;
+  cmsg_ftn_convert_char_to_cmsg(file_name, L_SPEC, n);
+  int32_t status = 0;
+  fm1510(n, 0, status);
+}
+
+// The child's argument list: started with an argument vector, never through a shell.
+namespace {
+std::vector<std::string>& child_arguments() {
+  static std::vector<std::string> list;
+  return list;
+}
+}  // namespace
+
+VNRX_WEAK void fm2310(int32_t& status) {
+  child_arguments().clear();
+  status = 0;
+}
+
+VNRX_WEAK void fm2320(const int32_t&, const cmsg& text, int32_t& status) {
+  if (text.length < 0 || text.length > 130) {
+    status = -121;
+    return;
+  }
+  if (child_arguments().size() >= 127) {
+    status = -121;
+    return;
+  }
+  child_arguments().push_back(text.str());
+  status = 0;
+}
+
+VNRX_WEAK void fm2300(const int32_t& mode, const cmsg& program, const cmsg&, int32_t& pid,
+                      int32_t& exit_status, int32_t& status) {
+  pid = 0;
+  exit_status = 0;
+  if (mode % 100 != 3 || program.length <= 0 || program.length > L_SPEC) {
+    status = -121;
+    return;
+  }
+  std::fflush(nullptr);
+  con::flush();
+  std::string prog = program.str();
+  std::vector<char*> argv;
+  argv.push_back(prog.data());
+  for (std::string& a : child_arguments()) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    status = -59;
+    return;
+  }
+  int wstatus = 0;
+  while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  pid = static_cast<int32_t>(child);
+  exit_status = WIFEXITED(wstatus) && (WEXITSTATUS(wstatus) & 0xff) == 0 ? 1 : -1;
+  status = 0;
+}
+
+VNRX_WEAK void fm2301(const int32_t&, int32_t& status) { status = 0; }
