@@ -600,14 +600,24 @@ bool swread_is_own_scratch_cl(std::string_view name) {
 
 void swread_release_scratch() { drop_reservation(); }
 
+namespace {
+bool first_call_setup() {
+  if (files.first_call_done) return false;
+  files.first_call_done = true;
+  files.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
+  make_scratch_names();
+  return true;
+}
+}  // namespace
+
+int32_t swread_detail::find_cl_file_step() {
+  first_call_setup();
+  return find_cl_file();
+}
+
 void swread(int32_t mode, int32_t& status) {
   status = 0;
-  const bool first_call = !files.first_call_done;
-  if (first_call) {
-    files.first_call_done = true;
-    files.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
-    make_scratch_names();
-  }
+  const bool first_call = first_call_setup();
 
   Switch dir = get_switch("DIR");
   if (dir.has_value) {

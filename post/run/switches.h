@@ -39,4 +39,7 @@ std::string output_base(std::string_view name, std::string_view ext);
 // The CL name for naming: from start on, up to the first CL extension after the last
 // separator.
 std::string cl_naming_name(std::string_view name, size_t start);
+// The first call's set-up (argument prefix, scratch names) and the CL-file step of
+// mode 0 on their own: status 0, -1 or the locator's.
+int32_t find_cl_file_step();
 }  // namespace swread_detail
