@@ -22,10 +22,13 @@ extern char** environ;
 
 #define VNRX_WEAK __attribute__((weak))
 
+#if !defined(VNRX_HAVE_MDF_LOADER)
 // Without the loader no machine data file can be read: the load is reported as failed.
 VNRX_WEAK void mdfa2b(std::string_view, std::string_view) {}
 VNRX_WEAK void ppinit(const cmsg&, int32_t& status) { status = -1; }
+#endif
 
+#if !defined(VNRX_HAVE_OUTPUT_FILES)
 VNRX_WEAK void ppopen(int32_t mode, std::string_view name, int32_t& channel, int32_t& status,
                       int32_t type) {
   cmsg n;
@@ -66,14 +69,19 @@ VNRX_WEAK void dtetme(std::span<char> date, std::span<char> time) {
   for (size_t i = 0; i < date.size(); ++i) date[i] = i < std::strlen(d) ? d[i] : ' ';
   for (size_t i = 0; i < time.size(); ++i) time[i] = i < std::strlen(t) ? t[i] : ' ';
 }
+#endif
 
+#if !defined(VNRX_HAVE_RECORD_LOOP)
 // Without the record loop the run ends as after FINI.
 VNRX_WEAK void contrl(int32_t& status) { status = 0; }
 VNRX_WEAK void getpos(int32_t, int32_t& position) { position = 0; }
+#endif
 VNRX_WEAK void intmrg() {}
 VNRX_WEAK void mrgcnt(int32_t& status) { status = 0; }
 
+#if !defined(VNRX_HAVE_MOTION_IFACE)
 VNRX_WEAK void pp_motion() {}
+#endif
 VNRX_WEAK void cnvbck(const double* machine_point, double* part_point) {
   for (int k = 0; k < 6; ++k) part_point[k] = machine_point[k];
 }
@@ -86,6 +94,7 @@ VNRX_WEAK void delvn(std::string_view file_name) {
   fm1510(n, 0, status);
 }
 
+#if !defined(VNRX_HAVE_CHILD_PROGRAMS)
 // The child's argument list: started with an argument vector, never through a shell.
 namespace {
 std::vector<std::string>& child_arguments() {
@@ -141,3 +150,4 @@ VNRX_WEAK void fm2300(const int32_t& mode, const cmsg& program, const cmsg&, int
 }
 
 VNRX_WEAK void fm2301(const int32_t&, int32_t& status) { status = 0; }
+#endif
