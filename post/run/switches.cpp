@@ -64,6 +64,7 @@ void say_attended(std::string_view text) {
 struct Switch {
   bool present = false;    // given, with or without a value
   bool has_value = false;  // given with a value
+  bool too_long = false;   // given with a value longer than the 132-character buffer
   std::string value;
 };
 
@@ -79,7 +80,10 @@ Switch get_switch(const char* name) {
   } else if (status == 1) {
     s.present = true;
   } else if (status == ARG_BUFFER_TOO_SMALL) {
-    s.present = true;
+    s.present = s.too_long = true;
+    int32_t st = 0;
+    const char* full = ARG_get_switch(name, static_cast<int32_t>(std::strlen(name)), &st);
+    if (full) s.value = full;
   }
   return s;
 }
@@ -440,6 +444,14 @@ struct Output {
 Output read_output_switch(const char* name, int mode_item, int ext_item, bool listing) {
   Output out;
   Switch s = get_switch(name);
+  if (s.too_long) {
+    // A file name beyond the buffer: named all the same, so that the name limit refuses it
+    // instead of a cut name being used.
+    I(mode_item) = 1;
+    out.named = true;
+    out.base = swread_detail::output_base(s.value, extension_of(ext_item));
+    return out;
+  }
   if (!s.has_value) return out;
   using swread_detail::keyword;
   if (keyword(s.value, "NONE", true)) {
@@ -693,12 +705,8 @@ void swread(int32_t mode, int32_t& status) {
   convrt();
   if (!attended()) {
     L(435) = 0;
-    if (I(749) == 3) {
-      I(749) = 1;
-      // A terminal listing of an unattended run goes to the listing file; without a name
-      // held from before, it is named like any listing.
-      if (filenm.listing.length <= 0) listing_too_long = !set_output_name(2, filenm.listing, listing_name);
-    }
+    // A terminal listing of an unattended run goes to the listing name held from before.
+    if (I(749) == 3) I(749) = 1;
   }
   if (nc_too_long) {
     if (first_call) refuse_long_name(nc_name);
