@@ -32,6 +32,23 @@ int run_clfile(const std::vector<std::string>&) {
   return 0;
 }
 
+// swread: runs swread in mode 0 on the switches of the command line and shows its status
+// and the items the switches set.
+int run_swread(const std::vector<std::string>&) {
+  intdat(0);
+  int32_t status = 0;
+  swread(0, status);
+  svc_print("STATUS " + std::to_string(status));
+  std::string items;
+  for (int k : {694, 435, 436, 413, 834, 437, 415, 416})
+    items += " L(" + std::to_string(k) + ")=" + (L(k) ? "T" : "F");
+  for (int k : {749, 750}) items += " I(" + std::to_string(k) + ")=" + std::to_string(I(k));
+  svc_print("ITEMS" + items);
+  swread_release_scratch();
+  return 0;
+}
+
+SvcRegistrar r2({"swread", "swread -MDF=.. -CLF=.. [switches]  vpo's switches and run files", run_swread});
 SvcRegistrar r({"clfile", "clfile -CLF=NAME    the CL-file step of vpo's run files", run_clfile});
 
 }  // namespace
