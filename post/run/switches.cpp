@@ -638,7 +638,7 @@ void swread(int32_t mode, int32_t& status) {
     if (s < 0) poster(s);
   }
   Switch defo = get_switch("DEFO");
-  files.defo_present = defo.present;
+  files.defo_present = defo.has_value;  // without a value it would name a file ".nc"
   files.defo = defo.value;
 
   status = load_machine_data(mode);
