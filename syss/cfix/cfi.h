@@ -28,13 +28,18 @@ constexpr int32_t CFI_DISK_FULL = -120;
 constexpr int32_t CFI_BAD_PARAMETER = -121;
 constexpr int32_t CFI_OUT_OF_MEMORY = -122;
 constexpr int32_t CFI_INVALID_REQUEST = -123;
+constexpr int32_t CFI_NOT_A_PART_FILE = -150;
 constexpr int32_t CFI_UNEXPECTED_EOF = -157;
+constexpr int32_t CFI_RECORD_TOO_LONG = -162;
 constexpr int32_t CFI_FILENAME_OUT_OF_RANGE = -171;
 constexpr int32_t CFI_FILESPEC_OUT_OF_RANGE = -172;
 constexpr int32_t CFI_INVALID_OPEN_MODE = -174;
 constexpr int32_t CFI_CANNOT_GET_PROCESS_ID = -178;
+constexpr int32_t CFI_CANNOT_SET_RETURN_STATUS = -179;
+constexpr int32_t CFI_CANNOT_GET_RETURN_STATUS = -180;
 constexpr int32_t CFI_OPERATION_FAILED = -181;
 constexpr int32_t CFI_ILLEGAL_FORMAT = -182;
+constexpr int32_t CFI_PRE_V9_PART_FILE = -183;
 
 // Base of the layer's error numbers: status -n is error number 1020000 + n.
 constexpr int32_t CFI_ERROR_BASE = 1020000;

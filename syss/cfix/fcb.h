@@ -67,5 +67,23 @@ int32_t fmFlush(CfiFcb& f);
 int32_t fmRead(CfiFcb& f, int32_t count, char* dest);
 int32_t fmWrite(CfiFcb& f, int32_t count, const char* src);
 int32_t fmSeek(CfiFcb& f, int32_t position);
+int32_t fmSkip(CfiFcb& f, int64_t count);
+// Transfers at a file offset beside the buffer (block channels): the count read, or a status.
+int32_t fmBlkRead(CfiFcb& f, int32_t offset, int32_t count, char* data);
+int32_t fmBlkWrite(CfiFcb& f, int32_t offset, int32_t count, const char* data);
+// Machine-format handling of binary CL files and machine data files (types 21, 26, 86,
+// 95, 97) when VNRX_MACHINE_FORMAT names a foreign format. The open answers true when it
+// has done the open itself (channel or status in `chan`); the close answers true when the
+// channel was one of its own and it has closed it (status in `status`).
+bool machine_format_open(const cmsg& name, int32_t access, int32_t type, int32_t& chan);
+bool machine_format_close(int32_t chan, int32_t disposition, int32_t& status);
+// The product header of a part file on a binary channel: the fields of the mask (1 format,
+// 2 numeric field, 4 first text, 8 second text, 0x10 date) read into or written from the
+// file header; the channel's position is kept. -150 not a part file, -183 a pre-V9 file,
+// -181 a failed field transfer.
+int32_t udModPrtHdr(int32_t chan, int32_t mask, int32_t write, FileHdr& hdr);
+int32_t udGetRelNo(int32_t chan, int32_t& release);
+// Reads every product-header field of a file into `header` when it has a header.
+void cfi_read_product_header(const cmsg& spec, int32_t type, FileHdr& header);
 // The fatal path: every channel is abandoned with async-signal-safe calls only.
 void cfi_abandon_all();

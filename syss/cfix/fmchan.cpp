@@ -19,15 +19,6 @@ void put(cmsg& out, std::string_view s) {
 
 bool valid_length(const cmsg& name) { return name.length >= 0 && name.length <= L_SPEC; }
 
-// Machine-format handling of binary CL files and machine data files (types 21, 26, 86,
-// 95, 97): when VNRX_MACHINE_FORMAT names a foreign format, the open reads a converted
-// local copy and the close of a written file converts it. The converter runs are built
-// with the child-program routines; until then every file is taken in the local format.
-// Returns true when the hook has done the open itself (the channel is in `chan`).
-bool machine_format_open(const cmsg&, int32_t, int32_t, int32_t&) { return false; }
-// Returns true when the hook has closed the channel itself (status in `status`).
-bool machine_format_close(int32_t, int32_t, int32_t&) { return false; }
-
 bool converted_type(int32_t type) {
   int32_t t = type % 1000;
   return t == 21 || t == 26 || t == 86 || t == 95 || t == 97;
@@ -346,10 +337,19 @@ void fm1440(const int32_t& chan, const int32_t& item, int32_t& value, int32_t& s
     case 6: value = f->file_size; break;
     case 7: value = f->record_length; break;
     case 8: value = f->max_line; break;
-    // The product header of part files (items 13 and 14) is not read on this build's
-    // channels: the suite's files carry none, so the local format and release 0 stand.
-    case 13: value = 0; break;
-    case 14: value = 0; break;
+    // The product header of a part file: its machine format and its release.
+    case 13: {
+      FileHdr h{};
+      int32_t st = udModPrtHdr(chan, 1, 0, h);
+      if (st < 0) status = st;
+      else value = h.machine_format;
+      break;
+    }
+    case 14: {
+      int32_t st = udGetRelNo(chan, value);
+      if (st < 0) status = st;
+      break;
+    }
     default: status = CFI_BAD_PARAMETER;
   }
 }
@@ -396,4 +396,43 @@ void fm1441(const int32_t& chan, const int32_t& item, const int32_t& value, int3
     case 12: f->flags |= FCB_KEEP_LAST_BLOCK; break;
     default: status = CFI_BAD_PARAMETER;
   }
+}
+
+void fm1160(const int32_t& chan, FileHdr& header, int32_t& status) {
+  CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr || f->kind != 5) {
+    status = CFI_FILE_NOT_OPEN;
+    return;
+  }
+  // The end of a listing sticks: 1 for a sub-listing, 2 for a top listing.
+  if (f->error_state != 0) {
+    status = f->error_state;
+    return;
+  }
+  int32_t st = udDirGet(f->os_slot, header);
+  if (st == 0 && header.type == 2 && !(f->access & FM_DIR_NAMES_ONLY)) {
+    cmsg spec;
+    if (udDirSpc(f->os_slot, header.entry.view(), spec) == 0) cfi_read_product_header(spec, 2, header);
+  }
+  if (st == 1) {
+    f->error_state = f->parent_channel >= 0 ? 1 : 2;
+    st = f->error_state;
+  } else if (st < 0) {
+    f->error_state = st;
+  }
+  status = st;
+}
+
+void fm1161(const int32_t& chan, const cmsg& name, cmsg& spec, int32_t& status) {
+  CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr || f->kind != 5) {
+    status = CFI_FILE_NOT_OPEN;
+    return;
+  }
+  if (!valid_length(name)) {
+    status = CFI_FILESPEC_OUT_OF_RANGE;
+    return;
+  }
+  int32_t st = udDirSpc(f->os_slot, name.view(), spec);
+  status = st < 0 ? st : 0;
 }

@@ -137,6 +137,10 @@ int32_t udMatch(std::string_view pattern, std::string_view name);
 int32_t udDirOpn(std::string_view directory, int32_t option, std::string_view pattern,
                  cmsg& name_out);
 int32_t udDirCls(int32_t slot);
+// The next entry of a listing (0), or 1 at its end.
+int32_t udDirGet(int32_t slot, FileHdr& hdr);
+// The full specification of an entry of a listing (of the listing's directory when empty).
+int32_t udDirSpc(int32_t slot, std::string_view name, cmsg& out);
 
 // Errors: a result of 0 or more is returned; a negative one maps errno to a status.
 int32_t udSysErr(int32_t result);

@@ -136,8 +136,9 @@ int create_unique(const std::string& dir, std::string& path) {
 }
 
 // Runs the print command of a spool file: lp with the printer as an argument, never
-// through a shell.
-void print_spool(const std::string& printer, const std::string& spool) {
+// through a shell. 0 when it ran and ended with status 0; -59 when it could not be started
+// or failed, since the spool file is deleted after it and the output would be lost unseen.
+int32_t print_spool(const std::string& printer, const std::string& spool) {
   std::string dest = "-d" + printer;
   char* argv[4];
   int n = 0;
@@ -146,11 +147,25 @@ void print_spool(const std::string& printer, const std::string& spool) {
   argv[n++] = const_cast<char*>(spool.c_str());
   argv[n] = nullptr;
   std::fflush(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid;
-  if (posix_spawnp(&pid, "lp", nullptr, nullptr, argv, environ) != 0) return;
-  int ws;
-  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  int rc = posix_spawnp(&pid, "lp", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    cfiCom.last_system_error = rc;
+    return -59;
   }
+  int ws = 0;
+  pid_t r;
+  do r = waitpid(pid, &ws, 0);
+  while (r < 0 && errno == EINTR);
+  if (r < 0 || !WIFEXITED(ws) || WEXITSTATUS(ws) != 0) {
+    cfiCom.last_system_error = EIO;
+    return -59;
+  }
+  return 0;
 }
 
 UdFcb* slot_of(int32_t slot) {
@@ -389,6 +404,8 @@ int32_t udClose(int32_t slot, int32_t abandon) {
   if (u->kind == 5) {
     // Every listing has its own search; the patterns belong to the top listing.
     mddi::closedir(u->dir);
+    if (!(u->access & 0x8000) && u->patterns[0]) SM_free(u->patterns[0]);
+    u->patterns[0] = nullptr;
     free_slot(slot);
     return 0;
   }
@@ -408,7 +425,7 @@ int32_t udClose(int32_t slot, int32_t abandon) {
   std::string second = u->second ? u->second->str() : "";
   std::string target = u->spec.str();
   if (u->access == 6) {
-    if (status == 0) print_spool(u->printer.str(), second);
+    if (status == 0) status = print_spool(u->printer.str(), second);
     ::unlink(second.c_str());
   } else if (abandon || status != 0) {
     // Abandoned, or not completely written: a new file is deleted, the temporary of a
@@ -740,9 +757,71 @@ int32_t udDirOpn(std::string_view directory, int32_t option, std::string_view pa
   u->fd = -1;
   u->dir = d;
   u->spec = spec;
+  if ((option & 1) && !pattern.empty()) {
+    auto* p = static_cast<cmsg*>(SM_alloc_persistent(sizeof(cmsg)));
+    *p = cmsg{};
+    put(*p, pattern);
+    u->patterns[0] = p;
+  }
   udFcbTbl[slot] = u;
   name_out = spec;
   return slot;
+}
+
+namespace {
+// Whether a name matches one of the comma-separated patterns of a listing.
+bool matches_patterns(std::string_view patterns, std::string_view name) {
+  size_t start = 0;
+  while (start <= patterns.size()) {
+    size_t comma = patterns.find(',', start);
+    if (comma == std::string_view::npos) comma = patterns.size();
+    std::string_view one = patterns.substr(start, comma - start);
+    while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+    while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+    if (!one.empty() && udMatch(one, name)) return true;
+    start = comma + 1;
+  }
+  return false;
+}
+}  // namespace
+
+int32_t udDirGet(int32_t slot, FileHdr& hdr) {
+  UdFcb* u = slot_of(slot);
+  if (u == nullptr || u->kind != 5) return -14;
+  for (;;) {
+    const char* entry = mddi::readdir(u->dir);
+    if (entry == nullptr) return 1;
+    std::string_view name(entry);
+    if (name.size() > 30 || name.empty() || name[0] == '.') continue;
+    const auto* patterns = static_cast<const cmsg*>(u->patterns[0]);
+    if ((u->access & 1) && patterns && !matches_patterns(patterns->view(), name)) continue;
+    std::string path = u->spec.str();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    struct stat s;
+    bool known = ::stat(path.c_str(), &s) == 0;
+    hdr = FileHdr{};
+    hdr.entry.length = static_cast<int32_t>(name.size());
+    std::memcpy(hdr.entry.chars, name.data(), name.size());
+    cmsg spec;
+    int32_t type = udSetSpec(name, 0, UD_TYPE_FROM_EXT | UD_NO_CASE, spec, nullptr);
+    hdr.type = type > 0 ? type : 0;
+    if (known && S_ISDIR(s.st_mode)) hdr.type = 100;
+    hdr.record_length = -1;
+    if (known && !(u->access & 2)) set_hdr(hdr, s);
+    else hdr.valid = 1;
+    return 0;
+  }
+}
+
+int32_t udDirSpc(int32_t slot, std::string_view name, cmsg& out) {
+  UdFcb* u = slot_of(slot);
+  if (u == nullptr || u->kind != 5) return -14;
+  if (name.empty()) {
+    out = u->spec;
+    return 0;
+  }
+  return udMerge(u->spec.view(), 0, name, out);
 }
 
 int32_t udDirCls(int32_t slot) { return udClose(slot, 0); }

@@ -245,4 +245,89 @@ SvcRegistrar r5({"file-status", "file-status all|STATUS...", run_status});
 SvcRegistrar r6({"file-layer", "file-layer          login, unique names, directories", run_layer});
 SvcRegistrar r7({"file-dir", "file-dir NAME       open and close a directory listing", run_dir});
 
+// file-copy MODE SRC DST: copies a binary file through two channels, by MODE: bytes
+// (fm1103 one byte a call), words (fm1101 one word a call, then fm1109 for the rest) or
+// a chunk size N (fm1109 N bytes a call, written with fm1203 or, when the chunk is a
+// whole number of words, fm1201).
+int run_copy(const std::vector<std::string>& args) {
+  if (args.size() != 3) return 2;
+  int32_t in = 0, out = 0, st = 0;
+  fm1000(to_cmsg(args[1]), 1, 0, in);
+  svc_print("OPEN IN " + outcome(in));
+  if (in < 0) return 1;
+  fm1000(to_cmsg(args[2]), 2, 0, out);
+  svc_print("OPEN OUT " + outcome(out));
+  if (out < 0) return 1;
+  const std::string& mode = args[0];
+  static char buffer[70000];
+  int32_t calls = 0, copied = 0;
+  auto tail = [&](int32_t max) {
+    for (;;) {
+      fm1109(in, max, buffer, st);
+      if (st <= 0) break;
+      int32_t n = st;
+      if (n % 4 == 0) fm1201(out, n / 4, buffer, st);
+      else fm1203(out, n, buffer, st);
+      ++calls;
+      copied += n;
+      if (st != 0) break;
+    }
+  };
+  if (mode == "bytes") {
+    for (;;) {
+      fm1103(in, 1, buffer, st);
+      if (st != 0) break;
+      fm1203(out, 1, buffer, st);
+      if (st != 0) break;
+      ++calls;
+      ++copied;
+    }
+  } else if (mode == "words") {
+    for (;;) {
+      fm1101(in, 1, buffer, st);
+      if (st != 0) break;
+      fm1201(out, 1, buffer, st);
+      if (st != 0) break;
+      ++calls;
+      copied += 4;
+    }
+    svc_print("WORDS END " + outcome(st));
+    fm1311a(in, copied, st);
+    tail(4);
+  } else {
+    int32_t n = to_int(mode);
+    if (n <= 0 || n > static_cast<int32_t>(sizeof buffer)) return 2;
+    tail(n);
+  }
+  svc_print("COPIED " + std::to_string(copied) + " IN " + std::to_string(calls) + " CALLS, END " + outcome(st));
+  fm1400(in, 0, st);
+  fm1400(out, 0, st);
+  svc_print("CLOSE " + outcome(st));
+  return 0;
+}
+
+// file-update NAME OFFSET TEXT: writes TEXT at OFFSET of an existing binary file opened for
+// update, reads the file's size and closes with keep.
+int run_update(const std::vector<std::string>& args) {
+  if (args.size() != 3) return 2;
+  int32_t chan = 0, st = 0;
+  fm1000(to_cmsg(args[0]), 5, 0, chan);
+  svc_print("OPEN " + outcome(chan));
+  if (chan < 0) return 1;
+  fm1311a(chan, to_int(args[1]), st);
+  svc_print("SEEK " + outcome(st));
+  fm1203(chan, static_cast<int32_t>(args[2].size()), args[2].data(), st);
+  svc_print("WRITE " + outcome(st));
+  int32_t at = 0, size = 0;
+  fm1310a(chan, at, st);
+  fm1440(chan, 6, size, st);
+  svc_print("POSITION " + std::to_string(at) + " SIZE " + std::to_string(size));
+  fm1400(chan, 0, st);
+  svc_print("CLOSE " + outcome(st));
+  return 0;
+}
+
+SvcRegistrar r8({"file-copy", "file-copy bytes|words|N SRC DST  copy a binary file", run_copy});
+SvcRegistrar r9({"file-update", "file-update NAME OFFSET TEXT  overwrite bytes in place", run_update});
+
 }  // namespace

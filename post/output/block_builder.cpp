@@ -1,0 +1,489 @@
+// The NC block builder: spreading the due G and M codes over blocks, laying words and
+// codes into the block image, the listing line with its value columns, and writing the
+// block to the NC output and the listing.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+#include "syss/vn02/number_fields.h"
+
+namespace {
+
+constexpr int kCodes = 600;
+constexpr int kEntries = kNumRegisters + kCodes;
+constexpr int kMaxWord = 17;
+constexpr int kListingSize = kBlockImageLength + 2 * kListingLineLength;
+
+// The listing text of the block being written: the block text and the value columns.
+char listing_buffer[kListingSize];
+// The NC text of the block being written: the block image and its end of block.
+char nc_block[kBlockImageLength + 256];
+
+// The width of a listing line in the column arithmetic, at least 1 and at most the 132
+// characters that a listing line holds.
+int listing_width() { return std::clamp(static_cast<int>(I(589)), 1, kListingLineLength); }
+
+// At least 1 code per block, whatever the machine data says.
+int per_block(int32_t item) { return item > 0 ? item : 1; }
+
+bool code_valid(int n) { return I(3473 + n) == 1; }
+bool code_active(int n) { return I(5273 + n) == 1; }
+bool group_in_use(int n) {
+  const int g = I(2173 + n);
+  return g >= 1 && g <= 100 && I(3373 + g) == 1;
+}
+int word_order_length() { return std::clamp(static_cast<int>(I(7901)), 0, kEntries); }
+
+// The code in force of group 5 (the rapid group) is in this block.
+bool rapid_group_active() {
+  const int n = I(7904 + 5);
+  return n >= 1 && n <= kCodes && code_active(n);
+}
+
+// Register 24 takes the rapid feed format and value of the feed mode I(1028).
+void rapid_feed_word() {
+  switch (I(1028)) {
+    case 1: I(162) = I(10); I(237) = I(11); xcomon.cur(24) = M(2); break;
+    case 2: I(162) = I(12); I(237) = I(13); xcomon.cur(24) = M(4); break;
+    case 3: I(162) = I(14); I(237) = I(15); xcomon.cur(24) = R(923); break;
+    case 4: I(162) = I(16); I(237) = I(17); xcomon.cur(24) = R(1); break;
+    default: break;
+  }
+}
+
+// The lathe, production-centre and mirror rules of a due word; true when they applied.
+bool apply_axis_rules(int r) {
+  double& c = xcomon.cur(r);
+  double& o = xcomon.out(r);
+  const bool second = outrun.second_turret != 0;
+  bool changed = false;
+  auto both = [&](double f) { c *= f; o *= f; changed = true; };
+  auto current = [&](double f) { c *= f; changed = true; };
+  if (I(1) == 0) {
+    if (r == 2 || r == 5) {
+      if ((r == 2 && L(432)) || (r == 5 && L(692))) both(2.0);
+      if ((!L(585) && L(433)) || (L(585) && second)) both(-1.0);
+    } else if (r == 1 || r == 4) {
+      if ((!L(735) && L(734)) || (L(735) && second)) both(-1.0);
+    }
+  } else if (I(1) == 1 && I(1300) > 0) {
+    const bool turning = lmtdat.polar_mode != 0;
+    const bool spindle_pair = (r == 10 || r == 11);
+    if (r == 1 || r == 2 || r == 4 || (spindle_pair && I(1079) == 1)) {
+      if (((r == 1 || spindle_pair) && L(747)) || (r == 2 && L(826)) || (r == 4 && L(692))) current(2.0);
+      if (turning) {
+        if (L(585) && second) current(-1.0);
+        if (!L(585) && L(433)) current(-1.0);
+      }
+    } else if (turning && (r == 3 || r == 6 || (spindle_pair && I(1079) == 3))) {
+      if (!L(735) && L(734)) current(-1.0);
+      if (L(735) && second) current(-1.0);
+    }
+  } else if (I(1) != 0 && I(1300) == 0) {
+    if (((r == 1 || r == 4) && L(753)) || ((r == 2 || r == 5) && L(754)) || ((r == 3 || r == 6) && L(755)))
+      both(-1.0);
+  }
+  return changed;
+}
+
+bool third_axis(int r) {
+  return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
+}
+
+bool put_word(int r) {
+  if (!L(161 + r) && I(138 + r) == 0) return false;
+  char word[48];
+  int len = 0;
+  if (L(573) && (r == 1 || r == 2 || third_axis(r))) word[len++] = '/';
+  const std::string_view name = C_view(8 + r);
+  const int letters = std::clamp(static_cast<int>(I(513 + r)), 0, static_cast<int>(name.size()));
+  for (int j = 0; j < letters; ++j) word[len++] = name[j];
+  while (len > 0 && word[len - 1] == ' ') --len;
+  if (len == 0 && I(138 + r) == 0) return false;
+
+  const int d = I(213 + r);
+  double& cur = xcomon.cur(r);
+  cur = rnd(cur, d);
+  // An increment is rounded too, so that two equal rounded values never give "-0".
+  const double v = L(86 + r) ? rnd(cur - xcomon.out(r), d) : cur;
+  const int sign_mode = I(363 + r);
+  bool plus = false;
+  if (v >= 0.0 && sign_mode == 0) { word[len++] = '+'; plus = true; }
+  if (v < 0.0 && sign_mode < 2) word[len++] = '-';
+  if (v == 0.0 && L(236 + r)) {
+    if (plus) word[len - 1] = '-';
+    else word[len++] = '-';
+  }
+  if (!L(161 + r)) {
+    char field[12];
+    double magnitude = v;
+    int32_t total = I(138 + r);
+    int32_t overflow = 0;
+    xlrcs(magnitude, total, d, I(288 + r), L(11 + r), field, overflow);
+    if (overflow) block_sink().message(81, r);
+    int a = 0, b = std::clamp(static_cast<int>(total), 0, 12);
+    while (a < b && field[a] == ' ') ++a;
+    while (b > a && field[b - 1] == ' ') --b;
+    for (int j = a; j < b && len < kMaxWord; ++j) word[len++] = field[j];
+  }
+  if (L(477 + r)) {
+    for (char ch : C_view(112 + r))
+      if (ch != ' ' && len < kMaxWord) word[len++] = ch;
+  }
+  len = std::min(len, kMaxWord);
+  if (len == 0) return false;
+
+  std::span<char> image = block_image();
+  const int start = std::max(2, static_cast<int>(I(438 + r)));  // column 1 is kept for "/"
+  const int end = std::min(start + len - 1, kBlockImageLength);
+  if (start > end) return false;
+  bool over = false;
+  for (int c = start; c <= end; ++c) over = over || image[c - 1] != ' ';
+  if (over) block_sink().message(77, 0);
+  std::memcpy(&image[start - 1], word, static_cast<size_t>(end - start + 1));
+  return true;
+}
+
+bool put_code(int n) {
+  const int length = std::clamp(static_cast<int>(I(4073 + n)), 0, 24);
+  if (length == 0) return false;
+  const int need = length + std::max(0, static_cast<int>(I(1687)));
+  std::span<char> image = block_image();
+  int run = 0;
+  for (int c = std::max(1, static_cast<int>(I(5948 + n))); c <= kBlockImageLength; ++c) {
+    run = image[c - 1] == ' ' ? run + 1 : 0;
+    if (run == need) {
+      const int at = c - need + 1;
+      std::memcpy(&image[at - 1], C_view(493 + n).data(), static_cast<size_t>(length));
+      return true;
+    }
+  }
+  // No room anywhere: the code is dropped rather than written over another word.
+  block_sink().message(77, 0);
+  return false;
+}
+
+// Text into columns from..to (1-based) of the value line, cut or blank-padded.
+void value_columns(int from, int to, const char* text, int text_length) {
+  std::span<char> line = listing_value_line();
+  for (int c = from; c <= to; ++c) {
+    if (c < 1 || c > kListingLineLength) continue;
+    const int j = c - from;
+    line[c - 1] = j < text_length ? text[j] : ' ';
+  }
+}
+
+}  // namespace
+
+bool put(int32_t entry, int32_t& first) {
+  bool placed = false;
+  if (entry >= 1 && entry <= kNumRegisters) placed = put_word(entry);
+  else if (entry > kNumRegisters && entry <= kEntries) placed = put_code(entry - kNumRegisters);
+  if (!placed) return false;
+  std::span<char> image = block_image();
+  if (first == 1 && outrun.optional_skip) image[0] = '/';
+  if (outrun.first_column) {
+    image[0] = C_view(1106)[0];
+    outrun.first_column = 0;
+  }
+  first = 0;
+  return true;
+}
+
+void putcm() {
+  xcomon.listing[0] = iclrdt.record_number;
+  std::span<char> line = listing_value_line();
+  std::fill(line.begin(), line.end(), ' ');
+  int s = std::max(1, static_cast<int>(I(8107)));
+  for (int c = 1; c <= 10; ++c) {
+    if (!L(386 + c)) continue;
+    const double value = xcomon.listing[c - 1];
+    char field[11];
+    double magnitude = value;
+    int32_t n = I(600 + c);
+    int32_t overflow = 0;
+    xlrcs(magnitude, n, I(610 + c), I(630 + c), L(418 + c), field, overflow);
+    n = std::clamp(static_cast<int>(n), 0, 11);
+    int b = 0;
+    for (int j = 0; j < n; ++j) b += field[j] == ' ';
+    char text[12];
+    std::memset(text, ' ', sizeof text);
+    int k = 0;
+    auto copy = [&](int count) {
+      for (int j = 0; j < count && k < 12; ++j) text[k++] = field[j];
+    };
+    const int mode = I(620 + c);
+    if (mode <= 1) {
+      k = b;
+      text[k++] = value < 0.0 ? '-' : ' ';
+      copy(n - b);
+    } else if (mode == 2) {
+      if (b == 0) { k = 1; copy(n); }
+      else { k = b; copy(n - b); }
+    } else {
+      k = b + 1;  // the position between the blanks and the digits stays blank
+      copy(n - b);
+    }
+    const int e = s + I(590 + c) + I(641);
+    if (I(1) == 0 && c == 2) {
+      value_columns(e + 1, e + I(592) + I(641) + 1, text, 12);
+    } else if (I(1) == 0 && c == 3) {
+      value_columns(s - I(593) - I(641), s, text, 12);
+    } else {
+      value_columns(s, e, text, 12);
+    }
+    s = e;
+  }
+}
+
+void format(int32_t& n, int32_t& w) {
+  std::span<char> image = block_image();
+  int length = 0;
+  for (int c = kBlockImageLength; c >= 1; --c) {
+    if (image[c - 1] != ' ' && image[c - 1] != '\0') { length = c; break; }
+  }
+  n = w = length;
+  const int width = listing_width();
+  headr2.block_lines = w / width + 1;
+  if (L(413) && n > 0) {
+    strspc(image, n, I(1687));
+    w = n;
+  }
+  std::memset(listing_buffer, ' ', sizeof listing_buffer);
+  std::memcpy(listing_buffer, image.data(), static_cast<size_t>(n));
+  if (L(437)) {
+    putcm();
+    const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
+    int row = n > 0 ? (n - 1) / width : 0;
+    if (n - row * width >= start) ++row;
+    const int base = row * width;
+    if (base + width > kListingSize) return;  // no room for a further listing line
+    std::span<char> values = listing_value_line();
+    for (int c = start; c <= width; ++c) listing_buffer[base + c - 1] = values[c - 1];
+    w = base + width;
+  }
+  w = std::min(w, static_cast<int32_t>(kListingSize));
+}
+
+std::string_view listing_text(int32_t w) {
+  return std::string_view(listing_buffer, static_cast<size_t>(std::clamp(w, 0, kListingSize)));
+}
+
+void output(int32_t mode) {
+  if (lclrdt.startup_pending) initsb();
+  if (L(690) || L(691)) supres();
+
+  double kept[kNumRegisters];
+  bool changed[kNumRegisters] = {};
+  bool done[kNumRegisters] = {};
+  auto restore = [&]() {
+    for (int r = 1; r <= kNumRegisters; ++r)
+      if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
+  };
+
+  int32_t first = 1;
+  bool any = false;
+  const int entries = word_order_length();
+  for (int e = 1; e <= entries; ++e) {
+    if (e <= kNumRegisters) {
+      const int p = I(7223 + e);
+      if (p < 1 || p > kEntries) continue;
+      const int r = I(6548 + p);
+      if (r < 1 || r > kNumRegisters || done[r - 1]) continue;
+      if (!L(892 + r) || I(878 + r) != 1 || r == 46) continue;
+      done[r - 1] = true;
+      kept[r - 1] = xcomon.cur(r);
+      changed[r - 1] = apply_axis_rules(r);
+      if (put(r, first)) any = true;
+    } else {
+      const int n = e - kNumRegisters;
+      if (code_active(n) && code_valid(n) && group_in_use(n) && put(e, first)) any = true;
+    }
+  }
+
+  // Feed word with every block.
+  if (I(1162) == 3 && any && !L(922) && !L(916)) {
+    I(162) = I(10);
+    I(237) = I(11);
+    xcomon.cur(24) = 200.0;
+    put(24, first);
+  }
+  if (!any) {
+    restore();
+    return;
+  }
+
+  double block_time = rnd(rmtdat.machining_time - outrun.last_time_total, 2);
+  xcomon.listing[9] = std::min(block_time, 99.99);
+  outrun.last_time_total = rmtdat.machining_time;
+
+  if (mode == 1 && L(792) && outrun.with_event_count > 0) udtwth();
+  else nsub();
+
+  int32_t n = 0, w = 0;
+  format(n, w);
+  // The block is finished in a buffer with room for the end of block after a full image.
+  std::span<char> image = block_image();
+  std::memcpy(nc_block, image.data(), static_cast<size_t>(n));
+  std::memset(nc_block + n, ' ', sizeof nc_block - static_cast<size_t>(n));
+  const std::span<char> block(nc_block, sizeof nc_block);
+  addeob(block, n);
+  strspc(block, n, I(1686));
+
+  add_tape_length(n);
+  if (I(750) > 0 && n > 0) {
+    const std::string_view text(nc_block, static_cast<size_t>(n));
+    if (n <= 264) {
+      block_sink().nc_record(text);
+    } else {
+      block_sink().nc_record(text.substr(0, 264));
+      block_sink().nc_record(text.substr(264));
+    }
+  }
+  if (I(749) > 0) {
+    const int width = listing_width();
+    const std::string_view text = listing_text(w);
+    for (int k = 0; k * width < static_cast<int>(text.size()); ++k)
+      block_sink().listing_line(text.substr(static_cast<size_t>(k * width), static_cast<size_t>(width)));
+  }
+  std::fill(image.begin(), image.end(), ' ');
+  std::span<char> values = listing_value_line();
+  std::fill(values.begin(), values.end(), ' ');
+
+  for (int r = 1; r <= kNumRegisters; ++r) {
+    L(311 + r) = 0;
+    if (!L(892 + r)) continue;
+    if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
+    xcomon.out(r) = xcomon.cur(r);
+    L(892 + r) = 0;
+  }
+  for (int k = 1; k <= kCodes; ++k) I(5273 + k) = 0;
+}
+
+void gmsort() {
+  int n_g = 0, n_m = 0;
+  for (int n = 1; n <= kCodes; ++n) {
+    if (!code_valid(n) || !code_active(n)) continue;
+    if (I(4673 + n) == 1) ++n_g;
+    else if (I(4673 + n) == 2) ++n_m;
+  }
+  if (L(924)) ++n_g;  // the G word, register 32
+  if (L(923)) ++n_m;  // the M word, register 31
+  const int max_g = per_block(I(137));
+  const int max_m = per_block(I(7900));
+  const int blocks_g = (max_g + n_g - 1) / max_g;
+  const int blocks_m = (max_m + n_m - 1) / max_m;
+  const int last_g = n_g > 0 ? n_g - (blocks_g - 1) * max_g : 0;
+  const int last_m = n_m > 0 ? n_m - (blocks_m - 1) * max_m : 0;
+  int blocks = std::max(blocks_g, blocks_m);
+
+  int share_g = 0, share_m = 0;
+  while (blocks > 1) {
+    share_g = blocks == blocks_g ? last_g : (blocks < blocks_g ? max_g : share_g);
+    share_m = blocks == blocks_m ? last_m : (blocks < blocks_m ? max_m : share_m);
+
+    double saved_value[kNumRegisters];
+    int32_t saved_flag[kNumRegisters];
+    for (int r = 1; r <= kNumRegisters; ++r) {
+      if (r == 46) continue;
+      saved_value[r - 1] = xcomon.cur(r);
+      saved_flag[r - 1] = L(892 + r);
+      xcomon.cur(r) = xcomon.out(r);
+      L(892 + r) = 0;
+    }
+    char saved_event[12];
+    std::memcpy(saved_event, C(67).data(), sizeof saved_event);
+    int32_t saved_active[kCodes];
+    for (int n = 1; n <= kCodes; ++n) {
+      saved_active[n - 1] = I(5273 + n);
+      I(5273 + n) = 0;
+    }
+
+    --blocks;
+    int taken_g = 0, taken_m = 0;
+    const int entries = word_order_length();
+    for (int p = 1; p <= entries; ++p) {
+      const int e = I(7223 + p);
+      if (e <= kNumRegisters || e > kEntries) continue;
+      const int n = e - kNumRegisters;
+      if (!code_valid(n) || saved_active[n - 1] != 1) continue;
+      const int type = I(4673 + n);
+      if (type == 1 && taken_g < share_g) {
+        I(5273 + n) = 1;
+        ++taken_g;
+        saved_active[n - 1] = 0;
+      } else if (type == 2 && taken_m < share_m) {
+        I(5273 + n) = 1;
+        ++taken_m;
+        saved_active[n - 1] = 0;
+      }
+    }
+    if (taken_g < share_g) {
+      xcomon.cur(32) = saved_value[31];
+      L(892 + 32) = saved_flag[31];
+      saved_flag[31] = 0;
+    }
+    if (taken_m < share_m) {
+      xcomon.cur(31) = saved_value[30];
+      L(892 + 31) = saved_flag[30];
+      saved_flag[30] = 0;
+    }
+    if (rapid_group_active() && I(1703) == 1 && I(902) == 1 && lmtdat.rapid && !lmtdat.rapid_feed_word &&
+        taken_g > 0) {
+      rapid_feed_word();
+      L(916) = 1;
+      saved_value[23] = xcomon.cur(24);
+      saved_flag[23] = 0;
+    }
+    if (L(687)) stevnt(8, 0, C_view(408));
+    output(0);
+
+    for (int r = 1; r <= kNumRegisters; ++r) {
+      if (r == 46) continue;
+      xcomon.cur(r) = saved_value[r - 1];
+      L(892 + r) = saved_flag[r - 1];
+    }
+    std::memcpy(C(67).data(), saved_event, sizeof saved_event);
+    for (int n = 1; n <= kCodes; ++n) I(5273 + n) = saved_active[n - 1];
+  }
+
+  if (rapid_group_active() && I(1703) == 1 && I(902) == 1) {
+    L(916) = 1;
+    if (lmtdat.rapid && !lmtdat.rapid_feed_word) rapid_feed_word();
+  }
+
+  // SELECT with a tool change pending: a block without the tool-change code and the
+  // register-27 word first.
+  if (L(797) && iclrdt.major_word == 126) {
+    const int g = I(2173 + 204);
+    const int held = g >= 1 && g <= 100 ? I(7904 + g) : 0;
+    int32_t held_active = 0;
+    if (held >= 1 && held <= kCodes) {
+      held_active = I(5273 + held);
+      I(5273 + held) = 0;
+    }
+    const int32_t held_27 = L(892 + 27);
+    L(892 + 27) = 0;
+    output(1);
+    if (held >= 1 && held <= kCodes) I(5273 + held) = held_active;
+    L(892 + 27) = held_27;
+  }
+
+  if (L(797) && L(795) && !(L(465) && L(443))) {
+    L(797) = 0;
+    L(918) = 1;
+  }
+  if (L(443) && L(796) && L(795) && I(1469) < 3) {
+    L(796) = 0;
+    L(919) = 1;
+  }
+  L(795) = 0;
+  output(1);
+}

@@ -1,0 +1,59 @@
+// The NC block builder: output registers, function codes, event names, blocks, the end of
+// block and sequence numbers, text blocks, user texts, start-of-program lines, leader and
+// rewind stop. The block image and the listing value line are the run-time text of ccomon.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "post/output/output_run.h"
+
+// Registers and codes.
+double rnd(double value, int32_t n);
+void setup(int32_t first, int32_t last, int32_t flag);
+void flgset(int32_t n, int32_t force);
+void stevnt(int32_t which, int32_t kind, std::string_view name);
+void absout(int32_t flag);
+void incout(int32_t flag);
+void savaw(std::span<const int32_t, kNumRegisters> flags);
+void restaw();
+void synout(int32_t flag);
+void supres();
+
+// Blocks.
+void gmsort();
+void output(int32_t mode);
+// Places word address entry (1..75) or function code entry - 75 (76..675) into the block
+// image; returns true when something was placed. first is cleared on return.
+bool put(int32_t entry, int32_t& first);
+void format(int32_t& n, int32_t& w);
+void putcm();
+// The listing text of the last block built by format (the block text with value columns).
+std::string_view listing_text(int32_t w);
+
+// End of block and sequence numbers.
+void addeob(std::span<char> text, int32_t& n);
+void strspc(std::span<char> text, int32_t& n, int32_t k);
+void nsub();
+void prepun(int32_t& n);
+
+// Text blocks and user texts.
+void txtout(std::string_view text, int32_t n);
+void unpack(std::span<const int32_t> record, std::span<char, 66> text);
+void udt210(int32_t event, std::span<int32_t, 60> list, int32_t& count);
+void udtout(int32_t event, int32_t when);
+void udtwth();
+void leader(double length);
+void rwstop(int32_t flag);
+
+// Start-of-program lines.
+void initsb();
+void getpps(int32_t n, std::span<char, 66> text, int32_t& status);
+void getool(int32_t& count, std::span<int32_t, 100> tools);
+// Reads the digits at the 1-based position of line: status 1 when "," follows, 2 when
+// ">" follows, 0 otherwise; position moves past the terminator.
+void ascnum(std::string_view line, int32_t& position, int32_t& value, int32_t& status);
+
+// Adds characters to the tape length of the run (feet: characters / 120).
+void add_tape_length(int32_t characters);

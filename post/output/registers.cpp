@@ -1,0 +1,198 @@
+// Output registers and function codes: rounding, marking the due registers, switching
+// codes on by their group rules, event names, absolute and incremental output, forced
+// words, the synchronisation number and the circle-centre words.
+#include <cmath>
+#include <cstring>
+
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/output/output.h"
+
+outrun_area outrun;
+
+namespace {
+
+class EmptyLookAhead : public ClLookAhead {
+ public:
+  int32_t getpos() override { return 0; }
+  void setpos(int32_t) override {}
+  void rdahed(ClAheadRecord& r) override {
+    std::memset(&r, 0, sizeof r);
+    r.record[2] = 14000;
+  }
+};
+EmptyLookAhead empty_look_ahead;
+ClLookAhead* current_look_ahead = &empty_look_ahead;
+
+// The register is written doubled (a diameter): on a lathe register 2 with L(432) and 5
+// with L(692); on a production centre 1 with L(747), 2 with L(826) and 4 with L(692).
+bool diameter_register(int r) {
+  if (I(1) == 0) return (r == 2 && L(432)) || (r == 5 && L(692));
+  if (I(1) == 1 && I(1300) > 0) return (r == 1 && L(747)) || (r == 2 && L(826)) || (r == 4 && L(692));
+  return false;
+}
+
+// The text of code n as its 24 characters.
+std::string_view code_text(int n) { return C_view(493 + n); }
+
+}  // namespace
+
+ClLookAhead& cl_look_ahead() { return *current_look_ahead; }
+void set_cl_look_ahead(ClLookAhead* reader) {
+  current_look_ahead = reader != nullptr ? reader : &empty_look_ahead;
+}
+
+void outrun_start(int32_t mode) {
+  if (mode == 0) {
+    std::memset(&outrun, 0, sizeof outrun);
+    outrun.sequence_on = 1;
+    std::memset(outrun.head_sequence_names, ' ', sizeof outrun.head_sequence_names);
+    return;
+  }
+  // A reload within the run keeps the numbering and the start-of-program state; the
+  // one-shot flags and the pending events end with the old machine data.
+  outrun.forced_sequence = outrun.explicit_sequence = outrun.tool_change_character = 0;
+  outrun.first_column = 0;
+  outrun.with_event_count = 0;
+}
+
+void add_tape_length(int32_t characters) {
+  rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
+}
+
+double rnd(double value, int32_t n) {
+  const double s = std::pow(10.0, n);
+  double t = value * s;
+  t += value >= 0.0 ? 0.000001 : -0.000001;
+  return std::round(t) / s;
+}
+
+void setup(int32_t first, int32_t last, int32_t flag) {
+  if (first > last || first < 0 || last > kNumRegisters) return;
+  if (first > 0 && last > 0) {
+    for (int r = first; r <= last; ++r) {
+      if (r >= 31 && r <= 45) continue;  // the G and M words go out as codes
+      const int d = I(213 + r);
+      double& cur = xcomon.cur(r);
+      double& out = xcomon.out(r);
+      double a, b;
+      if (diameter_register(r)) {
+        a = rnd(cur * 2.0, d);
+        b = rnd(out * 2.0, d);
+        cur = a / 2.0;
+        out = b / 2.0;
+      } else {
+        a = cur = rnd(cur, d);
+        b = out = rnd(out, d);
+      }
+      const double e = std::pow(10.0, -(d + 2));
+      if (e / 10.0 + std::fabs(a - b) >= e) L(892 + r) = 1;
+    }
+  }
+  if (flag == 1) gmsort();
+}
+
+void flgset(int32_t n, int32_t force) {
+  if (n <= 0 || n > 600) return;
+  const int g = I(2173 + n);
+  if (g <= 0 || g > 100) return;
+  const int in_force = I(7904 + g);
+  if (I(3373 + g) != 1) {
+    if (in_force > 0 && in_force <= 600) I(5273 + in_force) = 0;
+    return;
+  }
+  if (I(3473 + n) != 1) return;
+  if (in_force > 0 && in_force <= 600 && I(5273 + in_force) == 1) force = 1;
+  for (int m = 1; m <= 600; ++m)
+    if (m != n && I(2173 + m) == g) I(5273 + m) = 0;
+  const bool differs = in_force <= 0 || in_force > 600 || code_text(n) != code_text(in_force);
+  if (force == 1 || in_force == 0 || I(2773 + n) == 1 || differs) {
+    I(5273 + n) = 1;
+    I(7904 + g) = n;
+  }
+}
+
+void stevnt(int32_t which, int32_t kind, std::string_view name) {
+  char chosen[12];
+  std::memset(chosen, ' ', sizeof chosen);
+  auto take = [&](std::string_view t) {
+    for (size_t j = 0; j < sizeof chosen; ++j) chosen[j] = j < t.size() ? t[j] : ' ';
+  };
+  if (which != 0) {
+    take(name);
+  } else if (I(1) == 0) {
+    if (lmtdat.event_rapid) take(C_view(402));
+    else if (kind == 1) take(C_view(403));
+    else if (kind == 2) take(C_view(404));
+    else if (kind == 3) take(C_view(lmtdat.circle ? 406 : 405));
+  } else if (I(1) == 1) {
+    if (lmtdat.event_rapid || lmtdat.cycle) take(C_view(402));
+    else if (kind >= 1 && kind <= 7) take(C_view(lmtdat.circle ? 406 : 409));
+  }
+  const std::string_view fresh(chosen, sizeof chosen);
+  if (fresh == C_view(67) && L(951)) setup(59, 59, 1);  // two events never share a block
+  C_set(67, fresh);
+  L(951) = 1;
+}
+
+namespace {
+void coordinate_mode(bool incremental, int32_t flag) {
+  if (I(1048) != 1 && I(1048) != 2 && I(1048) != 5) return;
+  L(438) = incremental ? 1 : 0;
+  lppmsc.at(incremental ? 108 : 101) = 0;  // the pending switch is done
+  const int code = incremental ? 117 : 116;
+  flgset(code, 0);
+  L(87) = L(88) = L(89) = incremental ? 1 : 0;
+  if (I(1050) == 1) L(103) = L(104) = incremental ? 1 : 0;
+  if (L(454)) {
+    for (int k = 0; k < 3; ++k)
+      C_set(9 + k, std::string_view(ppmsc2.address_names[incremental ? 3 + k : k], 12));
+  }
+  if (I(1048) == 5) {
+    const std::string_view chars = C_view(incremental ? 416 : 417).substr(0, 5);
+    for (int r = 1; r <= 6; ++r) C_set(112 + r, chars);
+  }
+  if (I(3473 + code) == 1) {
+    if (L(687) && flag == 1) stevnt(8, 0, C_view(408));
+    setup(38, 38, flag);
+  }
+}
+}  // namespace
+
+void absout(int32_t flag) { coordinate_mode(false, flag); }
+void incout(int32_t flag) { coordinate_mode(true, flag); }
+
+void savaw(std::span<const int32_t, kNumRegisters> flags) {
+  for (int r = 1; r <= kNumRegisters; ++r) {
+    outrun.saved_output_flags[r - 1] = L(892 + r);
+    L(892 + r) = flags[r - 1];
+    if (flags[r - 1]) outrun.saved_output_flags[r - 1] = 0;
+  }
+}
+
+void restaw() {
+  for (int r = 1; r <= kNumRegisters; ++r) L(892 + r) = outrun.saved_output_flags[r - 1];
+}
+
+void synout(int32_t flag) {
+  // Only a control that merges the two heads itself gets synchronisation numbers.
+  if (!L(591) || flag != 1 || I(930) != 1 || I(1166) != 1) return;
+  if (xcomon.cur(52) != xcomon.out(52)) return;
+  L(944) = 1;
+  xcomon.cur(52) = I(1205);
+  I(1205) += I(1206);
+}
+
+void supres() {
+  if (!lmtdat.circle) return;
+  for (int r = 4; r <= 6; ++r) {
+    const double v = xcomon.cur(r);
+    const bool drop = L(690) ? v == 0.0 : (L(691) && v == outrun.centre_reference[r - 4]);
+    if (drop) {
+      xcomon.out(r) = v;
+      L(892 + r) = 0;
+    }
+  }
+}

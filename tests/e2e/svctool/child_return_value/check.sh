@@ -1,0 +1,2 @@
+# The value file is deleted once taken.
+[ -z "$(ls tmp)" ]

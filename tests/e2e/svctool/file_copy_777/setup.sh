@@ -1,0 +1,1 @@
+head -c 10000 /dev/urandom > src.bin

@@ -1,0 +1,316 @@
+// Test driver of the NC block builder: sets the machine-data defaults, takes item
+// settings and a script of register settings, codes, events, text blocks and look-ahead
+// records, and prints every NC record, listing line and numbered message produced.
+//
+//   blocktool REQUEST...
+// Requests, done in order:
+//   I(n)=v R(n)=v M(n)=v L(n)=v C(n)=text   change an item (I(a..b)=v fills a range)
+//   reg(r)=v last(r)=v    current or last-output value of register r
+//   mark(r)               register r is due (its output flag)
+//   code(n) code(n,1)     switch function code n on (with force)
+//   setup(a,b,f)          mark registers a..b; f = 1 writes the block
+//   event(NAME) event0(k) the event name of the coming block (given, or chosen by kind k)
+//   text(TEXT)            a text block
+//   udt(e,w)              the user texts of event e with timing w
+//   leader(x) rwstop(f) initsb absout(f) incout(f)
+//   seq(on|off|auto|force|tc)  sequence-number modes and one-shot flags
+//   seqno(v)              an explicit number for the next block
+//   partno(TEXT)          the part name of the listing header
+//   pprint(TEXT) load(n) turret(n)  records of the CL file read ahead (in this order)
+//   current_load(n)       the current CL record is LOAD/TOOL,n
+//   record(n) time(t)     the CL record number; the machining time total in minutes
+//   skip(0|1) turret2(0|1)  the block-delete flag; the second turret in use
+//   tape                  print the tape length
+// Before the first request that is not an item setting, the steps of a machine-data load
+// that the block builder relies on are done: the sequence counter, the first sequence
+// number, the largest sequence number and the width left for the NC text in the listing.
+// Output lines: NC[record], LS[listing line], MSG n field.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/mdata/mdata.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+#include "syss/cfix/fm.h"
+#include "syss/console/console.h"
+#include "syss/shar/arg.h"
+#include "syss/shar/start.h"
+
+namespace {
+
+class PrintingSink : public BlockSink {
+ public:
+  void nc_record(std::string_view text) override { con::write_text("NC[" + std::string(text) + "]"); }
+  void listing_line(std::string_view text) override { con::write_text("LS[" + std::string(text) + "]"); }
+  void message(int32_t n, int32_t field) override {
+    con::write_text("MSG " + std::to_string(n) + " " + std::to_string(field));
+  }
+  void date_time(std::span<char, 9> date, std::span<char, 8> time) override { clock_date_time(date, time); }
+};
+
+// The CL file read ahead: the records given by the script, then FINI.
+class ScriptLookAhead : public ClLookAhead {
+ public:
+  std::vector<ClAheadRecord> records;
+  int32_t position = 0;
+  int32_t getpos() override { return position; }
+  void setpos(int32_t p) override { position = p; }
+  void rdahed(ClAheadRecord& r) override {
+    if (position >= 0 && position < static_cast<int32_t>(records.size())) {
+      r = records[static_cast<size_t>(position++)];
+      return;
+    }
+    std::memset(&r, 0, sizeof r);
+    r.record[2] = 14000;
+  }
+  void add_text(int32_t major, std::string_view text) {
+    ClAheadRecord r{};
+    r.record[2] = 2000;
+    r.record[3] = major;
+    char chars[66];
+    for (size_t j = 0; j < 66; ++j) chars[j] = j < text.size() ? text[j] : ' ';
+    auto* bytes = reinterpret_cast<unsigned char*>(r.record);
+    for (int item = 0; item < 11; ++item) std::memcpy(bytes + 16 + item * 8, chars + item * 6, 6);
+    r.item_count = 11;
+    records.push_back(r);
+  }
+  void add_tool(int32_t major, int32_t minor, double value) {
+    ClAheadRecord r{};
+    r.record[2] = 2000;
+    r.record[3] = major;
+    r.words[1] = minor;
+    r.counts[1] = 1;
+    r.values[0] = value;
+    r.minor_word_count = 1;
+    r.item_count = 2;
+    records.push_back(r);
+  }
+};
+
+PrintingSink sink;
+ScriptLookAhead look_ahead;
+bool load_done = false;
+
+bool parse_int(std::string_view s, int& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool parse_real(std::string_view s, double& out) {
+  std::string v(s);
+  char* end = nullptr;
+  out = std::strtod(v.c_str(), &end);
+  return end != v.c_str() && *end == '\0';
+}
+// The comma-separated integers of a text.
+bool parse_ints(std::string_view s, std::vector<int>& out) {
+  out.clear();
+  for (;;) {
+    const size_t comma = s.find(',');
+    int v;
+    if (!parse_int(s.substr(0, comma), v)) return false;
+    out.push_back(v);
+    if (comma == std::string_view::npos) return true;
+    s.remove_prefix(comma + 1);
+  }
+}
+
+// The steps of a machine-data load that the block builder relies on.
+void finish_load() {
+  if (load_done) return;
+  load_done = true;
+  outrun.block_counter = I(135) - 1;
+  int32_t used = 0;
+  for (int k = 10; k >= 1; --k)
+    if (L(386 + k)) used += I(590 + k) + I(641);
+  I(8106) = used;
+  I(8107) = std::max(1, I(589) - used - 1);
+  if (R(1204) == 0.0) R(1204) = std::pow(10.0, I(184)) - 1.0;
+  if (xcomon.cur(46) == 0.0) xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
+}
+
+bool set_item(char area, int a, int b, std::string_view value) {
+  const int limit = area == 'I' ? kNumI : area == 'R' ? kNumR : area == 'M' ? kNumM : area == 'L' ? kNumL
+                                                                                                 : kNumC;
+  if (a < 1 || b > limit || a > b) return false;
+  if (area == 'C') {
+    if (a != b) return false;
+    C_set(a, value);
+    return true;
+  }
+  double x;
+  if (area == 'L' && (value == "T" || value == "F")) x = value == "T" ? 1 : 0;
+  else if (!parse_real(value, x)) return false;
+  for (int n = a; n <= b; ++n) {
+    switch (area) {
+      case 'I': I(n) = static_cast<int32_t>(x); break;
+      case 'L': L(n) = static_cast<int32_t>(x); break;
+      case 'R': R(n) = x; break;
+      case 'M': M(n) = x; break;
+    }
+  }
+  return true;
+}
+
+// "name(args)" or "name(args)=value": splits a request.
+bool split(const std::string& req, std::string& name, std::string& args, std::string& value, bool& has_value) {
+  const size_t open = req.find('(');
+  if (open == std::string::npos) {
+    name = req;
+    args.clear();
+    has_value = false;
+    return true;
+  }
+  const size_t close = req.rfind(')');
+  const size_t eq = req.find(")=", open);
+  const size_t end = eq != std::string::npos ? eq : close;
+  if (end == std::string::npos || end < open) return false;
+  name = req.substr(0, open);
+  args = req.substr(open + 1, end - open - 1);
+  has_value = eq != std::string::npos;
+  value = has_value ? req.substr(eq + 2) : std::string();
+  if (!has_value && close != req.size() - 1) return false;
+  return true;
+}
+
+bool run_request(const std::string& req) {
+  std::string name, args, value;
+  bool has_value = false;
+  if (!split(req, name, args, value, has_value)) return false;
+  std::vector<int> n;
+  if (name.size() == 1 && std::strchr("IRMLC", name[0]) != nullptr && has_value) {
+    int a, b;
+    const size_t dots = args.find("..");
+    if (dots == std::string::npos) {
+      if (!parse_int(args, a)) return false;
+      b = a;
+    } else if (!parse_int(std::string_view(args).substr(0, dots), a) ||
+               !parse_int(std::string_view(args).substr(dots + 2), b)) {
+      return false;
+    }
+    return set_item(name[0], a, b, value);
+  }
+  finish_load();
+  double x = 0;
+  if ((name == "reg" || name == "last") && has_value) {
+    int r;
+    if (!parse_int(args, r) || r < 1 || r > kNumRegisters || !parse_real(value, x)) return false;
+    (name == "reg" ? xcomon.cur(r) : xcomon.out(r)) = x;
+    return true;
+  }
+  if (has_value) return false;
+  if (name == "mark" && parse_ints(args, n) && n.size() == 1 && n[0] >= 1 && n[0] <= kNumRegisters) {
+    L(892 + n[0]) = 1;
+  } else if (name == "code" && parse_ints(args, n) && n.size() <= 2) {
+    flgset(n[0], n.size() == 2 ? n[1] : 0);
+  } else if (name == "setup" && parse_ints(args, n) && n.size() == 3) {
+    setup(n[0], n[1], n[2]);
+  } else if (name == "event") {
+    stevnt(1, 0, args);
+  } else if (name == "event0" && parse_ints(args, n) && n.size() == 1) {
+    stevnt(0, n[0], "");
+  } else if (name == "text") {
+    txtout(args, static_cast<int32_t>(args.size()));
+  } else if (name == "udt" && parse_ints(args, n) && n.size() == 2) {
+    udtout(n[0], n[1]);
+  } else if (name == "leader" && parse_real(args, x)) {
+    leader(x);
+  } else if (name == "rwstop" && parse_ints(args, n) && n.size() == 1) {
+    rwstop(n[0]);
+  } else if (name == "initsb" && args.empty()) {
+    initsb();
+  } else if (name == "absout" && parse_ints(args, n) && n.size() == 1) {
+    absout(n[0]);
+  } else if (name == "incout" && parse_ints(args, n) && n.size() == 1) {
+    incout(n[0]);
+  } else if (name == "seq") {
+    if (args == "on") outrun.sequence_on = 1;
+    else if (args == "off") outrun.sequence_on = 0;
+    else if (args == "auto") outrun.record_number_mode = 1;
+    else if (args == "force") outrun.forced_sequence = 1;
+    else if (args == "tc") outrun.tool_change_character = 1;
+    else return false;
+  } else if (name == "seqno" && parse_real(args, x)) {
+    outrun.kept_counter = xcomon.cur(46);
+    xcomon.cur(46) = xcomon.out(46) = x;
+    outrun.explicit_sequence = 1;
+  } else if (name == "partno") {
+    for (size_t j = 0; j < sizeof headr1.part_name; ++j) headr1.part_name[j] = j < args.size() ? args[j] : ' ';
+  } else if (name == "pprint") {
+    look_ahead.add_text(1044, args);
+  } else if ((name == "load" || name == "turret") && parse_real(args, x)) {
+    look_ahead.add_tool(name == "load" ? 1075 : 1033, name == "load" ? 226 : 81, x);
+  } else if (name == "current_load" && parse_real(args, x)) {
+    iclrdt.record_class = 2;
+    iclrdt.major_word = 1075;
+    iclrdt.words[1] = 226;
+    iclrdt.value_counts[0] = 0;
+    iclrdt.value_counts[1] = 1;
+    rclrdt.values[0] = x;
+  } else if (name == "record" && parse_ints(args, n) && n.size() == 1) {
+    iclrdt.record_number = n[0];
+  } else if (name == "time" && parse_real(args, x)) {
+    rmtdat.machining_time = x;
+  } else if (name == "skip" && parse_ints(args, n) && n.size() == 1) {
+    outrun.optional_skip = n[0];
+  } else if (name == "turret2" && parse_ints(args, n) && n.size() == 1) {
+    outrun.second_turret = n[0];
+  } else if (name == "tape" && args.empty()) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, rppmsc.at(kRppmscTapeLength), std::chars_format::fixed, 4);
+    con::write_text("TAPE " + std::string(buf, r.ptr));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int MAIN__() {
+  int32_t status = sys_ftn_init_main();
+  if (status < 0) {
+    con::write_line("ERROR INITIALIZING FILE SYSTEM");
+    return 0;
+  }
+  std::vector<std::string> requests;
+  for (int32_t i = 1;; ++i) {
+    const char* a = ARG_get_argument(i);
+    if (a == nullptr) break;
+    requests.emplace_back(a);
+  }
+  int rc = 0;
+  if (requests.empty()) {
+    con::write_line("usage: blocktool REQUEST...");
+    rc = 2;
+  }
+  intchr();
+  intdat(0);
+  outrun_start(0);
+  set_block_sink(&sink);
+  set_cl_look_ahead(&look_ahead);
+  for (const std::string& r : requests) {
+    if (rc != 0) break;
+    if (!run_request(r)) {
+      con::write_line("blocktool: request not understood: " + r);
+      rc = 2;
+    }
+  }
+  set_block_sink(nullptr);
+  set_cl_look_ahead(nullptr);
+  fm1901();
+  mdexit();
+  con::flush();
+  if (rc != 0) std::exit(rc);
+  return 0;
+}

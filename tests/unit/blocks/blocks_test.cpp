@@ -1,0 +1,425 @@
+// The block builder on small machine-data set-ups: each test sets the defaults, the columns
+// of the words it uses, and collects the NC records, listing lines and messages in memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/mdata/mdata.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+
+namespace {
+
+class Blocks : public ::testing::Test {
+ protected:
+  MemoryBlockSink sink;
+  void SetUp() override {
+    intchr();
+    intdat(0);
+    outrun_start(0);
+    set_block_sink(&sink);
+    lclrdt.startup_pending = 0;
+    I(749) = 0;  // no listing unless a test asks for it
+    // The load's steps for the sequence number; the columns of N, X, Y, F and the G codes.
+    outrun.block_counter = I(135) - 1;
+    R(1204) = 9999.0;
+    xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
+    I(438 + 46) = 2;
+    I(438 + 1) = 8;
+    I(438 + 2) = 18;
+    I(438 + 24) = 40;
+    for (int n = 1; n <= 600; ++n)
+      if (I(4673 + n) == 1) I(5948 + n) = 30;
+  }
+  void TearDown() override { set_block_sink(nullptr); }
+  void block() { setup(1, 75, 1); }
+};
+
+TEST_F(Blocks, RoundingHalvesAwayFromZero) {
+  struct { double v; int n; double want; } cases[] = {
+      {2.0008, 3, 2.001}, {2.5, 0, 3.0}, {-2.5, 0, -3.0}, {0.125, 2, 0.13}, {-0.125, 2, -0.13},
+      {1.23444, 4, 1.2344}, {12345.6, -2, 12300.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(rnd(c.v, c.n), c.want) << c.v << " " << c.n;
+}
+
+TEST_F(Blocks, SqueezingBlanks) {
+  struct { const char* in; int k; const char* want; int n; } cases[] = {
+      {"  A  B   C", 0, "ABC", 3}, {"  A  B   C", 1, "A B C", 5}, {"  A  B   C", 2, "A  B  C", 7},
+      {"     ", 0, " ", 1}, {"A B", -3, "AB", 2}};
+  for (const auto& c : cases) {
+    std::string text(c.in);
+    int32_t n = static_cast<int32_t>(text.size());
+    strspc(std::span<char>(text.data(), text.size()), n, c.k);
+    EXPECT_EQ(n, c.n) << c.in;
+    EXPECT_EQ(text.substr(0, static_cast<size_t>(n)), c.want) << c.in;
+  }
+}
+
+TEST_F(Blocks, ModalCodeAgainIsNotOutputUnlessForced) {
+  xcomon.cur(1) = 1.0;
+  flgset(2, 0);
+  block();
+  xcomon.cur(1) = 2.0;
+  flgset(2, 0);
+  block();
+  xcomon.cur(1) = 3.0;
+  flgset(2, 1);
+  block();
+  ASSERT_EQ(sink.nc.size(), 3u);
+  EXPECT_EQ(sink.nc[0], "N0010X1.G01<CR><LF>");
+  EXPECT_EQ(sink.nc[1], "N0020X2.<CR><LF>");
+  EXPECT_EQ(sink.nc[2], "N0030X3.G01<CR><LF>");
+}
+
+TEST_F(Blocks, GroupNotInUseSwitchesItsCodeOff) {
+  flgset(2, 0);
+  I(3373 + I(2173 + 2)) = 0;
+  flgset(3, 0);
+  EXPECT_EQ(I(5273 + 2), 0);
+  EXPECT_EQ(I(5273 + 3), 0);
+}
+
+TEST_F(Blocks, ThreeGCodesOneAPerBlock) {
+  I(137) = 1;
+  xcomon.cur(1) = 1.0;
+  for (int n : {2, 116, 120}) flgset(n, 0);
+  block();
+  ASSERT_EQ(sink.nc.size(), 3u);
+  EXPECT_EQ(sink.nc[0], "N0010G70<CR><LF>");
+  EXPECT_EQ(sink.nc[1], "N0020G90<CR><LF>");
+  EXPECT_EQ(sink.nc[2], "N0030X1.G01<CR><LF>");
+}
+
+TEST_F(Blocks, NoCodeLimitIsTakenAsOne) {
+  I(137) = 0;  // would divide by zero
+  I(7900) = -2;
+  for (int n : {122, 242}) I(5948 + n) = 35;
+  flgset(2, 0);
+  flgset(116, 0);
+  flgset(122, 0);
+  flgset(242, 0);
+  block();
+  ASSERT_EQ(sink.nc.size(), 2u);
+  EXPECT_EQ(sink.nc[0], "N0010G90M02<CR><LF>");
+  EXPECT_EQ(sink.nc[1], "N0020G01M03<CR><LF>");
+}
+
+TEST_F(Blocks, LatheDiameterRoundsTheDoubledValue) {
+  I(1) = 0;
+  L(432) = 1;
+  I(213 + 2) = 3;
+  xcomon.cur(2) = 1.0004;
+  block();
+  ASSERT_EQ(sink.nc.size(), 1u);
+  EXPECT_EQ(sink.nc[0], "N0010Y2.001<CR><LF>");
+  EXPECT_DOUBLE_EQ(xcomon.cur(2), 1.0005);  // kept as the register value, not doubled
+  xcomon.cur(2) = 1.0005;
+  setup(1, 75, 0);
+  EXPECT_EQ(L(892 + 2), 0);
+}
+
+TEST_F(Blocks, SignsAndZeroWithMinus) {
+  struct { int sign_mode; bool zero_minus; double v; const char* want; } cases[] = {
+      {0, false, 1.5, "X+1.5"}, {0, false, -1.5, "X-1.5"}, {1, false, 1.5, "X1.5"},
+      {1, false, -1.5, "X-1.5"}, {2, false, -1.5, "X1.5"}, {1, true, 0.0, "X-."},
+      {0, true, 0.0, "X-."},     {2, true, 0.0, "X-."},      {1, false, 0.0, "X."}};
+  for (const auto& c : cases) {
+    sink.nc.clear();
+    I(924) = 2;  // no sequence numbers
+    I(363 + 1) = c.sign_mode;
+    L(236 + 1) = c.zero_minus;
+    xcomon.cur(1) = c.v;
+    L(892 + 1) = 1;
+    output(1);
+    ASSERT_EQ(sink.nc.size(), 1u);
+    EXPECT_EQ(sink.nc[0], std::string(c.want) + "<CR><LF>") << c.sign_mode << " " << c.v;
+  }
+}
+
+TEST_F(Blocks, IncrementalWordAndTooManyDigits) {
+  I(924) = 2;
+  L(86 + 1) = 1;
+  xcomon.out(1) = 2.5;
+  xcomon.cur(1) = 1.25;
+  block();
+  I(138 + 2) = 3;  // 3 digits, 4 decimals: no whole digit
+  xcomon.cur(2) = 12.5;
+  block();
+  ASSERT_EQ(sink.nc.size(), 2u);
+  EXPECT_EQ(sink.nc[0], "X-1.25<CR><LF>");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].n, 81);
+  EXPECT_EQ(sink.messages[0].field, 2);
+}
+
+TEST_F(Blocks, OnlyTheSequenceNumberWritesNothing) {
+  L(892 + 46) = 1;
+  output(1);
+  EXPECT_TRUE(sink.nc.empty());
+  EXPECT_EQ(rppmsc.at(kRppmscTapeLength), 0.0);
+}
+
+TEST_F(Blocks, FeedWordWithEveryBlock) {
+  I(1162) = 3;
+  flgset(122, 0);  // M03 only
+  I(5948 + 122) = 50;
+  block();
+  ASSERT_EQ(sink.nc.size(), 1u);
+  EXPECT_EQ(sink.nc[0], "N0010F200.M03<CR><LF>");  // F with I(10) = 4 digits, I(11) = 1 decimal
+  EXPECT_EQ(I(162), I(10));
+  EXPECT_DOUBLE_EQ(xcomon.cur(24), 200.0);
+}
+
+TEST_F(Blocks, SameEventTwiceOutputsTheFirstBlock) {
+  I(878 + 59) = 1;
+  I(513 + 59) = 3;
+  L(161 + 59) = 1;  // the word is the event name alone
+  I(438 + 59) = 60;
+  xcomon.cur(1) = 1.0;
+  setup(1, 1, 0);
+  stevnt(1, 0, "(1)");
+  stevnt(1, 0, "(1)");
+  ASSERT_EQ(sink.nc.size(), 1u);
+  EXPECT_EQ(sink.nc[0], "N0010X1.(1)<CR><LF>");
+  EXPECT_EQ(L(951), 1);  // the second event is pending
+}
+
+TEST_F(Blocks, BlockOf300CharactersIsTwoRecords) {
+  I(924) = 2;
+  L(792) = 1;
+  const int lengths[5] = {66, 66, 66, 66, 24};
+  for (int t = 1; t <= 5; ++t) {
+    I(1755 + t) = 3;
+    I(1875 + t) = 1;
+    I(1815 + t) = lengths[t - 1];
+    I(1995 + t) = t;
+    C_set(424 + t, std::string(66, static_cast<char>('A' + t - 1)));
+  }
+  udtout(3, 1);
+  xcomon.cur(1) = 1.5;
+  block();
+  ASSERT_EQ(sink.nc.size(), 2u);
+  EXPECT_EQ(sink.nc[0].size(), 264u);
+  EXPECT_EQ(sink.nc[1].size(), 36u);
+  EXPECT_EQ(sink.nc[0].substr(0, 5), "X1.5A");
+  EXPECT_EQ(sink.nc[1], "DDDD" + std::string(24, 'E') + "<CR><LF>");
+  EXPECT_DOUBLE_EQ(rppmsc.at(kRppmscTapeLength), 300.0 / 120.0);
+}
+
+TEST_F(Blocks, ListingValueLineStaysInside132Columns) {
+  I(749) = 1;
+  for (int c = 1; c <= 10; ++c) L(386 + c) = 1;
+  I(8107) = 100;
+  xcomon.listing[9] = 0.0;
+  xcomon.cur(1) = 1.0;
+  block();
+  ASSERT_EQ(sink.listing.size(), 1u);
+  EXPECT_EQ(sink.listing[0].size(), 132u);
+  EXPECT_EQ(sink.listing[0].substr(0, 9), " N0010 X1");
+}
+
+TEST_F(Blocks, WordAtTheEndOfTheImageIsCut) {
+  I(924) = 2;
+  I(438 + 1) = 3959;
+  xcomon.cur(1) = 1.5;
+  block();
+  ASSERT_EQ(sink.nc.size(), 1u);
+  EXPECT_EQ(sink.nc[0], "X1<CR><LF>");  // the word is cut at column 3960, the end of block kept
+}
+
+TEST_F(Blocks, ForcedWordsGoOutOnce) {
+  I(924) = 2;
+  int32_t flags[kNumRegisters] = {};
+  flags[0] = 1;
+  savaw(flags);
+  output(1);
+  restaw();
+  output(1);
+  ASSERT_EQ(sink.nc.size(), 1u);
+  EXPECT_EQ(sink.nc[0], "X.<CR><LF>");  // zero with both zero suppressions is the point alone
+  EXPECT_EQ(L(892 + 1), 0);
+}
+
+TEST_F(Blocks, LatheNegatesTheDiameterAxis) {
+  I(924) = 2;
+  I(1) = 0;
+  L(433) = 1;
+  xcomon.cur(2) = 2.0;
+  block();
+  ASSERT_EQ(sink.nc.size(), 1u);
+  EXPECT_EQ(sink.nc[0], "Y-2.<CR><LF>");
+  EXPECT_DOUBLE_EQ(xcomon.cur(2), 2.0);
+  EXPECT_DOUBLE_EQ(xcomon.out(2), 2.0);
+}
+
+TEST_F(Blocks, IncrementalModeSwitch) {
+  incout(0);
+  EXPECT_EQ(L(438), 1);
+  EXPECT_EQ(L(87) + L(88) + L(89), 3);
+  EXPECT_EQ(I(5273 + 117), 1);
+  absout(0);
+  EXPECT_EQ(L(438), 0);
+  EXPECT_EQ(I(5273 + 117), 0);
+  EXPECT_EQ(I(5273 + 116), 1);
+}
+
+TEST_F(Blocks, UserTextOrder) {
+  // slot: event, timing, order
+  const int slots[][4] = {{1, 5, 2, 1}, {2, 5, 0, 3}, {3, 5, 0, 1}, {4, 5, 1, 9},
+                          {5, 6, 0, 1}, {6, 5, 0, 1}, {7, 5, 4, 1}};
+  for (const auto& s : slots) {
+    I(1755 + s[0]) = s[1];
+    I(1875 + s[0]) = s[2];
+    I(1995 + s[0]) = s[3];
+  }
+  int32_t list[60];
+  int32_t count = 0;
+  udt210(5, list, count);
+  ASSERT_EQ(count, 5);
+  EXPECT_EQ(std::vector<int32_t>(list, list + count), (std::vector<int32_t>{3, 6, 2, 4, 1}));
+}
+
+TEST_F(Blocks, ControlOutAndControlIn) {
+  struct { const char* text; int in_length; const char* want; } cases[] = {
+      {"(ABC)", 5, "<040>ABC<041>"}, {"(ABC", 5, "<040>ABC<041>"}, {"(ABC)", 0, "<040>ABC "},
+      {"(ABC)", -1, "<040>ABC)"},    {"NO BRACKETS", 5, "NO BRACKETS"}};
+  C_set(99, "<040>");
+  C_set(100, "<041>");
+  I(1041) = 5;
+  for (const auto& c : cases) {
+    I(1042) = c.in_length;
+    std::span<char> image = block_image();
+    std::fill(image.begin(), image.end(), ' ');
+    const std::string text(c.text);
+    std::copy(text.begin(), text.end(), image.begin());
+    int32_t n = static_cast<int32_t>(text.size());
+    prepun(n);
+    EXPECT_EQ(std::string(image.data(), static_cast<size_t>(n)), c.want) << c.text;
+  }
+}
+
+TEST_F(Blocks, LongLeaderIsClamped) {
+  leader(200.0);
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].n, 18);
+  ASSERT_EQ(sink.nc.size(), 56u);
+  for (size_t k = 0; k < 55; ++k) EXPECT_EQ(sink.nc[k].size(), 130u);
+  EXPECT_EQ(sink.nc[55].size(), 50u);
+  EXPECT_DOUBLE_EQ(rppmsc.at(kRppmscTapeLength), 1440.0 / 120.0);
+}
+
+TEST_F(Blocks, MetricLeaderListing) {
+  I(749) = 1;
+  L(416) = 1;
+  leader(762.0);
+  ASSERT_EQ(sink.listing.size(), 1u);
+  EXPECT_EQ(sink.listing[0], "762   MM OF LEADER");
+}
+
+TEST_F(Blocks, TokenNumbers) {
+  struct { const char* line; int position; int value; int status; int next; } cases[] = {
+      {"12,5>", 1, 12, 1, 4}, {"12,5>", 4, 5, 2, 6}, {"x>", 1, 0, 0, 1}, {"12", 1, 12, 0, 1},
+      {",", 1, 0, 0, 1}};
+  for (const auto& c : cases) {
+    int32_t position = c.position, value = -1, status = -1;
+    ascnum(c.line, position, value, status);
+    EXPECT_EQ(status, c.status) << c.line << " " << c.position;
+    if (c.status != 0) {
+      EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(position, c.next) << c.line;
+  }
+}
+
+TEST_F(Blocks, TextBlockKeeps66Characters) {
+  I(924) = 2;
+  const std::string text(80, 'T');
+  txtout(text, 80);
+  ASSERT_EQ(sink.nc.size(), 1u);
+  EXPECT_EQ(sink.nc[0], std::string(66, 'T') + "<CR><LF>");
+  txtout("      ", 6);
+  EXPECT_EQ(sink.nc.size(), 1u);
+}
+
+TEST_F(Blocks, UnpackedTextOfARecord) {
+  int32_t record[4 + 22] = {};
+  auto* bytes = reinterpret_cast<unsigned char*>(record);
+  const char text[] = "PART-1";
+  for (int item = 0; item < 11; ++item)
+    for (int j = 0; j < 6; ++j) bytes[16 + item * 8 + j] = static_cast<unsigned char>(text[j]);
+  bytes[16 + 8] = 'A' + 128;  // the second item begins with a character of the upper half
+  bytes[16 + 9] = 0;          // and a NUL
+  char out[66];
+  unpack(record, out);
+  EXPECT_EQ(std::string(out, 12), "PART-1A RT-1");
+  EXPECT_EQ(std::string(out + 60, 6), "PART-1");
+}
+
+TEST_F(Blocks, LatheValueColumnsSwapXAndY) {
+  for (int c = 1; c <= 10; ++c) L(386 + c) = c == 2 || c == 3;
+  I(8107) = 10;
+  xcomon.listing[1] = 1.5;
+  xcomon.listing[2] = 2.5;
+  const std::string_view line(listing_value_line().data(), kListingLineLength);
+  putcm();
+  // Column 2 at 10..20 and column 3 at 20..30, each "   n.5000" (blanks, sign position, digits).
+  EXPECT_EQ(line.substr(9, 21), "   1.5000    2.5000  ");
+  I(1) = 0;
+  putcm();
+  // On a lathe column 3 ends at column 2's start (10..20) and column 2 follows at 21..31.
+  EXPECT_EQ(line.substr(9, 22), "   2.5000     1.5000  ");
+}
+
+TEST_F(Blocks, SynchronisationNumber) {
+  L(591) = 1;
+  I(930) = 1;
+  I(1166) = 1;
+  I(1205) = 7;
+  I(1206) = 2;
+  xcomon.cur(52) = xcomon.out(52) = 3.0;
+  synout(1);
+  EXPECT_EQ(L(944), 1);
+  EXPECT_DOUBLE_EQ(xcomon.cur(52), 7.0);
+  EXPECT_EQ(I(1205), 9);
+  synout(1);  // register 52 already set for this block
+  EXPECT_EQ(I(1205), 9);
+}
+
+TEST_F(Blocks, ZeroCircleCentresAreDropped) {
+  lmtdat.circle = 1;
+  L(690) = 1;
+  xcomon.cur(4) = 0.0;
+  xcomon.out(4) = 5.0;
+  xcomon.cur(5) = 1.0;
+  L(892 + 4) = L(892 + 5) = 1;
+  supres();
+  EXPECT_EQ(L(892 + 4), 0);
+  EXPECT_DOUBLE_EQ(xcomon.out(4), 0.0);
+  EXPECT_EQ(L(892 + 5), 1);
+}
+
+TEST_F(Blocks, EventNameByMachineAndKind) {
+  struct { int machine, kind, circle, rapid_event; int item; } cases[] = {
+      {0, 1, 0, 0, 403}, {0, 2, 0, 0, 404}, {0, 3, 0, 0, 405}, {0, 3, 1, 0, 406}, {0, 1, 0, 1, 402},
+      {1, 4, 0, 0, 409}, {1, 4, 1, 0, 406}, {1, 2, 0, 1, 402}, {0, 9, 0, 0, 0},   {1, 8, 0, 0, 0},
+      {2, 1, 0, 0, 0}};
+  for (const auto& c : cases) {
+    I(1) = c.machine;
+    lmtdat.circle = c.circle;
+    lmtdat.event_rapid = c.rapid_event;
+    L(951) = 0;
+    stevnt(0, c.kind, "");
+    const std::string want = c.item ? std::string(C_view(c.item)) : std::string(12, ' ');
+    EXPECT_EQ(std::string(C_view(67)), want) << c.machine << " " << c.kind;
+    EXPECT_EQ(L(951), 1);
+  }
+}
+
+}  // namespace
