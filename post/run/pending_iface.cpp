@@ -2,23 +2,14 @@
 // gives way to the module's own definition when that is linked.
 #include "post/run/pending_iface.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "include/machine_data.h"
-#include "include/output_state.h"
 #include "syss/cfix/fm.h"
-#include "syss/console/console.h"
 #include "syss/mach/mach.h"
 #include "syss/shar/text_helpers.h"
-
-extern char** environ;
 
 #define VNRX_WEAK __attribute__((weak))
 
@@ -93,61 +84,3 @@ VNRX_WEAK void delvn(std::string_view file_name) {
   int32_t status = 0;
   fm1510(n, 0, status);
 }
-
-#if !defined(VNRX_HAVE_CHILD_PROGRAMS)
-// The child's argument list: started with an argument vector, never through a shell.
-namespace {
-std::vector<std::string>& child_arguments() {
-  static std::vector<std::string> list;
-  return list;
-}
-}  // namespace
-
-VNRX_WEAK void fm2310(int32_t& status) {
-  child_arguments().clear();
-  status = 0;
-}
-
-VNRX_WEAK void fm2320(const int32_t&, const cmsg& text, int32_t& status) {
-  if (text.length < 0 || text.length > 130) {
-    status = -121;
-    return;
-  }
-  if (child_arguments().size() >= 127) {
-    status = -121;
-    return;
-  }
-  child_arguments().push_back(text.str());
-  status = 0;
-}
-
-VNRX_WEAK void fm2300(const int32_t& mode, const cmsg& program, const cmsg&, int32_t& pid,
-                      int32_t& exit_status, int32_t& status) {
-  pid = 0;
-  exit_status = 0;
-  if (mode % 100 != 3 || program.length <= 0 || program.length > L_SPEC) {
-    status = -121;
-    return;
-  }
-  std::fflush(nullptr);
-  con::flush();
-  std::string prog = program.str();
-  std::vector<char*> argv;
-  argv.push_back(prog.data());
-  for (std::string& a : child_arguments()) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    status = -59;
-    return;
-  }
-  int wstatus = 0;
-  while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  pid = static_cast<int32_t>(child);
-  exit_status = WIFEXITED(wstatus) && (WEXITSTATUS(wstatus) & 0xff) == 0 ? 1 : -1;
-  status = 0;
-}
-
-VNRX_WEAK void fm2301(const int32_t&, int32_t& status) { status = 0; }
-#endif

@@ -1,7 +1,7 @@
 // Routines of neighbouring modules that the postprocessor run calls: the machine-data
-// loader, the NC output and listing files, the CL record loop, the motion processor, the
-// tape punch and the child-program services. pending_iface.cpp gives each a weak stand-in
-// that does the least a run needs. A weak definition in a static library would keep the
+// loader, the NC output and listing files, the CL record loop, the motion processor and the
+// tape punch. pending_iface.cpp gives each a weak stand-in that does the least a run
+// needs. A weak definition in a static library would keep the
 // module's own object from being linked at all, so each group is declared and stood in for
 // only while its module's file is not in the tree; once it is, the module's header is
 // used and its definitions are linked.
@@ -65,16 +65,3 @@ void cnvbck(const double* machine_point, double* part_point);
 // Tape punch: the NC output text onto the punch named by device; mode 3 7-bit ASCII.
 void punch(std::string_view file_name, std::string_view device, int32_t mode);
 void delvn(std::string_view file_name);
-
-#if __has_include("syss/cfix/fmchild.cpp")
-#define VNRX_HAVE_CHILD_PROGRAMS 1
-#include "syss/cfix/fm.h"
-#else
-// Child programs: clear the argument list, append one argument, start a child (mode 3:
-// the program as given, waited for), forget an ended child.
-void fm2310(int32_t& status);
-void fm2320(const int32_t& unused, const cmsg& text, int32_t& status);
-void fm2300(const int32_t& mode, const cmsg& program, const cmsg& argument_text, int32_t& pid,
-            int32_t& exit_status, int32_t& status);
-void fm2301(const int32_t& pid, int32_t& status);
-#endif

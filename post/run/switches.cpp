@@ -380,6 +380,9 @@ int32_t find_cl_file() {
       say("**pathcvt not found locally or in VNRX_ROOT_DIR**");
       return -1;
     }
+    // The program found here is the one started: a name without a directory is given as
+    // "./name", so that no search of PATH picks another program of that name.
+    if (after_last_separator(program.view()) == 0) program = counted("./" + program.str());
     int32_t s = 0;
     fm2310(s);
     const std::string out_argument = files.o_prefix + to_read;
