@@ -28,7 +28,7 @@ constexpr uint32_t kBlockMagic = 0x424c4b21u;
 
 }  // namespace
 
-struct alignas(16) CMEM_block {
+struct CMEM_block {  // 8-byte aligned, as the storage manager hands out blocks
   CMEM_block* prev;
   CMEM_block* next;
   CMEM_area* area;  // null for persistent storage

@@ -30,6 +30,12 @@ struct rppmsc_area {
 constexpr int kIppmscOpWords = 54;      // 54..67: the 14 word codes of the OP command
 constexpr int kRppmscMessageCount = 1;  // numbered messages issued
 constexpr int kRppmscTapeLength = 2;    // NC characters written / 120 (feet)
+// The tool list of the run: the count of tools loaded (it goes on past 200) and, for the
+// first 200, the tool or turret-face number and the machining minutes of each.
+constexpr int kToolListSize = 200;
+constexpr int kIppmscToolCount = 1;
+constexpr int kRppmscToolNumbers = 3;    // 3..202
+constexpr int kRppmscToolMinutes = 203;  // 203..402
 
 struct ppmsc2_area {
   char address_names[6][12];  // saved C(9), C(10), C(11), C(15), C(16), C(17)

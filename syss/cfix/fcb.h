@@ -77,6 +77,9 @@ int32_t fmBlkWrite(CfiFcb& f, int32_t offset, int32_t count, const char* data);
 // channel was one of its own and it has closed it (status in `status`).
 bool machine_format_open(const cmsg& name, int32_t access, int32_t type, int32_t& chan);
 bool machine_format_close(int32_t chan, int32_t disposition, int32_t& status);
+// Takes a channel out of the conversion list; true when it was reading a local copy, whose
+// name is then in `copy`.
+bool machine_format_drop(int32_t chan, cmsg& copy);
 // The product header of a part file on a binary channel: the fields of the mask (1 format,
 // 2 numeric field, 4 first text, 8 second text, 0x10 date) read into or written from the
 // file header; the channel's position is kept. -150 not a part file, -183 a pre-V9 file,

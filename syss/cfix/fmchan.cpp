@@ -131,10 +131,15 @@ int32_t fmClose(int32_t chan, int32_t abandon) {
       if (CfiFcb* s = cfi_channel(i); s && s->kind == 5 && s->parent_channel == chan) fmClose(i, 1);
   }
   if (f->kind == 1 && !abandon) fmFlush(*f);
+  // A channel closed here rather than by fm1400 (a stop or reset of the layer) leaves the
+  // conversion list too; a local copy it was reading is deleted.
+  cmsg copy;
+  bool delete_copy = machine_format_drop(chan, copy);
   bool bad = f->error_state < 0 && f->error_state != CFI_END_OF_FILE;
   int32_t st = f->os_slot >= 0 ? udClose(f->os_slot, (abandon || bad) ? 1 : 0) : 0;
   int32_t stored = bad ? f->error_state : 0;
   free_channel(chan);
+  if (delete_copy) udDelete(copy.view(), 0);
   return st < 0 ? st : stored;
 }
 

@@ -53,6 +53,8 @@ int32_t foreign_format(std::string& value) {
   const char* v = ENV_translate_variable("VNRX_MACHINE_FORMAT");
   if (v == nullptr) return 0;
   value = v;
+  // A value of blanks names no format: taken as not defined.
+  if (value.find_first_not_of(' ') == std::string::npos) return 0;
   int32_t index = 0, st = 0;
   fm1874(counted(value), index, st);
   if (st < 0) return st;
@@ -161,10 +163,22 @@ bool machine_format_open(const cmsg& name, int32_t access, int32_t type, int32_t
   fm1000(copy, access + 100, type, chan);
   if (chan >= 0) {
     add_entry(chan, type, 0);
+    // A fatal end of the run deletes the copy as well.
+    if (CfiFcb* f = cfi_channel(chan)) udAbandonDeletes(f->os_slot, f->name.view());
   } else {
     int32_t ignored = 0;
     fm1510(copy, 0, ignored);
   }
+  return true;
+}
+
+bool machine_format_drop(int32_t chan, cmsg& copy) {
+  ConversionEntry entry{};
+  if (!take_entry(chan, entry)) return false;
+  if (entry.mode != 0) return false;
+  CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr) return false;
+  copy = f->name;
   return true;
 }
 

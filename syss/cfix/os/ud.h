@@ -118,6 +118,8 @@ int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer);
 int32_t udBlkWrite(int32_t slot, int64_t offset, int32_t count, const char* data);
 int32_t udSeek(int32_t slot, int64_t offset);
 int64_t udNote(int32_t slot);
+// Marks the file of an open slot to be deleted by the fatal path.
+void udAbandonDeletes(int32_t slot, std::string_view path);
 // Closes every slot for the fatal path using only close() and unlink().
 void udAbandonAll();
 

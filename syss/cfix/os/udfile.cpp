@@ -443,6 +443,12 @@ int32_t udClose(int32_t slot, int32_t abandon) {
   return status;
 }
 
+void udAbandonDeletes(int32_t slot, std::string_view path) {
+  if (slot_of(slot) == nullptr) return;
+  UdAbandon& a = udAbandonTbl[slot];
+  note_abandon(slot, a.fd, a.stream != 0, std::string(path), true);
+}
+
 void udAbandonAll() {
   if (!g_slots_ready) return;
   for (int i = 0; i < UD_SLOTS; ++i) {
@@ -555,9 +561,13 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data) {
   if (u->kind == 4) {
     FILE* f = u->stream;
     if (u->record_length > 0) {
-      if (std::fwrite(data, 1, static_cast<size_t>(u->record_length), f) !=
-          static_cast<size_t>(u->record_length))
+      // A fixed record is always the record length: the caller's bytes (at most that many),
+      // then blanks, so that nothing beyond the caller's data is read.
+      int32_t n = count < 0 ? 0 : count > u->record_length ? u->record_length : count;
+      if (n > 0 && std::fwrite(data, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n))
         return udMapErrno(errno);
+      for (int32_t i = n; i < u->record_length; ++i)
+        if (putc_unlocked(' ', f) == EOF) return udMapErrno(errno);
       return 0;
     }
     if (count < 0 || count > 9999) return -121;

@@ -9,6 +9,7 @@
 //   stats           counts of the items that differ from zero or blank
 //   clayout         the character items as runs of equal length, from the start table
 //   state=AREA      the elements of a state area that are not zero (or not blank)
+//   and the requests on machine data files and derived tables of file_requests.cpp
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "syss/console/console.h"
 #include "syss/shar/arg.h"
 #include "syss/shar/start.h"
+#include "tests/tools/mdtool/file_requests.h"
 #include "tests/tools/mdtool/state_fields.h"
 
 namespace {
@@ -167,6 +169,7 @@ bool run_request(const std::string& req) {
   if (req == "stats") { print_stats(); return true; }
   if (req == "clayout") { print_layout(); return true; }
   if (req.rfind("state=", 0) == 0) return print_state(std::string_view(req).substr(6));
+  if (run_file_request(req)) return true;
   if (req.rfind("intdat=", 0) == 0) {
     int mode;
     if (!parse_int(std::string_view(req).substr(7), mode)) return false;
@@ -213,11 +216,14 @@ extern "C" int MAIN__() {
   }
   int rc = 0;
   if (requests.empty()) {
-    con::write_line("usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA)");
+    con::write_line("usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA,");
+    con::write_line("  mdfa2b=MDFA,MDF, load=NAME, dump=MDF, F(a..b), confun, cnvmdf, intlst, colset, initcm,");
+    con::write_line("  pcdata=H, heading, loadstate)");
     rc = 2;
   }
   intchr();
   intdat(0);
+  install_output_routines();
   for (const std::string& r : requests) {
     if (!run_request(r)) {
       con::write_line("mdtool: request not understood: " + r);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "syss/cfix/fm.h"
+#include "syss/error/error.h"
 #include "syss/shar/cmsg.h"
 #include "tests/tools/svctool/svctool.h"
 
@@ -164,10 +165,11 @@ int run_convert_write(const std::vector<std::string>& args) {
   return 0;
 }
 
-// convert-read NAME: reads a type-21 file record by record (length word, then the rest)
-// and shows each record's integer words and reals.
+// convert-read NAME [stop|fatal]: reads a type-21 file record by record (length word, then
+// the rest) and shows each record's integer words and reals; then closes the channel, or
+// stops the layer with the channel open, or raises a fatal error.
 int run_convert_read(const std::vector<std::string>& args) {
-  if (args.size() != 1) return 2;
+  if (args.empty() || args.size() > 2) return 2;
   int32_t chan = 0, st = 0;
   fm1000(to_cmsg(args[0]), 1, 21, chan);
   svc_print("OPEN " + outcome(chan));
@@ -211,6 +213,15 @@ int run_convert_read(const std::vector<std::string>& args) {
     svc_print(line);
   }
   svc_print("END " + outcome(st));
+  if (args.size() == 2 && args[1] == "stop") {
+    fm1901(st);
+    svc_print("STOP " + outcome(st));
+    return 0;
+  }
+  if (args.size() == 2 && args[1] == "fatal") {
+    svc_print("FATAL");
+    ERROR_raise(__FILE__, __LINE__, 901, "test driver: fatal error while reading a converted copy");
+  }
   fm1400(chan, 0, st);
   svc_print("CLOSE " + outcome(st));
   return 0;

@@ -355,6 +355,13 @@ TEST_F(ChannelIo, RecordChannels) {
   fm1441(chan, 5, 0, st);
   close(chan);
 
+  // Fixed records are the record length: a short one is padded with blanks, a long one cut.
+  fm1030(C("fixed"), 2, 60, 4, chan);
+  fm1230(chan, 2, "ab", st);
+  fm1230(chan, 6, "cdefgh", st);
+  close(chan);
+  EXPECT_EQ(slurp(dir_ / "fixed"), "ab  cdef");
+
   // Fixed records of 4: positions are record numbers.
   spit(dir_ / "fix", "aaaabbbbcccc");
   fm1030(C("fix"), 1, 60, 4, chan);

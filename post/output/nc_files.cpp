@@ -1,0 +1,232 @@
+// NC output and listing files: open, write and close both, the line printer, and the
+// listing-line writer that starts a new page when one is full.
+#include <cstring>
+#include <string>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/output/block_sink.h"
+#include "post/output/channel_io.h"
+#include "post/output/listing_internal.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "syss/console/console.h"
+#include "syss/shar/env.h"
+#include "syss/shar/text_helpers.h"
+
+namespace outfiles {
+namespace {
+
+ChannelIo* g_io = nullptr;
+bool g_first_line = true;
+
+bool unattended() { return L(694) != 0; }
+
+void console_text(std::string_view text) { con::write_text(text); }
+
+}  // namespace
+
+ChannelIo& channel_io() { return g_io != nullptr ? *g_io : default_channel_io(); }
+
+ChannelIo* set_channel_io(ChannelIo* io) {
+  ChannelIo* previous = g_io;
+  g_io = io;
+  return previous;
+}
+
+std::string_view trim_right(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+std::string_view listing_line(std::string_view text) {
+  std::string_view t = trim_right(text);
+  if (t.size() > 132) t = t.substr(0, 132);
+  if (t.empty()) return std::string_view(" ", 1);
+  return t;
+}
+
+void listing_to_destination(std::string_view text) {
+  switch (I(749)) {
+    case 1: gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0); break;
+    case 2: lpcout(I(751), text, static_cast<int32_t>(text.size())); break;
+    case 3: con::write_line(text); break;
+    default: break;
+  }
+}
+
+void listing_to_paper(std::string_view text) {
+  if (I(749) == 1 || I(749) == 2) listing_to_destination(text);
+}
+
+void listing_form_feed() { listing_to_paper(std::string_view("\f", 1)); }
+
+bool first_listing_line_pending() { return g_first_line; }
+
+bool page_full() { return I(136) > 0 && headr2.line_counter >= I(136); }
+
+}  // namespace outfiles
+
+using namespace outfiles;
+
+void output_start_run() {
+  g_first_line = true;
+  reset_header_lines();
+}
+
+// ---- Opening and closing -----------------------------------------------------------------
+
+void ppopen(int32_t mode, std::string_view name, int32_t& channel, int32_t& status, int32_t type) {
+  const std::string_view file = trim_right(name);
+  int32_t result;
+  if (mode != 0 && mode != 1) {
+    result = -174;  // not an open mode of this routine
+  } else {
+    const int32_t access = mode == 0 ? kAccessRead : kAccessReplace;
+    if (type == 0)
+      result = channel_io().open_text(file, access, kTypeText);
+    else if (type == kTypeIsoCl)
+      result = channel_io().open_text(file, access, kTypeIsoCl);
+    else
+      result = channel_io().open_binary(file, access, type);
+  }
+  channel = result;
+  status = result;
+  if (result >= 0) return;
+  const bool is_listing = file == trim_right(C_view(2));
+  const bool is_nc = !is_listing && file == trim_right(C_view(3));
+  if (!is_listing && !is_nc) return;
+  if (!unattended()) {
+    console_text(" ERROR OPENING VN FILE ");
+    console_text(std::string(" ") + std::string(file));
+    poster(result);
+  }
+  if (is_listing) {
+    I(749) = 0;
+    L(436) = 0;
+  } else {
+    I(750) = 0;
+  }
+}
+
+void ppclos(int32_t& channel) {
+  const int32_t status = channel_io().close(channel, 0);
+  channel = -1;
+  if (status >= 0 || unattended()) return;
+  console_text(" ERROR CLOSING VN FILE ");
+  poster(status);
+  console_text(" ENTER RETURN TO CONTINUE");
+  std::string answer;
+  con::read_text(answer, 1);
+}
+
+void lpcopn(int32_t& channel, std::string_view variable, int32_t& result) {
+  const std::string name(trim_right(variable));
+  cmsg variable_name, translated;
+  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, variable_name);
+  int32_t env_status = 0;
+  env_ftn_translate_variable(variable_name, L_SPEC, translated, env_status);
+  const std::string value_text = translated.str();
+  const char* value = env_status == 0 ? value_text.c_str() : nullptr;
+  if (value == nullptr) {
+    console_text("**DEVICE " + name + " UNDEFINED" + "**");
+    console_text("");
+    channel = -1;
+    result = 2;
+    return;
+  }
+  const int32_t opened = channel_io().open_text(value, kAccessPrintAtClose, kTypePrinter);
+  if (opened >= 0) {
+    console_text(std::string("**PRINT QUEUE = ") + value + "**");
+    console_text("");
+    channel = opened;
+    result = 1;
+    return;
+  }
+  if (!unattended()) {
+    console_text("**ERROR OPENING " + name + "= " + value + "**");
+    console_text("");
+    poster(opened);
+  }
+  channel = -1;
+  result = 2;
+}
+
+void lpccls(int32_t& channel) {
+  const int32_t status = channel_io().close(channel, 0);
+  channel = -1;
+  if (status < 0 && !unattended()) {
+    console_text(" ERROR CLOSING LINE PRINTER");
+    poster(status);
+  }
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
+  if (n < 0) n = 0;
+  if (static_cast<size_t>(n) < text.size()) text = text.substr(0, static_cast<size_t>(n));
+  // Only the codes 1 to 127 go to the file; the others are dropped and the rest close up.
+  size_t keep = 0;
+  while (keep < text.size() && text[keep] > 0) ++keep;
+  std::string_view line = text;
+  static std::string filtered;
+  if (keep < text.size()) {
+    filtered.clear();
+    for (char c : text)
+      if (c > 0) filtered.push_back(c);
+    line = filtered;
+  }
+  const int32_t status = channel_io().write_line(channel, line);
+  if (status >= 0 || unattended()) return;
+  const cmsg& file = which == 0 ? filenm.listing : filenm.nc_output;
+  console_text(std::string(" ERROR WRITING TO VN FILE ") + std::string(file.view()));
+  poster(status);
+}
+
+void lpcout(int32_t channel, std::string_view text, int32_t n) {
+  if (n < 0) n = 0;
+  if (static_cast<size_t>(n) < text.size()) text = text.substr(0, static_cast<size_t>(n));
+  const int32_t status = channel_io().write_line(channel, text);
+  if (status < 0 && !unattended()) {
+    console_text(" ERROR WRITING TO LINE PRINTER");
+    poster(status);
+  }
+}
+
+void prnter(std::string_view text) {
+  if (L(834) != 0) return;
+  if (g_first_line || page_full()) {
+    g_first_line = false;
+    if (I(749) > 0) {
+      headr2.line_counter = 0;
+      header();
+    }
+  }
+  listing_to_destination(listing_line(text));
+  headr2.line_counter += 1;
+}
+
+// ---- The block builder's sink ------------------------------------------------------------
+
+namespace {
+
+class FileBlockSink final : public BlockSink {
+ public:
+  void nc_record(std::string_view text) override {
+    gpwrit(iclrdt.nc_channel, text, static_cast<int32_t>(text.size()), 1);
+  }
+  void listing_line(std::string_view text) override { prnter(text); }
+  void message(int32_t n, int32_t field) override { pp_error(n, field); }
+  void date_time(std::span<char, 9> date, std::span<char, 8> time) override { dtetme(date, time); }
+};
+
+}  // namespace
+
+BlockSink& file_block_sink() {
+  static FileBlockSink sink;
+  return sink;
+}

@@ -1,0 +1,889 @@
+// The ISO 4343 CL card reader: cards, tokens, statements and their records.
+#include "post/run/iso_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/run_state.h"
+#include "post/run/arctl.h"
+#include "post/run/cl_vocabulary.h"
+#include "syss/console/console.h"
+#include "syss/shar/text_helpers.h"
+#include "syss/vn02/vectors.h"
+
+namespace {
+
+constexpr double kNotGiven = -939.0;  // a tool-table value that was not given
+constexpr int32_t kLineCapacity = 132;
+
+// Tool-table columns of isorel.tool_values.
+enum ToolColumn { kManual = 0, kLength = 1, kOffset = 2, kSetoolX = 3, kSetoolY = 4 };
+
+// The MOVARC work area (isorel.movarc): positions of its fields.
+enum MovarcField {
+  kStart = 0,         // 0..5 start point (output units) and tool axis
+  kEndRead = 6,       // 6..8 end point as written on the card; 9..11 its unit tool axis
+  kCentre = 12,       // 12..14 centre in output units
+  kAxis = 15,         // 15..17 unit axis of the arc as given
+  kRadius = 18,       // 18 radius in the plane of the arc
+  kFrame = 19,        // 19..27 frame, rows
+  kTranspose = 28,    // 28..36 its transpose
+  kStartF = 37,       // 37..39 start in the frame
+  kCentreF = 40,      // 40..42 centre in the frame
+  kEndF = 43,         // 43..45 end in the frame
+  kFirstStep = 46,    // 46 angle of the first chord point
+  kLaterStep = 47,    // 47 step of every later chord point
+  kAccumulated = 48,  // 48 angle of the last chord point written
+  kTotal = 49,        // 49 angle from start to end
+  kDrop = 50,         // 50 axial coordinate of the start minus that of the end
+  kFactor = 51,       // 51 length factor the chords were worked out with
+};
+static_assert(kFactor < 64);
+
+// The full text of the current number token (a number may run over the 20 characters of
+// isoint.token_text) and its value, noted when it is scanned.
+char g_number_text[kIsoCardWidth + 1];
+double g_number_value = 0.0;
+// A card read after MOVARC that was not its GOTO: it begins the next statement.
+bool g_card_pending = false;
+// The statement just built is a text command: the rest of its card is its text.
+bool g_text_statement = false;
+int32_t g_pending_sequence = 0;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int32_t character_class(char raw) {
+  const unsigned char c = static_cast<unsigned char>(upper(raw));
+  if (c >= 'A' && c <= 'Z') return 2;
+  if (c >= '0' && c <= '9') return 3;
+  switch (c) {
+    case ',': return 4;
+    case '/': return 5;
+    case '=': return 6;
+    case '.': return 7;
+    case '+': case '-': return 8;
+    case ' ': return 9;
+    case '$': return 10;
+    case '!': return 11;
+    case ':': case '@': return 12;
+    default: return 1;
+  }
+}
+
+// A number's text: an optional sign, digits and at most one point, at least one digit. Its
+// value, or false. Both signs are taken and there is no length limit, so the numbers that
+// the converter writes ("+5.0", "-123.4567890") read as written.
+bool parse_number(const char* text, int32_t length, double& value) {
+  int32_t i = 0;
+  bool negative = false;
+  if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int32_t digits = 0, points = 0;
+  for (int32_t k = i; k < length; ++k) {
+    if (text[k] == '.') ++points;
+    else if (text[k] >= '0' && text[k] <= '9') ++digits;
+    else return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  double v = 0.0;
+  auto r = std::from_chars(text + i, text + length, v, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr != text + length) {
+    // from_chars takes "5." and ".5" in fixed form; anything it refuses is not a number.
+    return false;
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+void clear_card() { std::memset(isoint.card, ' ', sizeof isoint.card); }
+
+// Reads one line into the card, padded with blanks (a longer line is cut at 80 columns).
+void read_card(int32_t& status) {
+  char line[kLineCapacity];
+  int32_t length = 0;
+  clear_card();
+  iso_text_read_line(iclrdt.cl_channel, line, kLineCapacity, length, status);
+  if (status < 0) return;
+  std::memcpy(isoint.card, line, static_cast<size_t>(std::min(length, kIsoCardWidth)));
+}
+
+bool comment_card() { return isoint.card[0] == '$' && isoint.card[1] == '$'; }
+
+void blank_sequence_columns() {
+  std::memset(isoint.card + kIsoStatementColumns, ' ', kIsoCardWidth - kIsoStatementColumns);
+}
+
+
+bool item_is_word(const int32_t* record, int32_t item_count, int32_t k, int32_t code) {
+  return k >= 1 && k <= item_count && record[4 + 2 * (k - 1)] == 0 && record[5 + 2 * (k - 1)] == code;
+}
+
+void put_word(int32_t* record, int32_t k, int32_t code) {
+  record[4 + 2 * (k - 1)] = 0;
+  record[5 + 2 * (k - 1)] = code;
+}
+
+void put_value(int32_t* record, int32_t k, double v) { std::memcpy(record + 4 + 2 * (k - 1), &v, sizeof v); }
+
+void clear_items(int32_t* record) { std::fill(record + 4, record + kClRecordWords, 0); }
+
+void begin_motion_record(int32_t* record, int32_t& item_count, int32_t sequence) {
+  record[1] = sequence;
+  record[2] = 5000;
+  record[3] = 5;
+  clear_items(record);
+  item_count = 2;
+}
+
+// A number truncated to a 32-bit integer, held to its range.
+int32_t to_int(double v) {
+  if (!(v > -2147483648.0)) return INT32_MIN;
+  if (!(v < 2147483647.0)) return INT32_MAX;
+  return static_cast<int32_t>(std::trunc(v));
+}
+
+int32_t find_tool(int32_t number) {
+  for (int32_t k = 0; k < std::min(isoint.tool_count, 100); ++k)
+    if (isoint.tool_numbers[k] == number) return k;
+  return -1;
+}
+
+bool token_text_is(const char* word) {
+  const size_t n = std::strlen(word);
+  return isoint.token_length == static_cast<int32_t>(n) && std::memcmp(isoint.token_text, word, n) == 0;
+}
+
+// The next token, which must be a number: its value, or false.
+bool next_number(double& value) {
+  if (isoint.next_token_kind == kIsoTokEnd) return false;
+  gettok();
+  if (isoint.token_kind != kIsoTokNumber) return false;
+  value = isorel.token_value;
+  return true;
+}
+
+bool is_text_command(int32_t code) {
+  return code == clw::kInsert || code == clw::kPartno || code == clw::kDisply || code == clw::kMach ||
+         code == clw::kMachin || code == clw::kPprint;
+}
+
+// The text of a text command as written on the card: from the first non-blank character
+// after the word (or right after it when that is "/") to the last non-blank character of
+// columns 1 to 72. skip is the number of non-blank characters of the word.
+std::string_view card_text(int32_t skip) {
+  const char* card = isoint.card;
+  int32_t i = 0, seen = 0;
+  while (i < kIsoStatementColumns && seen < skip) {
+    if (card[i] != ' ') ++seen;
+    ++i;
+  }
+  while (i < kIsoStatementColumns && card[i] == ' ') ++i;
+  if (i < kIsoStatementColumns && card[i] == '/') ++i;
+  int32_t end = kIsoStatementColumns;
+  while (end > i && card[end - 1] == ' ') --end;
+  return std::string_view(card + i, static_cast<size_t>(std::max(end - i, 0)));
+}
+
+// Six blanks and the text in 11 items of 6 characters, each followed by 2 blanks.
+void put_text(int32_t* record, std::string_view text) {
+  char padded[66];
+  std::memset(padded, ' ', sizeof padded);
+  std::memcpy(padded + 6, text.data(), std::min<size_t>(text.size(), 60));
+  char* bytes = reinterpret_cast<char*>(record + 4);
+  for (int k = 0; k < 11; ++k) {
+    std::memcpy(bytes + 8 * k, padded + 6 * k, 6);
+    bytes[8 * k + 6] = ' ';
+    bytes[8 * k + 7] = ' ';
+  }
+}
+
+bool equals_upper(std::string_view text, const char* word) {
+  const size_t n = std::strlen(word);
+  if (text.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (upper(text[i]) != word[i]) return false;
+  return true;
+}
+
+void read_failure(int32_t status) {
+  con::write_line("FILE READ ERROR ");
+  con::write_line("RECORD WILL BE SET TO A FINI ");
+  poster(status);
+}
+
+// One word of a post command (the general rule, step 6), with the rewrites of the
+// statement. status -1 ends the statement.
+void general_word(int32_t code, int32_t* record, int32_t& item_count, int32_t& status, bool& negate_next) {
+  const int32_t sc = isoint.statement_code;
+  const bool metric = L(415) != 0;
+  auto add = [&](int32_t word) {
+    if (status == 0 && upvpo(2, word, 0.0, record, item_count) != 0) status = -1;
+  };
+  if (code == 0) { add(clw::kUnknown); return; }
+  if (sc == clw::kCutcom && code == clw::kRadius) return;
+  if (sc == clw::kDelay && code == clw::kDwell) return;
+  if (sc == clw::kSpindl && code == 319) { add(metric ? clw::kSmm : clw::kSfm); return; }
+  if ((sc == clw::kFedrat || sc == clw::kCycle) && code == clw::kPermin) { add(metric ? clw::kMmpm : clw::kIpm); return; }
+  if ((sc == clw::kFedrat || sc == clw::kCycle) && code == clw::kPerrev) { add(metric ? clw::kMmpr : clw::kIpr); return; }
+  if (sc == clw::kThread && code == clw::kPerrev) { add(clw::kTpi); return; }
+  if (sc == clw::kCycle) {
+    switch (code) {
+      case clw::kBoreCard: add(clw::kBore); add(clw::kDrag); return;
+      case clw::kBrkchp: case clw::kCsink: case clw::kDeep: add(clw::kDrill); add(code); return;
+      case clw::kOrient: {
+        if (!item_is_word(record, item_count, 1, clw::kBore)) { add(clw::kOrient); return; }
+        // NODRAG takes the place of DRAG, or goes in after the cutting words, and the
+        // orientation angle that follows on the card goes in right after it.
+        int32_t at = 0;
+        if (item_is_word(record, item_count, 2, clw::kDrag)) {
+          put_word(record, 2, clw::kNodrag);
+          at = 2;
+        } else {
+          at = std::min(2, item_count);
+          if (shvpo(2, clw::kNodrag, 0.0, record, item_count, at) != 0) { status = -1; return; }
+          at += 1;
+        }
+        double v = 0.0;
+        if (!next_number(v)) { status = -1; return; }
+        if (shvpo(3, 0, v, record, item_count, at) != 0) status = -1;
+        return;
+      }
+      case clw::kManual:
+        if (item_is_word(record, item_count, 1, clw::kBore) && item_is_word(record, item_count, 2, clw::kDrag))
+          put_word(record, 2, clw::kManual);
+        else
+          add(clw::kManual);
+        return;
+      case clw::kIncr: add(clw::kStep); return;
+      case clw::kRev: add(clw::kDwell); add(clw::kRev); return;
+      case clw::kRapout: lcycdt.rapout = 1; return;
+      case clw::kNorevr: lcycdt.norevr = 1; return;
+      case clw::kRapto:
+        if (lcycdt.iso_clearance == 0) {
+          add(clw::kRapto);
+          lcycdt.iso_clearance = 1;
+        } else {
+          double v = 0.0;
+          if (!next_number(v)) { status = -1; return; }
+          rcycdt.iso_clearance = v;
+          lcycdt.second_clearance = 1;
+        }
+        return;
+      default: break;
+    }
+  }
+  add(code);
+  if (code == clw::kDepth) negate_next = true;
+}
+
+// The general rule over the rest of the statement; have_token: the current token is the
+// first one to take.
+void general_tokens(bool have_token, int32_t* record, int32_t& item_count, int32_t& status) {
+  bool negate_next = false;
+  while (status == 0) {
+    if (!have_token) {
+      if (isoint.next_token_kind == kIsoTokEnd) break;
+      gettok();
+    }
+    have_token = false;
+    const int32_t kind = isoint.token_kind;
+    if (kind == kIsoTokEnd) break;
+    if (kind == kIsoTokNumber) {
+      double v = isorel.token_value;
+      if (negate_next) v = -v;
+      negate_next = false;
+      if (upvpo(3, 0, v, record, item_count) != 0) status = -1;
+    } else if (kind == kIsoTokWord) {
+      general_word(isoint.word_code, record, item_count, status, negate_next);
+    } else {
+      status = -1;
+    }
+  }
+}
+
+void turret(int32_t* record, int32_t& item_count, int32_t& status) {
+  gettok();
+  if (isoint.token_kind != kIsoTokNumber) { general_tokens(true, record, item_count, status); return; }
+  const int32_t n = to_int(isorel.token_value);
+  double offset = kNotGiven, x = kNotGiven, y = kNotGiven;
+  const int32_t k = find_tool(n);
+  if (k >= 0) {
+    offset = isorel.tool_values[k][kOffset];
+    x = isorel.tool_values[k][kSetoolX];
+    y = isorel.tool_values[k][kSetoolY];
+  }
+  double v[3];
+  int32_t given = 0;
+  while (isoint.next_token_kind != kIsoTokEnd) {
+    gettok();
+    if (isoint.token_kind == kIsoTokInvalid) { status = -1; break; }
+    if (isoint.token_kind != kIsoTokNumber) break;
+    if (given < 3) v[given] = isorel.token_value;
+    ++given;  // numbers past the third are read and ignored
+  }
+  if (given == 1) offset = v[0];
+  if (given == 2) { x = v[0]; y = v[1]; }
+  if (given >= 3) { offset = v[0]; x = v[1]; y = v[2]; }
+  int32_t s = upvpo(2, clw::kFace, 0.0, record, item_count);
+  s |= upvpo(3, 0, static_cast<double>(n), record, item_count);
+  if (offset != kNotGiven) { s |= upvpo(2, clw::kAdjust, 0.0, record, item_count); s |= upvpo(3, 0, offset, record, item_count); }
+  if (x != kNotGiven) { s |= upvpo(2, clw::kXoff, 0.0, record, item_count); s |= upvpo(3, 0, x, record, item_count); }
+  if (y != kNotGiven) { s |= upvpo(2, clw::kYoff, 0.0, record, item_count); s |= upvpo(3, 0, y, record, item_count); }
+  if (s != 0) status = -1;
+}
+
+void toolno(int32_t& status) {
+  gettok();
+  if (isoint.token_kind != kIsoTokNumber) { status = -1; return; }
+  const int32_t n = to_int(isorel.token_value);
+  int32_t k = find_tool(n);
+  if (k < 0) {
+    if (isoint.tool_count >= 100) { status = -1; return; }
+    k = isoint.tool_count++;
+    isoint.tool_numbers[k] = n;
+    std::fill(std::begin(isorel.tool_values[k]), std::end(isorel.tool_values[k]), kNotGiven);
+  }
+  double* tool = isorel.tool_values[k];
+  while (isoint.next_token_kind != kIsoTokEnd) {
+    gettok();
+    if (isoint.token_kind == kIsoTokInvalid) { status = -1; return; }
+    if (isoint.token_kind != kIsoTokWord) continue;
+    if (token_text_is("MANUAL")) {
+      tool[kManual] = 1.0;
+    } else if (token_text_is("LENGTH") || token_text_is("OSETNO")) {
+      const int32_t column = token_text_is("LENGTH") ? kLength : kOffset;
+      double v = 0.0;
+      if (!next_number(v)) { status = -1; return; }
+      tool[column] = v;
+    } else if (token_text_is("SETOOL")) {
+      double a = 0.0, b = 0.0;
+      if (!next_number(a) || !next_number(b)) { status = -1; return; }
+      tool[kSetoolX] = a;
+      tool[kSetoolY] = b;
+    }
+  }
+  isoint.skip = 1;  // a TOOLNO statement gives no record
+}
+
+void load_tool(int32_t* record, int32_t& item_count, int32_t& status) {
+  gettok();
+  if (isoint.token_kind != kIsoTokWord || isoint.word_code != clw::kTool) {
+    general_tokens(true, record, item_count, status);
+    return;
+  }
+  double v = 0.0;
+  if (upvpo(2, clw::kTool, 0.0, record, item_count) != 0 || !next_number(v)) { status = -1; return; }
+  int32_t s = upvpo(3, 0, v, record, item_count);
+  const int32_t k = find_tool(to_int(v));
+  if (k >= 0) {
+    const double* tool = isorel.tool_values[k];
+    if (tool[kLength] != kNotGiven) { s |= upvpo(2, clw::kZoff, 0.0, record, item_count); s |= upvpo(3, 0, tool[kLength], record, item_count); }
+    if (tool[kManual] != kNotGiven) s |= upvpo(2, clw::kManual, 0.0, record, item_count);
+    if (tool[kOffset] != kNotGiven) { s |= upvpo(2, clw::kAdjust, 0.0, record, item_count); s |= upvpo(3, 0, tool[kOffset], record, item_count); }
+  }
+  if (s != 0) { status = -1; return; }
+  general_tokens(false, record, item_count, status);
+}
+
+// Reads the first card of a statement (or takes the card MOVARC left); false on a read
+// failure.
+bool first_card(int32_t& status) {
+  if (g_card_pending) {
+    g_card_pending = false;
+    isoint.statement_sequence = g_pending_sequence;
+    isoint.scan_position = 0;
+    status = 0;
+    return true;
+  }
+  nxtiso(1, status, isoint.statement_sequence);
+  return status >= 0;
+}
+
+// Passes over what is left of a finished statement (after a bad token, a cut, or values
+// past the last one taken), continuation cards included, so that none of it is read as a
+// statement of its own. Each scan moves on by a character or a card, so this ends.
+void finish_statement() {
+  if (g_card_pending || g_text_statement) return;
+  if (isoint.token_kind == kIsoTokEnd) return;
+  if (isoint.token_kind != kIsoTokInvalid && isoint.next_token_kind == kIsoTokEnd) return;
+  do {
+    nxttok(1);
+  } while (isoint.token_kind != kIsoTokEnd);
+}
+
+}  // namespace
+
+void iso_reader_reset() {
+  g_card_pending = false;
+  g_pending_sequence = 0;
+  g_text_statement = false;
+  const int32_t file_type = isoint.cl_file_type;
+  const double tolerance = isorel.chord_tolerance;
+  isoint = isoint_area{};
+  isorel = isorel_area{};
+  isoint.cl_file_type = file_type;
+  isoint.new_statement = 1;
+  std::fill(std::begin(isoint.tool_numbers), std::end(isoint.tool_numbers), -1);
+  for (auto& tool : isorel.tool_values) std::fill(std::begin(tool), std::end(tool), kNotGiven);
+  isorel.zero_tolerance = chord::kZero;
+  isorel.chord_tolerance = tolerance;
+}
+
+void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
+  read_card(status);
+  if (status < 0) return;
+  if (mode == 1) {
+    // The sequence field: a number token in columns 73 to 80, else one above the last.
+    int32_t i = kIsoStatementColumns;
+    while (i < kIsoCardWidth && isoint.card[i] == ' ') ++i;
+    int32_t j = i;
+    while (j < kIsoCardWidth && (character_class(isoint.card[j]) == 3 || character_class(isoint.card[j]) == 7 ||
+                                 (j == i && character_class(isoint.card[j]) == 8)))
+      ++j;
+    double v = 0.0;
+    if (j > i && parse_number(isoint.card + i, j - i, v))
+      sequence = to_int(v);
+    else
+      sequence = sequence + 1;
+    isoint.table_selector = 1;
+  }
+  blank_sequence_columns();
+  isoint.scan_position = 0;
+}
+
+void nxtchr(int32_t& character_class_out, int32_t& character) {
+  const int32_t p = isoint.scan_position;
+  if (p < 0 || p >= kIsoCardWidth) {
+    character_class_out = 11;
+    character = ' ';
+    return;
+  }
+  const char c = isoint.card[p];
+  character_class_out = character_class(c);
+  character = static_cast<unsigned char>(upper(c));
+}
+
+void nxttok(int32_t which) {
+  int32_t kind = kIsoTokInvalid;
+  int32_t start = 0;
+  for (;;) {
+    int32_t cls = 0, ch = 0;
+    nxtchr(cls, ch);
+    start = isoint.scan_position;
+    if (cls == 9) { ++isoint.scan_position; continue; }
+    if (cls == 2) {
+      int32_t n = 0;
+      char text[6];
+      for (;;) {
+        nxtchr(cls, ch);
+        if ((cls != 2 && cls != 3) || n == 6) break;
+        text[n++] = static_cast<char>(ch);
+        ++isoint.scan_position;
+      }
+      kind = kIsoTokWord;
+      if (which == 1) {
+        std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
+        std::memcpy(isoint.token_text, text, static_cast<size_t>(n));
+        isoint.token_length = n;
+      }
+    } else if (cls == 3 || cls == 7 || cls == 8) {
+      int32_t n = 0;
+      g_number_text[n++] = static_cast<char>(ch);
+      ++isoint.scan_position;
+      for (;;) {
+        nxtchr(cls, ch);
+        if (cls != 3 && cls != 7) break;
+        g_number_text[n++] = static_cast<char>(ch);
+        ++isoint.scan_position;
+      }
+      double v = 0.0;
+      kind = parse_number(g_number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
+      if (which == 1) {
+        g_number_value = v;
+        std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
+        std::memcpy(isoint.token_text, g_number_text, static_cast<size_t>(std::min<int32_t>(n, sizeof isoint.token_text)));
+        isoint.token_length = n;
+      }
+    } else if (cls == 4 || cls == 5 || cls == 6) {
+      kind = cls;  // ",", "/", "=" are kinds 4, 5, 6
+      ++isoint.scan_position;
+    } else if (cls == 10) {
+      const int32_t p = isoint.scan_position;
+      if (p + 1 < kIsoCardWidth && isoint.card[p + 1] == '$') {
+        if (p == 0) isoint.skip = 1;  // "$$" in columns 1 and 2: a comment card
+        isoint.scan_position = kIsoCardWidth;
+        kind = kIsoTokEnd;
+      } else {
+        // Continuation: the statement goes on at column 1 of the next card. A comment card
+        // in between is passed over.
+        int32_t status = 0, unused = 0;
+        do {
+          nxtiso(0, status, unused);
+        } while (status >= 0 && comment_card());
+        if (status < 0) {
+          isoint.scan_position = kIsoCardWidth;
+          kind = kIsoTokInvalid;
+        } else {
+          continue;
+        }
+      }
+    } else if (cls == 11) {
+      kind = kIsoTokEnd;
+    } else {
+      ++isoint.scan_position;
+      kind = kIsoTokInvalid;
+    }
+    break;
+  }
+  if (which == 1) {
+    isoint.token_kind = kind;
+  } else {
+    isoint.next_token_kind = kind;
+    // A word or number seen ahead is read again as the next current token.
+    if (kind == kIsoTokWord || kind == kIsoTokNumber) isoint.scan_position = start;
+  }
+}
+
+void intcod() {
+  const std::string_view word(isoint.token_text, static_cast<size_t>(std::clamp(isoint.token_length, 0, 6)));
+  isoint.word_code = isoint.table_selector == 1 ? cl_major_code(word) : cl_minor_code(word);
+}
+
+void gettok() {
+  nxttok(1);
+  const int32_t kind = isoint.token_kind;
+  if (kind == kIsoTokEnd || kind == kIsoTokInvalid) {
+    if (kind == kIsoTokEnd) isoint.next_token_kind = kIsoTokEnd;
+    return;
+  }
+  bool major = false;
+  if (kind == kIsoTokWord) {
+    major = isoint.table_selector == 1;
+    intcod();
+    isoint.table_selector = 2;
+  } else if (kind == kIsoTokNumber) {
+    isorel.token_value = g_number_value;
+  } else {
+    isoint.token_kind = kIsoTokInvalid;  // a lone delimiter
+    return;
+  }
+  // After the word of a text command the rest of the card is text: it is not scanned, so
+  // that a character the tokens do not allow cannot spoil the statement.
+  if (kind == kIsoTokWord && major && is_text_command(isoint.word_code)) {
+    isoint.next_token_kind = kIsoTokSlash;
+    return;
+  }
+  nxttok(2);
+  if (isoint.next_token_kind == kIsoTokInvalid) isoint.token_kind = kIsoTokInvalid;
+}
+
+int32_t upvpo(int32_t kind, int32_t word, double value, int32_t* record, int32_t& item_count) {
+  if (item_count < 0 || item_count >= kIsoMaxItems) return -1;
+  const int32_t k = item_count + 1;
+  if (kind == 3)
+    put_value(record, k, value);
+  else
+    put_word(record, k, word);
+  item_count = k;
+  isoint.item_pointer = 5 + 2 * item_count;
+  return 0;
+}
+
+int32_t shvpo(int32_t kind, int32_t word, double value, int32_t* record, int32_t& item_count, int32_t position) {
+  if (item_count < 0 || item_count >= kIsoMaxItems) return -1;
+  const int32_t at = std::clamp(position, 0, item_count);
+  // Items at..count-1 (0-based) move back by one.
+  std::memmove(record + 4 + 2 * (at + 1), record + 4 + 2 * at, sizeof(int32_t) * 2 * static_cast<size_t>(item_count - at));
+  if (kind == 3)
+    put_value(record, at + 1, value);
+  else
+    put_word(record, at + 1, word);
+  ++item_count;
+  isoint.item_pointer = 5 + 2 * item_count;
+  return 0;
+}
+
+void gotosb(int32_t* record, int32_t& item_count, int32_t& status) {
+  status = 0;
+  int32_t n = 0;
+  while (isoint.next_token_kind != kIsoTokEnd && item_count < 9) {
+    gettok();
+    if (isoint.token_kind != kIsoTokNumber) { status = -1; break; }
+    upvpo(3, 0, isorel.token_value, record, item_count);
+    ++n;
+  }
+  if (n == 6) {
+    L(587) = 1;
+    lmtdat.multi_axis = 1;
+  }
+  // A statement without values leaves the values per point as they are, so that the
+  // motion processor never steps through points of no values.
+  if (n > 0) imtdat.reals_per_point = n;
+}
+
+void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
+  status = 0;
+  const int32_t sc = isoint.statement_code;
+  if (is_text_command(sc)) {
+    const std::string_view text = card_text(sc == clw::kMach ? 4 : 6);
+    if (!(sc == clw::kDisply && (equals_upper(text, "ON") || equals_upper(text, "OFF")))) {
+      g_text_statement = true;
+      put_text(record, text);
+      item_count = 0;
+      return;
+    }
+    // DISPLY/ON or OFF: the word after the "/" is read as a token.
+    while (isoint.scan_position < kIsoStatementColumns && isoint.card[isoint.scan_position] == ' ')
+      ++isoint.scan_position;
+    if (isoint.scan_position < kIsoStatementColumns && isoint.card[isoint.scan_position] == '/')
+      ++isoint.scan_position;
+    nxttok(2);
+  }
+  if (sc == clw::kAuxfun || sc == clw::kPrefun) {
+    gettok();
+    const int32_t kind = isoint.token_kind;
+    if (kind == kIsoTokWord) upvpo(2, clw::kUnknown, 0.0, record, item_count);
+    else if (kind == kIsoTokNumber) upvpo(3, 0, isorel.token_value, record, item_count);
+    else if (kind == kIsoTokInvalid) status = -1;
+    const bool last = kind == kIsoTokEnd || kind == kIsoTokInvalid || isoint.next_token_kind == kIsoTokEnd;
+    isoint.new_statement = last ? 1 : 0;
+    return;
+  }
+  if (sc == clw::kTurret) { turret(record, item_count, status); return; }
+  if (sc == clw::kToolno) { toolno(status); return; }
+  if (sc == clw::kLoad) { load_tool(record, item_count, status); return; }
+  general_tokens(false, record, item_count, status);
+}
+
+void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
+  status = 0;
+  double* w = isorel.movarc;
+  if (isoint.chord_counter == 0 && isoint.new_statement == 1) {
+    // First call: the circle, then the end point and the chords.
+    lmtdat.polar_mode = (I(1300) == 1 && I(1301) == 2 && I(1) == 1) ? 1 : 0;
+    double a[7];
+    for (double& v : a)
+      if (!next_number(v)) { status = -1; return; }
+    double axis[3] = {a[3], a[4], a[5]};
+    if (lmtdat.polar_mode == 0) {
+      // The axis in machine orientation, reversed: machine origin minus machine point.
+      double m0[3], m1[3];
+      iso_cnvxyz(rmtdat.retract, m0);
+      iso_cnvxyz(axis, m1);
+      vsub3(m0, m1, axis);
+    }
+    int32_t ok = 0;
+    chord::untv3(axis, ok, rcircl.unit_axis);
+    if (ok == 0) {
+      // No circle can be made of a zero axis: the GOTO card that follows moves there.
+      iclrdt.record_number = isoint.statement_sequence;
+      iso_pp_error(33, 0);
+      status = -1;
+      return;
+    }
+    icircl.plane = 0;
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(rcircl.unit_axis[k]) >= 0.99995) icircl.plane = k + 1;
+    if (icircl.plane != 0 && (I(7) == 0 || I(7) == icircl.plane) && L(470) != 0 && lmtdat.circles_suppressed == 0) {
+      record[2] = 3000;
+      record[3] = 2;
+      clear_items(record);
+      item_count = 0;
+      for (int k = 0; k < 12; ++k) upvpo(3, 0, 0.0, record, item_count);
+      put_word(record, 2, 4);
+      put_word(record, 3, 9);
+      // The axis turned back to the circle's sense (+ 0.0: a zero component stays +0).
+      const double v[7] = {a[0], a[1], a[2], -a[3] + 0.0, -a[4] + 0.0, -a[5] + 0.0, a[6]};
+      for (int k = 0; k < 7; ++k) put_value(record, 6 + k, v[k]);
+      return;
+    }
+    // Chords. Lengths are worked out in output units: the start point of the motion state
+    // already is, the centre and end point are multiplied here.
+    const double factor = rclrdt.length_factor > 0.0 ? rclrdt.length_factor : 1.0;
+    w[kFactor] = factor;
+    std::copy(rmtdat.cl_point, rmtdat.cl_point + 6, w + kStart);
+    for (int k = 0; k < 3; ++k) w[kCentre + k] = a[k] * factor;
+    const double t = 0.9 * isorel.chord_tolerance;
+
+    // The end point: the next card must be its GOTO.
+    isoint.end_point_sequence = isoint.statement_sequence;
+    int32_t read = 0;
+    for (;;) {
+      nxtiso(1, read, isoint.end_point_sequence);
+      if (read < 0) {
+        // The text ends inside the statement: a FINI, as at the start of a statement.
+        read_failure(read);
+        record[1] = isoint.statement_sequence;
+        record[2] = 14000;
+        record[3] = 0;
+        clear_items(record);
+        item_count = 0;
+        return;
+      }
+      isoint.skip = 0;
+      gettok();
+      if (isoint.skip != 0 || isoint.token_kind == kIsoTokEnd) { isoint.skip = 0; continue; }
+      break;
+    }
+    // The next statement is numbered on from the end-point card.
+    const int32_t statement_sequence = isoint.statement_sequence;
+    isoint.statement_sequence = isoint.end_point_sequence;
+    if (isoint.token_kind != kIsoTokWord || isoint.word_code != clw::kGoto) {
+      // Not the end point: the card is kept and read as the next statement.
+      g_card_pending = true;
+      g_pending_sequence = isoint.end_point_sequence;
+      status = -1;
+      return;
+    }
+    double e[3], ea[3];
+    for (double& v : e)
+      if (!next_number(v)) { status = -1; return; }
+    if (isoint.next_token_kind != kIsoTokEnd) {
+      for (double& v : ea)
+        if (!next_number(v)) { status = -1; return; }
+    } else {
+      std::copy(w + kStart + 3, w + kStart + 6, ea);
+    }
+    std::copy(e, e + 3, w + kEndRead);
+    chord::untv3(ea, ok, w + kEndRead + 3);
+    // Only a multi-axis end point carries its tool axis; there a zero axis is a bad statement.
+    if (ok == 0 && lmtdat.multi_axis != 0) { status = -1; return; }
+    double es[3] = {e[0] * factor, e[1] * factor, e[2] * factor};
+
+    // The frame of the arc, from the axis as given (made a unit vector).
+    chord::untv3(a + 3, ok, w + kAxis);
+    if (ok == 0) { status = -1; return; }
+    h099p(w + kAxis, w + kFrame);
+    h110(w + kFrame, w + kTranspose);
+    h100(w + kStart, w + kFrame, w + kStartF);
+    h100(w + kCentre, w + kFrame, w + kCentreF);
+    h100(es, w + kFrame, w + kEndF);
+    // The radius in the plane of the arc, so that a centre given at another height along
+    // the axis does not widen the chords.
+    w[kRadius] = std::sqrt(h200(w + kStartF, w + kCentreF));
+    int32_t count = 0;
+    numchd(w[kRadius], w + kStartF, w + kCentreF, w + kEndF, t, count, w[kFirstStep], w[kLaterStep], w[kTotal]);
+    if (count < 0) {
+      // No arc (zero radius, or the end on the start): the end point alone.
+      iclrdt.record_number = statement_sequence;
+      iso_pp_error(w[kRadius] <= chord::kZero ? 35 : 32, 0);
+      count = 0;
+    }
+    isoint.statement_sequence = statement_sequence;  // the chords carry the MOVARC's
+    isoint.chord_count = count;
+    isoint.chord_counter = 0;
+    w[kAccumulated] = 0.0;
+    w[kDrop] = w[kStartF + 2] - w[kEndF + 2];
+  }
+
+  const bool multi = lmtdat.multi_axis != 0;
+  imtdat.reals_per_point = multi ? 6 : 3;
+  if (isoint.chord_counter < isoint.chord_count) {
+    // One chord point, turned about the centre from the start.
+    ++isoint.chord_counter;
+    w[kAccumulated] += isoint.chord_counter == 1 ? w[kFirstStep] : w[kLaterStep];
+    double p[3];
+    nxtchd(w + kCentreF, w + kStartF, w[kRadius], w[kAccumulated], p);
+    const double share = w[kTotal] != 0.0 ? w[kAccumulated] / w[kTotal] : 0.0;
+    p[2] = w[kStartF + 2] - share * w[kDrop];
+    double q[3];
+    h100(p, w + kTranspose, q);
+    // The record holds CL input units, like a binary CL file: the record reader multiplies
+    // it by the length factor once.
+    begin_motion_record(record, item_count, isoint.statement_sequence);
+    for (double v : q) upvpo(3, 0, v / w[kFactor] + 0.0, record, item_count);  // no -0
+    if (multi)
+      for (int k = 3; k < 6; ++k) upvpo(3, 0, w[kStart + k], record, item_count);
+    isoint.new_statement = 0;
+    return;
+  }
+  // The end point, as written on its card.
+  begin_motion_record(record, item_count, isoint.end_point_sequence);
+  for (int k = 0; k < 3; ++k) upvpo(3, 0, w[kEndRead + k], record, item_count);
+  if (multi)
+    for (int k = 3; k < 6; ++k) upvpo(3, 0, w[kEndRead + k], record, item_count);
+  isoint.statement_sequence = isoint.end_point_sequence;
+  isoint.chord_counter = 0;
+  isoint.chord_count = 0;
+  isoint.new_statement = 1;
+}
+
+void isord(int32_t* record, int32_t& item_count) {
+  for (;;) {
+    int32_t status = 0;
+    if (isoint.new_statement == 1) {
+      std::fill(record, record + kClRecordWords, 0);
+      if (!g_card_pending) clear_card();
+      item_count = 0;
+      isoint.item_pointer = 5;
+      isoint.skip = 0;
+      g_text_statement = false;
+      if (!first_card(status)) {
+        read_failure(status);
+        record[1] = isoint.statement_sequence;
+        record[2] = 14000;
+        return;
+      }
+      record[1] = isoint.statement_sequence;
+      isoint.table_selector = 1;
+      gettok();
+      // A comment card, or a card without a statement, gives no record.
+      if (isoint.skip != 0 || isoint.token_kind == kIsoTokEnd) {
+        isoint.skip = 0;
+        continue;
+      }
+      const int32_t code = isoint.token_kind == kIsoTokWord ? isoint.word_code : 0;
+      isoint.statement_code = code;
+      if (code == clw::kFini) {
+        record[2] = 14000;
+      } else if (code == clw::kGoto || code == clw::kFrom) {
+        record[2] = 5000;
+        record[3] = code == clw::kGoto ? 5 : 3;
+        item_count = 2;
+        isoint.item_pointer = 9;
+        gotosb(record, item_count, status);
+      } else if (code == clw::kMovarc) {
+        isoint.chord_counter = 0;
+        movarc(record, item_count, status);
+      } else if (code == clw::kMultax) {
+        record[2] = 9000;
+        record[3] = 2;
+        pstwrd(record, item_count, status);
+      } else if (code > 0) {
+        record[2] = 2000;
+        record[3] = code;
+        int32_t first = 0;
+        if (token_text_is("HEAD")) first = clw::kHead;
+        else if (token_text_is("MODE") || token_text_is("COUPLE")) first = clw::kMode;
+        else if (token_text_is("OFSTNO")) first = clw::kAdjust;
+        else if (token_text_is("SWITCH")) first = clw::kPallet;
+        else if (token_text_is("ROTABL")) first = clw::kTable;
+        if (first != 0) upvpo(2, first, 0.0, record, item_count);
+        pstwrd(record, item_count, status);
+      } else {
+        // A word the major table lacks, a number or a bad token: MACH without text.
+        record[2] = 2000;
+        record[3] = clw::kMach;
+      }
+    } else if (isoint.statement_code == clw::kMovarc) {
+      movarc(record, item_count, status);
+    } else {
+      // The statement in progress goes on (AUXFUN, PREFUN): words 2 to 4 stay.
+      clear_items(record);
+      item_count = 0;
+      isoint.item_pointer = 5;
+      pstwrd(record, item_count, status);
+    }
+    if (isoint.new_statement == 1) finish_statement();
+    if (isoint.skip != 0) {
+      isoint.skip = 0;
+      continue;
+    }
+    return;
+  }
+}

@@ -1,0 +1,198 @@
+// isotool [SETTING...] FILE: reads an ISO 4343 CL text with the ISO reader and shows every
+// record it builds, one line each, in the form of cldump, so that an ISO file and its binary
+// twin can be compared:
+//   <seq> <class> [<subtype>] : <item> ...
+// An item is W<code> for a vocabulary word, '<8 characters>' when all eight bytes are
+// printable, else the double with six decimals. A FINI record shows no subtype. A text
+// command (item count 0, its text in the record) shows its 11 text items. Each numbered
+// message the reader gives follows its record as "MESSAGE <n> FIELD <f> RECORD <r>".
+//
+// Settings, before the file:
+//   F=<factor>          the length factor (default 1)
+//   T=<tolerance>       the chord tolerance (default 0.0005)
+//   P=x,y,z[,i,j,k]     the current CL point of the motion state, in output units
+//   I(n)=v, L(n)=v      a machine data item (L: 0 or 1)
+// Like the record reader and the motion processor, the tool follows the motion: after a
+// motion record its last point, times the length factor, becomes the current CL point. A
+// TOL record sets the chord tolerance as its handler does.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/run_state.h"
+#include "post/mdata/mdata.h"
+#include "post/run/arctl.h"
+#include "post/run/cl_vocabulary.h"
+#include "post/run/iso_reader.h"
+#include "syss/cfix/fm.h"
+#include "syss/console/console.h"
+#include "syss/shar/arg.h"
+#include "syss/shar/start.h"
+
+namespace {
+
+constexpr int kMaxRecords = 100000;
+
+std::string item_text(const int32_t* w) {
+  char buf[64];
+  if (w[0] == 0 && w[1] >= 1 && w[1] <= 1200) {
+    std::snprintf(buf, sizeof buf, "W%d", w[1]);
+    return buf;
+  }
+  const char* c = reinterpret_cast<const char*>(w);
+  bool text = true;
+  for (int i = 0; i < 8; ++i)
+    if (c[i] < 32 || c[i] > 126) text = false;
+  if (text) return "'" + std::string(c, 8) + "'";
+  double d;
+  std::memcpy(&d, w, 8);
+  std::snprintf(buf, sizeof buf, "%.6f", d);
+  return buf;
+}
+
+double value_at(const int32_t* record, int k) {
+  double v;
+  std::memcpy(&v, record + 4 + 2 * (k - 1), sizeof v);
+  return v;
+}
+
+bool is_word(const int32_t* record, int k) {
+  return record[4 + 2 * (k - 1)] == 0 && record[5 + 2 * (k - 1)] >= 1 && record[5 + 2 * (k - 1)] <= 1200;
+}
+
+void show(const int32_t* record, int32_t item_count) {
+  std::string line = std::to_string(record[1]) + " " + std::to_string(record[2]);
+  if (record[2] != 14000) line += " " + std::to_string(record[3]);
+  line += " :";
+  int32_t n = item_count;
+  if (n == 0 && record[2] == 2000) {
+    bool text = false;
+    for (int k = 4; k < 26; ++k) text = text || record[k] != 0;
+    if (text) n = 11;
+  }
+  for (int k = 1; k <= n; ++k) line += " " + item_text(record + 4 + 2 * (k - 1));
+  con::write_line(line);
+}
+
+// The motion processor's view of a motion record: its last point, scaled, is where the tool
+// stands afterwards.
+void follow(const int32_t* record, int32_t item_count) {
+  const int32_t p = imtdat.reals_per_point == 6 ? 6 : 3;
+  int32_t last = 0;
+  for (int32_t i = 3; i + p - 1 <= item_count; i += p) last = i;
+  if (last == 0) return;
+  for (int k = 0; k < 3; ++k) rmtdat.cl_point[k] = value_at(record, last + k) * rclrdt.length_factor;
+  if (p == 6)
+    for (int k = 3; k < 6; ++k) rmtdat.cl_point[k] = value_at(record, last + k);
+}
+
+// TOL: the values right after the major word, as the record split gives them to arctl.
+void tolerance(const int32_t* record, int32_t item_count) {
+  int32_t count = 0;
+  while (count < item_count && !is_word(record, count + 1)) {
+    rclrdt.values[count] = value_at(record, count + 1);
+    ++count;
+  }
+  iclrdt.value_counts[0] = count;
+  arctl();
+}
+
+bool parse_double(std::string_view text, double& v) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool setting(std::string_view s) {
+  if (s.rfind("F=", 0) == 0) return parse_double(s.substr(2), rclrdt.length_factor);
+  if (s.rfind("T=", 0) == 0) return parse_double(s.substr(2), isorel.chord_tolerance);
+  if (s.rfind("P=", 0) == 0) {
+    std::string_view rest = s.substr(2);
+    int k = 0;
+    while (!rest.empty() && k < 6) {
+      const size_t comma = rest.find(',');
+      if (!parse_double(rest.substr(0, comma), rmtdat.cl_point[k++])) return false;
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return k == 3 || k == 6;
+  }
+  if ((s[0] == 'I' || s[0] == 'L') && s.size() > 3 && s[1] == '(') {
+    const size_t close = s.find(")=");
+    if (close == std::string_view::npos) return false;
+    int n = 0, v = 0;
+    auto a = std::from_chars(s.data() + 2, s.data() + close, n);
+    auto b = std::from_chars(s.data() + close + 2, s.data() + s.size(), v);
+    if (a.ec != std::errc() || b.ec != std::errc() || n < 1) return false;
+    if (s[0] == 'I' && n <= kNumI) { I(n) = v; return true; }
+    if (s[0] == 'L' && n <= kNumL) { L(n) = v; return true; }
+  }
+  return false;
+}
+
+int run(int argc_settings, const char* const* settings, const char* name) {
+  rclrdt.length_factor = 1.0;
+  isorel.chord_tolerance = 0.0005;
+  for (int i = 0; i < argc_settings; ++i)
+    if (!setting(settings[i])) {
+      con::write_line(std::string("isotool: setting not understood: ") + settings[i]);
+      return 2;
+    }
+  isoint.cl_file_type = 96;
+  int32_t status = 0;
+  iso_text_open(name, iclrdt.cl_channel, status);
+  if (status < 0) {
+    con::write_line(std::string("cannot open ") + name);
+    return 2;
+  }
+  int32_t record[kClRecordWords];
+  for (int n = 0; n < kMaxRecords; ++n) {
+    int32_t item_count = 0;
+    iso_clear_recorded_messages();
+    isord(record, item_count);
+    iclrdt.record_number = record[1];
+    show(record, item_count);
+    for (const IsoMessage& m : iso_recorded_messages())
+      con::write_line("MESSAGE " + std::to_string(m.number) + " FIELD " + std::to_string(m.field) + " RECORD " +
+                      std::to_string(m.record_number));
+    if (record[2] == 5000) follow(record, item_count);
+    if (record[2] == 2000 && record[3] == clw::kTol) {
+      iso_clear_recorded_messages();
+      tolerance(record, item_count);
+      for (const IsoMessage& m : iso_recorded_messages())
+        con::write_line("MESSAGE " + std::to_string(m.number) + " FIELD " + std::to_string(m.field) + " RECORD " +
+                        std::to_string(m.record_number));
+    }
+    if (record[2] == 14000) break;
+  }
+  iso_text_close(iclrdt.cl_channel, status);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int MAIN__() {
+  sys_ftn_init_main();
+  intchr();
+  intdat(0);
+  const char* args[64];
+  int count = 0;
+  for (int32_t i = 1; count < 64; ++i) {
+    const char* a = ARG_get_argument(i);
+    if (a == nullptr) break;
+    args[count++] = a;
+  }
+  int rc = 2;
+  if (count == 0)
+    con::write_line("usage: isotool [F=factor] [T=tolerance] [P=x,y,z] [I(n)=v] [L(n)=v] FILE");
+  else
+    rc = run(count - 1, args, args[count - 1]);
+  fm1901();
+  con::flush();
+  if (rc != 0) std::exit(rc);
+  return 0;
+}
