@@ -1,0 +1,1 @@
+! ls | grep -q "^nnn" || { echo "an output file was made"; exit 1; }
