@@ -1,3 +1,4 @@
+. "$(dirname "${BASH_SOURCE[0]}")/../run_check.inc"
 # Output and listing names for a table of switch combinations: each row runs vpo once more
 # (same clean environment as the case) and compares the run's own lines (those that begin
 # "**") with the row's expectation; the named files must exist afterwards and the user's
