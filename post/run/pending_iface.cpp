@@ -14,13 +14,6 @@ VNRX_WEAK void getpos(int32_t, int32_t& position) { position = 0; }
 VNRX_WEAK void intmrg() {}
 VNRX_WEAK void mrgcnt(int32_t& status) { status = 0; }
 
-#if !defined(VNRX_HAVE_MOTION_IFACE)
-VNRX_WEAK void pp_motion() {}
-#endif
-VNRX_WEAK void cnvbck(const double* machine_point, double* part_point) {
-  for (int k = 0; k < 6; ++k) part_point[k] = machine_point[k];
-}
-
 VNRX_WEAK void punch(std::string_view, std::string_view, int32_t) {}
 VNRX_WEAK void delvn(std::string_view file_name) {
   cmsg n;

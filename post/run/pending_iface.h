@@ -1,6 +1,6 @@
 // Routines of neighbouring modules that the postprocessor run calls: the machine-data
-// loader and the NC output and listing files (their own headers), the CL record loop, the
-// merged loop, the motion processor and the tape punch. pending_iface.cpp gives the ones
+// loader, the NC output and listing files and the motion processor (their own headers), the
+// CL record loop, the merged loop and the tape punch. pending_iface.cpp gives the ones
 // not yet in the tree a weak stand-in that does the least a run needs. A weak definition in
 // a static library would keep the module's own object from being linked at all, so a group
 // is declared and stood in for only while its module's file is missing; once it is there,
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "post/mdata/mdata.h"
+#include "post/motion/motion.h"
 #include "post/output/listing_pages.h"
 #include "post/output/nc_files.h"
 #include "syss/shar/cmsg.h"
@@ -27,16 +28,6 @@ void getpos(int32_t channel, int32_t& position);
 // The merged loop.
 void intmrg();
 void mrgcnt(int32_t& status);
-
-// Motion processor.
-#if __has_include("post/run/motion_iface.h")
-#define VNRX_HAVE_MOTION_IFACE 1
-#include "post/run/motion_iface.h"
-#else
-void pp_motion();
-#endif
-// Machine point with its tool axis (6 values) into part coordinates of the set-up.
-void cnvbck(const double* machine_point, double* part_point);
 
 // Tape punch: the NC output text onto the punch named by device; mode 3 7-bit ASCII.
 void punch(std::string_view file_name, std::string_view device, int32_t mode);
