@@ -1,0 +1,189 @@
+// CL record input.
+#include "post/run/cl_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/run_state.h"
+#include "post/run/cl_channel.h"
+#include "post/run/iso_reader.h"
+#include "post/run/main_loop.h"
+#include "post/run/motion_iface.h"
+#include "post/run/output_iface.h"
+#include "syss/cfix/cfi.h"
+#include "syss/console/console.h"
+#include "syss/shar/text_helpers.h"
+
+namespace {
+
+constexpr int32_t kIsoClFileType = 96;
+
+bool processing = true;  // IGNORE turns it off, RESTOR on again
+
+// Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
+inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
+// The 8 bytes of item k as a value. A subnormal double (exponent bits 0, mantissa not 0)
+// becomes 0.0: the run traps on a denormal operand, and no CL value is that small. The
+// test is made on the bits, since even a comparison of a denormal traps.
+inline double item_double(const int32_t* record, int32_t k) {
+  uint64_t bits;
+  std::memcpy(&bits, item_words(record, k), sizeof bits);
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
+  if ((bits & kExponent) == 0) bits &= 0x8000000000000000ull;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+inline void set_item_double(int32_t* record, int32_t k, double v) {
+  std::memcpy(record + 4 + 2 * (k - 1), &v, sizeof v);
+}
+
+bool length_in_format(int32_t length) {
+  return length >= kClMinRecordBytes && length <= kClMaxRecordBytes && (length - kClMinRecordBytes) % 8 == 0;
+}
+
+void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
+  con::write_line("FILE READ ERROR ");
+  con::write_line("RECORD WILL BE SET TO A FINI ");
+  poster(status);  // prints nothing when unattended
+  record[0] = kClMinRecordBytes;
+  record[2] = kClassFini * 1000;
+  record[3] = 0;
+  item_count = 0;
+}
+
+}  // namespace
+
+bool cl_processing_on() { return processing; }
+void cl_set_processing(bool on) { processing = on; }
+
+void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
+  if (isoint.cl_file_type == kIsoClFileType) {
+    isord(record, item_count);
+    iclrdt.record_number = record[1];
+    return;
+  }
+  int32_t status = 0;
+  clf_read_words(channel, 1, record, status);
+  if (status != 0) { read_failed(status, record, item_count); return; }
+  const int32_t length = record[0];
+  // The length is checked before the rest is read: the record buffer holds 1024 bytes.
+  if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return; }
+  clf_read_bytes(channel, length - 4, record + 1, status);
+  if (status != 0) { read_failed(status, record, item_count); return; }
+  // Words past the record are cleared, so that a short record never shows the items of an
+  // earlier one.
+  std::fill(record + length / 4, record + kClRecordWords, 0);
+  item_count = ((length - 4 + 1) / 2 - 6) / 4;
+}
+
+void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* words, int32_t* counts,
+            int32_t& minor_word_count) {
+  std::fill(words, words + kClSlots, 0);
+  std::fill(counts, counts + kClSlots, 0);
+  minor_word_count = 0;
+  int32_t j = 1;  // slot of the word the values belong to
+  int32_t m = 0;  // values after that word so far
+  int32_t i = 0;  // values so far
+  const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t* w = item_words(record, k);
+    if (w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode) {
+      ++j;
+      words[j - 1] = w[1];
+      ++minor_word_count;
+      m = 0;
+    } else {
+      ++i;
+      values[i - 1] = item_double(record, k);
+      ++m;
+      counts[j - 1] = m;
+    }
+  }
+}
+
+void clread() {
+  int32_t* record = iclrdt.record;
+  const double length_factor = rclrdt.length_factor;
+  for (;;) {
+    getpos(iclrdt.cl_channel, iclrdt.record_position);
+    gpread(iclrdt.cl_channel, record, iclrdt.item_count);
+    const int32_t cls = record[2] / 1000;
+    const int32_t subtype = record[3];
+    iclrdt.record_class = cls;
+    if (cls == kClassFini) return;  // ends the run even inside an ignored stretch
+    if (cls == kClassPost && subtype == kCodeRestor) { processing = true; continue; }
+    if (cls == kClassPost && subtype == kCodeIgnore) { processing = false; continue; }
+    if (!processing) continue;
+
+    switch (cls) {
+      case kClassSource:
+        iclrdt.record_number = subtype;
+        continue;
+      case kClassPost:
+        iclrdt.major_word = subtype;
+        cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
+        return;
+      case kClassCircle:
+        if (subtype == 2) {
+          for (int k = 0; k < 3; ++k) {
+            rcircl.centre[k] = item_double(record, 6 + k) * length_factor;
+            rcircl.axis[k] = item_double(record, 9 + k);
+          }
+          rcircl.radius = item_double(record, 12) * length_factor;
+          lmtdat.circle = 1;
+        }
+        continue;
+      case kClassMotion: {
+        cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
+        const int32_t p = imtdat.reals_per_point == 6 ? 6 : 3;
+        // The points are taken from the values that were split (a record of values only
+        // has as many as items, at most 63); nothing past them is scaled.
+        int32_t n = 0;
+        for (int32_t j = 0; j <= iclrdt.minor_word_count && j < kClSlots; ++j) n += iclrdt.value_counts[j];
+        double* v = rclrdt.values;
+        for (int32_t i = 3; i <= n - 2; i += p) {
+          v[i - 1] *= length_factor;
+          v[i] *= length_factor;
+          v[i + 1] *= length_factor;
+          if (p == 6 && i + 5 <= n) {
+            int32_t ok = 0;
+            untv3(v + i + 2, ok, v + i + 2);
+            if (ok == 0) pp_error(101, 0);
+          }
+        }
+        return;
+      }
+      case kClassToolShape: {
+        const int32_t n = iclrdt.item_count;
+        for (int32_t k = 1; k <= n; ++k) set_item_double(record, k, item_double(record, k) * length_factor);
+        double* field = nullptr;
+        int32_t size = 0;
+        if (subtype == 4) { field = rcircl.tool_shape_a; size = 4; }
+        if (subtype == 5) { field = rcircl.tool_shape_b; size = 4; }
+        if (subtype == 6) { field = rcircl.tool_shape; size = 7; }
+        // The fields hold 4, 4 and 7 values: a longer record fills the field and no more.
+        for (int32_t k = 1; field != nullptr && k <= std::min(n, size); ++k) field[k - 1] = item_double(record, k);
+        continue;
+      }
+      case kClassMultiAxis: {
+        // A record without an item leaves the mode as it is.
+        const int32_t flag = iclrdt.item_count >= 1 ? item_words(record, 1)[1] : -1;
+        if (flag == 0) {
+          lmtdat.multi_axis = 0;
+          imtdat.reals_per_point = 3;
+        } else if (flag == 1) {
+          L(587) = 1;
+          lmtdat.multi_axis = 1;
+          imtdat.reals_per_point = 6;
+        }
+        continue;
+      }
+      default:
+        continue;
+    }
+  }
+}

@@ -1,0 +1,149 @@
+// Record loop, start-up codes, look-ahead and end of program.
+#include "post/run/main_loop.h"
+
+#include <algorithm>
+
+#include "include/machine_data.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/run/cl_channel.h"
+#include "post/run/cl_input.h"
+#include "post/run/dispatch.h"
+#include "post/run/motion_iface.h"
+#include "post/run/output_iface.h"
+#include "post/run/run_sink.h"
+#include "syss/shar/text_helpers.h"
+
+namespace {
+constexpr int32_t kCodePartno = 1045;
+constexpr int kListingColumns = 132;
+}  // namespace
+
+void contrl(int32_t& status) {
+  status = 0;
+  cl_look_ahead_connect();
+  run_sink_connect();
+  while (contrl_record(status) && status == 0) {
+  }
+}
+
+bool contrl_record(int32_t& status) {
+  clread();
+  // Until the start-of-program lines are written the start-up codes go on before every
+  // record but a PARTNO record itself (the dispatcher writes PARTNO's command number over
+  // the code, so the records after it pass).
+  if (lclrdt.startup_pending != 0 && iclrdt.major_word != kCodePartno) strtup();
+  switch (iclrdt.record_class) {
+    case kClassPost:
+      ppcom(status);
+      break;
+    case kClassMotion:
+      if (lppmsc.at(kLppmscCompensationStartPending) != 0 && lppmsc.at(kLppmscCompensationOn) != 0 &&
+          I(958) == 4) {
+        udtout(7, 0);
+        udtout(7, 1);
+        agicut(1);
+        lppmsc.at(kLppmscCompensationStartPending) = 0;
+      } else {
+        pp_motion();
+      }
+      break;
+    case kClassFini:
+      fini();
+      return false;
+    default:
+      break;
+  }
+  return true;
+}
+
+void strtup() {
+  flgset(L(416) != 0 ? 121 : 120, 1);
+  flgset(L(438) != 0 ? 117 : 116, 1);
+  flgset(430, 1);
+}
+
+void getpos(int32_t channel, int32_t& position) {
+  int32_t status = 0;
+  clf_position(channel, position, status);
+  if (status < 0) poster(status);
+}
+
+void setpos(int32_t channel, int32_t position) {
+  int32_t status = 0;
+  clf_set_position(channel, position, status);
+  if (status < 0) poster(status);
+}
+
+void rdahed(int32_t* record, double* values, int32_t* words, int32_t* counts, int32_t& minor_word_count,
+            int32_t& item_count) {
+  gpread(iclrdt.cl_channel, record, item_count);
+  // The split reads the caller's record as it stands: the 4 header words and the 63
+  // items it can take are 130 words (a copy of the first 128 would cut the 63rd item).
+  cldata(record, item_count, values, words, counts, minor_word_count);
+}
+
+namespace {
+class ClFileLookAhead final : public ClLookAhead {
+ public:
+  int32_t getpos() override {
+    int32_t position = 0;
+    ::getpos(iclrdt.cl_channel, position);
+    return position;
+  }
+  void setpos(int32_t position) override { ::setpos(iclrdt.cl_channel, position); }
+  void rdahed(ClAheadRecord& a) override { ::rdahed(a); }
+};
+ClFileLookAhead cl_file_look_ahead;
+}  // namespace
+
+void cl_look_ahead_connect() { set_cl_look_ahead(&cl_file_look_ahead); }
+
+void fini() {
+  if (I(8008) == 0) return;
+  for (int r = 1; r <= kNumRegisters; ++r) {
+    xcomon.out(r) = xcomon.cur(r);
+    L(892 + r) = 0;
+  }
+  udtout(2, 0);
+  udtout(2, 1);
+  if (I(1634) == 1) {
+    flgset(I(8008) == 1 ? 242 : 243, 0);
+    if (L(687) != 0) stevnt(8, 0, C_view(408));
+    setup(31, 31, 1);
+  }
+  udtout(2, 2);
+
+  switch (I(1045)) {
+    case 2: rwstop(1); break;
+    case 3: rwstop(0); break;
+    case 4: {
+      std::span<char> image = block_image();
+      std::fill(image.begin(), image.end(), ' ');
+      int32_t p = 0;
+      if (L(464) != 0) {
+        nsub();
+        p = kListingColumns;
+        strip(image.first(kListingColumns), p);
+      }
+      // The end-of-tape text, at most as long as its machine-data item.
+      const int item = L(414) != 0 ? 104 : 103;
+      const int32_t count = std::clamp(L(414) != 0 ? I(1047) : I(1046), 0, C_length(item));
+      std::copy_n(C_view(item).begin(), count, image.begin() + p);
+      p += count;
+      if (I(749) > 0) prnter(std::string_view(image.data(), kListingColumns));
+      if (L(463) != 0) addeob(image, p);
+      prepun(p);
+      rppmsc.at(kRppmscTapeLength) += p / 120.0;
+      if (I(750) > 0) gpwrit(iclrdt.nc_channel, std::string_view(image.data(), image.size()), p, 1);
+      std::fill(image.begin(), image.end(), ' ');
+      break;
+    }
+    default: break;
+  }
+  leader(M(24));
+  if (I(749) > 0) {
+    endmsg();
+    if (I(809) == 1 || I(851) == 1) toolst();
+  }
+}

@@ -1,0 +1,1 @@
+test ! -e cl.clf && test ! -e cl.clf.tmp
