@@ -6,11 +6,7 @@
 
 #define VNRX_WEAK __attribute__((weak))
 
-#if !defined(VNRX_HAVE_RECORD_LOOP)
-// Without the record loop the run ends as after FINI.
-VNRX_WEAK void contrl(int32_t& status) { status = 0; }
-VNRX_WEAK void getpos(int32_t, int32_t& position) { position = 0; }
-#endif
+// Without the merged loop a merging run ends as after FINI.
 VNRX_WEAK void intmrg() {}
 VNRX_WEAK void mrgcnt(int32_t& status) { status = 0; }
 

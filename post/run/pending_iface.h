@@ -1,10 +1,9 @@
 // Routines of neighbouring modules that the postprocessor run calls: the machine-data
-// loader, the NC output and listing files and the motion processor (their own headers), the
-// CL record loop, the merged loop and the tape punch. pending_iface.cpp gives the ones
-// not yet in the tree a weak stand-in that does the least a run needs. A weak definition in
-// a static library would keep the module's own object from being linked at all, so a group
-// is declared and stood in for only while its module's file is missing; once it is there,
-// the module's header is used and its definitions are linked.
+// loader, the NC output and listing files, the motion processor and the record loop (their
+// own headers), and the merged loop and the tape punch, which pending_iface.cpp stands in
+// for with weak definitions that do the least a run needs. A weak definition in a static
+// library can keep the module's own object from being linked, so the module that brings one
+// of these routines deletes its stand-in.
 #pragma once
 
 #include <cstdint>
@@ -15,16 +14,9 @@
 #include "post/motion/motion.h"
 #include "post/output/listing_pages.h"
 #include "post/output/nc_files.h"
+#include "post/run/main_loop.h"
 #include "syss/shar/cmsg.h"
 
-#if __has_include("post/run/main_loop.h")
-#define VNRX_HAVE_RECORD_LOOP 1
-#include "post/run/main_loop.h"
-#else
-// The CL record loop and look-ahead position.
-void contrl(int32_t& status);
-void getpos(int32_t channel, int32_t& position);
-#endif
 // The merged loop.
 void intmrg();
 void mrgcnt(int32_t& status);
