@@ -1,0 +1,40 @@
+// State shared by the machine-state, text, macro and positioning words, and the routines
+// of other modules they call. Plain data: a merging lathe may copy it whole.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+struct hwords_area {
+  int32_t slowdown_on;        // SLOWDN/AUTO
+  int32_t slowdown_by_code;   // SLOWDN/ON with I(1403) = 2
+  int32_t check_axis_words[8] = {84, 85, 86, 271, 272, 229, 141, 140};  // CHECK: the machine's axis words
+  int32_t check_axis_count = 8;
+  int32_t loop_level;          // STLOOP/NDLOOP nesting, 0..10
+  int32_t rapid_next;          // RAPID: the next motion is a rapid move
+  int32_t rapid_event;         // RAPID with L(687): the rapid event
+  int32_t high_speed_on;       // the last NURBS block left the high-speed mode on
+  int32_t new_section;         // END/REWIND noted a new program section
+  int32_t restart_point;       // TMARK noted a restart point
+  int32_t tool_change_note;    // TMARK: the motion state notes a tool change
+  int32_t pending_taper;       // STAN/NEXT without L(828)
+  int32_t wire_loaded;         // wire EDM
+  int32_t wire_threaded;
+};
+static_assert(std::is_trivially_copyable_v<hwords_area>);
+
+extern hwords_area hwords;
+
+// Start values (program start).
+void hwords_start();
+
+// Unit factors of the CL input from the input and output units (switch handling).
+void convrt();
+// Loads another machine data file within the run: mode and status as for swread.
+void chgmdf(int32_t mode, int32_t& status);
+// A dwell of the given seconds goes with the next block.
+void dwlset(double seconds);
+// Wire-EDM taper output: kind 3 the slope, 4 the second taper value.
+void edmmsb(int32_t kind, double value);
+// A linear block with the flagged axis words (x, y, third axis) and the flagged registers.
+void linout(int32_t x, int32_t y, int32_t t);

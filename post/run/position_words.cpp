@@ -1,0 +1,182 @@
+// Positioning and machine words that switch one machine function: RAPID, HELIX, POWER,
+// FLUSH, UNLOAD, TLSTCK and STAN.
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "post/mdata/mdata.h"
+#include "post/run/dispatch.h"
+#include "post/run/handlers.h"
+#include "post/run/handlers_words.h"
+#include "post/run/output_iface.h"
+
+namespace {
+
+constexpr int32_t kOn = 71, kOff = 72, kAuto = 88, kIn = 48, kOut = 49;
+constexpr int32_t kEventCode = 408;
+
+double value(int j) { return rclrdt.values[j - 1]; }
+int32_t minors() { return iclrdt.minor_word_count; }
+// The number of the first value of position k.
+int32_t first_value(int32_t k) {
+  int32_t v = 1;
+  for (int32_t j = 1; j < k; ++j) v += value_count_at(j);
+  return v;
+}
+
+}  // namespace
+
+void rapid() {
+  hwords.rapid_next = 1;
+  lmtdat.rapid = 1;
+  if (L(687)) { hwords.rapid_event = 1; lmtdat.event_rapid = 1; }
+}
+
+void helix() {
+  if (I(1635) < 2) { pp_error(2, 0); return; }
+  R(1088) = 0.0;
+  R(1089) = -1.0;
+  static constexpr int32_t kPitch = 67, kAtangl = 1, kRev = 97, kDepth = 305;
+  bool pitch = false, angle = false, depth_given = false;
+  double depth = 0.0;
+  const double f = rclrdt.length_factor;
+  for (int32_t k = 2; k <= minors() + 1; ++k) {
+    const int32_t w = word_at(k);
+    if (w != kPitch && w != kAtangl && w != kRev && w != kDepth) { pp_error(3, k); continue; }
+    if (value_count_at(k) != 1) { pp_error(10, k); continue; }
+    const double v = value(first_value(k));
+    if (w == kPitch) { R(1088) = v * f; pitch = true; }
+    if (w == kAtangl) { R(1089) = v; angle = true; }
+    if (w == kRev) { R(1089) = v * 360.0; angle = true; }
+    if (w == kDepth) { depth = v * f; depth_given = true; }
+  }
+  // A zero angle or pitch would divide by zero: the helix is refused as malformed.
+  if (depth_given && angle) {
+    if (R(1089) == 0.0) { pp_error(6, 0); return; }
+    R(1088) = depth * 360.0 / R(1089);
+    pitch = true;
+  } else if (pitch && depth_given) {
+    if (R(1088) == 0.0) { pp_error(6, 0); return; }
+    R(1089) = depth * 360.0 / R(1088);
+  }
+  if (!pitch || R(1088) == 0.0) { pp_error(6, 0); return; }
+  L(680) = 1;
+}
+
+void powr() {
+  int32_t code = 0;
+  const int32_t w = minors() >= 1 ? word_at(2) : 0;
+  if (w == kOff) {
+    code = 453;
+  } else if (w == 134) {
+    const int32_t s = minors() >= 2 ? word_at(3) : 0;
+    if (s == kOn) code = 454;
+    else if (s == kOff) code = 455;
+    else { pp_error(80, 1); return; }
+  } else {
+    if (iclrdt.item_count < 1 || value_count_at(1) + (minors() >= 1 ? value_count_at(2) : 0) < 1) {
+      pp_error(6, 0);
+      return;
+    }
+    R(1260) = value(1);
+    xcomon.cur(26) = R(1260);
+    L(892 + 26) = 1;
+    code = R(1260) != 0.0 ? 452 : 453;
+  }
+  flgset(code, 0);
+  if (L(687)) stevnt(8, 0, C_view(kEventCode));
+  if (!L(832)) setup(26, 31, 1);
+}
+
+void fflush() {
+  if (value_count_at(1) > 0) { pp_error(80, 1); return; }
+  const int32_t w = minors() >= 1 ? word_at(2) : 0;
+  if (w == kIn || w == kOut) {
+    flgset(w == kIn ? 298 : 299, 1);
+    if (!L(831)) code_block(25, 31, kEventCode);
+    return;
+  }
+  int32_t code = 0;
+  if (w == kOn) code = 283;
+  else if (w == kOff) code = 284;
+  else { pp_error(3, 2); return; }
+  int32_t k = 2;
+  if (minors() >= 2) {
+    const int32_t s = word_at(3);
+    const int32_t add = s == 266 ? 2 : s == 231 ? 4 : s == 51 ? 6 : s == 89 ? 10 : 0;
+    if (add != 0) { code += add; k = 3; }
+  }
+  if (k + 1 == minors() + 1) {
+    // One more word, the last: the pressure code after the ON or OFF block.
+    flgset(code, 1);
+    code_block(31, 31, kEventCode);
+    const int32_t p = word_at(k + 1);
+    code = p == 63 ? 297 : p == 61 ? 296 : p == 62 ? 295 : 0;
+    if (code == 0) { pp_error(3, k + 1); return; }
+  } else if (k == minors() + 1 && value_count_at(k) == 1) {
+    R(1261) = value(first_value(k));
+    xcomon.cur(25) = R(1261);
+    L(892 + 25) = 1;
+  }
+  flgset(code, 1);
+  if (!L(831)) code_block(25, 31, kEventCode);
+}
+
+void unload() {
+  if (I(1709) == 0 || minors() < 1 || word_at(2) != 318) { pp_error(6, 0); return; }
+  flgset(451, 0);
+  code_block(31, 31, kEventCode);
+  hwords.wire_loaded = 0;
+  if (L(833)) ut520(302, 301);
+  hwords.wire_threaded = 0;
+}
+
+void tstock() {
+  if (value_count_at(1) > 0) { pp_error(80, 0); return; }
+  const int32_t w = minors() >= 1 ? word_at(2) : 0;
+  const bool automatic = minors() >= 2 && word_at(3) == kAuto;
+  int32_t code = 0;
+  if (w == kIn) code = automatic ? 246 : 247;
+  else if (w == kOut) code = automatic ? 248 : 249;
+  else { pp_error(6, 0); return; }
+  flgset(code, 0);
+  if (L(429)) dwlset(R(112));
+  code_block(31, 31, kEventCode);
+}
+
+void stan() {
+  if (I(1) != 3) return;
+  if (value_count_at(1) > 0) { pp_error(80, 1); return; }
+  if (minors() < 1 || word_at(2) != 154 || value_count_at(2) != 1) { pp_error(6, 1); return; }
+  const double slope = value(first_value(2));
+  int32_t k = 3;
+  bool second = false;
+  if (minors() >= 2 && word_at(3) == 252 && value_count_at(3) == 1) {
+    if (L(828)) edmmsb(4, value(first_value(3)));
+    else pp_error(3, 3);
+    second = true;
+    k = 4;
+  }
+  if (L(828)) edmmsb(3, slope);
+  const int32_t w = k <= minors() + 1 ? word_at(k) : 0;
+  auto taper_flags = [&]() {
+    L(892 + 22) = 1;
+    if (second) L(892 + 21) = 1;
+  };
+  if (w == 161) {  // NOW
+    if (L(828)) { taper_flags(); linout(0, 0, 0); }
+    else { xcomon.cur(27) = slope; L(892 + 27) = 1; code_block(27, 27, kEventCode); }
+  } else if (w == 162) {  // NEXT
+    if (L(828)) taper_flags();
+    else { hwords.pending_taper = 1; lmtdat.stan_pending = 1; xcomon.cur(27) = slope; xcomon.out(27) = slope; }
+  } else if (w != 0) {
+    pp_error(3, k);
+  } else if (L(828)) {
+    taper_flags();
+    linout(0, 0, 0);
+  } else {
+    xcomon.cur(27) = slope;
+    L(892 + 27) = 1;
+    if (!L(835)) code_block(27, 27, kEventCode);
+  }
+}
