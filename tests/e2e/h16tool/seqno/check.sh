@@ -1,0 +1,1 @@
+source "$(dirname "${BASH_SOURCE[0]}")/../check_h16tool.sh" loop cl.clf 'I(753)=1' 'I(795)=1' 'I(184)=4'
