@@ -18,8 +18,6 @@ void unbuilt_handler(const char* name) {
 void swtch() { unbuilt_handler("swtch"); }
 void rtrct() { unbuilt_handler("rtrct"); }
 void zero() { unbuilt_handler("zero"); }
-void reset() { unbuilt_handler("reset"); }
-void gohome(int32_t&) { unbuilt_handler("gohome"); }
 void stmode(int32_t&) { unbuilt_handler("stmode"); }
 void cutcom() { unbuilt_handler("cutcom"); }
 void fedrat() { unbuilt_handler("fedrat"); }

@@ -20,6 +20,13 @@ struct hwords_area {
   int32_t pending_taper;       // STAN/NEXT without L(828)
   int32_t wire_loaded;         // wire EDM
   int32_t wire_threaded;
+  // GOHOME: the CL home point, the machine home coordinates of X, Y, Z, B, A, C with a
+  // given-flag each, and whether the home point is defined.
+  double home_cl_point[6];
+  double home_machine[6];
+  int32_t home_given[6];
+  int32_t home_defined;
+  int32_t home_words[6] = {84, 85, 86, 141, 140, 142};
 };
 static_assert(std::is_trivially_copyable_v<hwords_area>);
 
@@ -38,3 +45,8 @@ void dwlset(double seconds);
 void edmmsb(int32_t kind, double value);
 // A linear block with the flagged axis words (x, y, third axis) and the flagged registers.
 void linout(int32_t x, int32_t y, int32_t t);
+// The motion processor's conversions and moves that RESET and GOHOME use.
+void convpt(double* p, double* q);        // CL point (6) -> machine point (5)
+void cnvbck(const double* q, double* p);  // machine point (5) -> CL point (6)
+void rapmot();                            // a rapid block to the output coordinates
+void udtaft();                            // user texts after a motion

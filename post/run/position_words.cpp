@@ -180,3 +180,179 @@ void stan() {
     if (!L(835)) code_block(27, 27, kEventCode);
   }
 }
+
+namespace {
+
+// The machine coordinate of each home word: X, Y, Z, then B the fifth and A the fourth
+// angle; C has no machine coordinate of its own.
+constexpr int kMachineSlot[6] = {0, 1, 2, 4, 3, -1};
+constexpr int32_t kXaxis = 84, kYaxis = 85, kZaxis = 86, kAaxis = 140, kBaxis = 141, kVaxis = 272, kWaxis = 229;
+
+void widen_travel(int axis, double v) {
+  if (v < rmtdat.min_travel[axis]) rmtdat.min_travel[axis] = v;
+  if (v > rmtdat.max_travel[axis]) rmtdat.max_travel[axis] = v;
+}
+
+// The current point becomes the start of the next motion.
+void points_to_previous() {
+  for (int i = 0; i < 6; ++i) rmtdat.prev_cl_point[i] = rmtdat.cl_point[i];
+  for (int i = 0; i < 5; ++i) {
+    rmtdat.prev_machine_point[i] = rmtdat.machine_point[i];
+    rmtdat.prev_output_point[i] = rmtdat.output_point[i];
+  }
+}
+
+// RESET/axis,value...: each axis word takes its value. False after a refused word.
+bool reset_axes() {
+  bool set = false;
+  const double f = rclrdt.length_factor;
+  for (int32_t k = 2; k <= minors() + 1; ++k) {
+    const int32_t w = word_at(k);
+    if (value_count_at(k) != 1) { pp_error(6, k); continue; }
+    const double v = value(first_value(k));
+    if (w == kXaxis || w == kYaxis || w == kZaxis) {
+      const int axis = w == kXaxis ? 0 : w == kYaxis ? 1 : 2;
+      const int32_t r = axis < 2 ? axis + 1 : (I(6) == 1 ? 3 : I(6) == 2 ? 9 : I(6) == 3 ? 8 : 0);
+      if (r == 0 || I(878 + r) != 1) { pp_error(3, k); continue; }
+      double m = v * f;
+      if (I(1) == 0 && axis < 2) m += rmtdat.tool_offset[axis];
+      rmtdat.machine_point[axis] = m;
+      rmtdat.output_point[axis] = m;
+      rmtdat.prev_output_point[axis] = m;
+      xcomon.cur(r) = m;
+      L(892 + r) = 1;
+      widen_travel(axis, m);
+      set = true;
+    } else if (w == kAaxis || w == kBaxis) {
+      const int32_t r = w == kAaxis ? 17 : 18;
+      if (I(878 + r) != 1 || I(983) == 5) { pp_error(3, k); continue; }
+      const int axis = w == kAaxis ? 3 : 4;
+      rmtdat.machine_point[axis] = v;
+      rmtdat.output_point[axis] = v;
+      rmtdat.prev_output_point[axis] = v;
+      xcomon.cur(r) = v;
+      L(892 + r) = 1;
+      widen_travel(axis, v);
+      set = true;
+    } else if (w == kVaxis || w == kWaxis) {
+      const int32_t r = w == kVaxis ? 8 : 9;
+      if (I(878 + r) != 1) { pp_error(3, k); continue; }
+      xcomon.cur(r) = v * f;
+      L(892 + r) = 1;
+      set = true;
+    } else {
+      pp_error(3, k);
+    }
+  }
+  if (set) cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  return set;
+}
+
+}  // namespace
+
+void reset() {
+  const double f = rclrdt.length_factor;
+  const int32_t lead = value_count_at(1);
+  bool set = false;
+  if (minors() >= 1 && word_at(2) == kOff) {
+    flgset(421, 0);
+    if (value_count_at(2) >= 2) {
+      R(1083) = value(first_value(2)) * f;
+      R(1084) = value(first_value(2) + 1) * f;
+    }
+    set = true;
+  } else {
+    if (minors() == 0 && lead == 0) {
+      L(893) = 1;
+      L(894) = 1;
+      if (I(1) == 1) L(895) = 1;
+      if (I(1709) == 2) {
+        xcomon.cur(14) = M(49);
+        L(892 + 14) = 1;
+        L(892 + 21) = 1;
+        L(892 + 22) = 1;
+      }
+      set = true;
+    } else if (minors() == 0 && (lead == 2 || lead == 3)) {
+      rmtdat.cl_point[0] = value(1) * f;
+      rmtdat.cl_point[1] = value(2) * f;
+      rmtdat.cl_point[2] = lead == 3 && I(1) != 0 ? value(3) * f : 0.0;
+      convpt(rmtdat.cl_point, rmtdat.machine_point);
+      for (int i = 0; i < 3; ++i) {
+        xcomon.cur(i + 1) = rmtdat.machine_point[i];
+        rmtdat.output_point[i] = rmtdat.machine_point[i];
+      }
+      L(893) = 1;
+      L(894) = 1;
+      if (I(1) == 1) L(895) = 1;
+      points_to_previous();
+      set = true;
+    } else if (lead > 0) {
+      pp_error(6, minors() == 0 ? 0 : 2);
+      return;
+    } else {
+      set = reset_axes();
+    }
+    if (set) flgset(432, 0);
+  }
+  if (!set) return;
+  const int32_t g = I(2173 + 432);
+  if (g >= 1 && g <= 100) {
+    const int32_t in_force = I(7904 + g);
+    if (in_force >= 1 && in_force <= 600) flgset(in_force, 1);
+  }
+  code_block(32, 32, 402);
+}
+
+void gohome(int32_t& status) {
+  (void)status;
+  udtout(9, 0);
+  const double f = rclrdt.length_factor;
+  const int32_t lead = value_count_at(1);
+  if (minors() == 0 && (lead == 2 || lead == 3 || lead == 6 || (lead == 0 && hwords.home_defined))) {
+    if (lead > 0) {
+      for (int i = 0; i < 6; ++i) hwords.home_cl_point[i] = rmtdat.cl_point[i];
+      hwords.home_cl_point[0] = value(1) * f;
+      hwords.home_cl_point[1] = value(2) * f;
+      if (lead >= 3) hwords.home_cl_point[2] = value(3) * f;
+      if (lead == 6) {
+        for (int i = 3; i < 6; ++i) hwords.home_cl_point[i] = value(i + 1);
+        L(587) = 1;
+      }
+    }
+    hwords.home_defined = 1;
+    convpt(hwords.home_cl_point, rmtdat.machine_point);
+  } else if (minors() == 0 && lead == 0) {
+    for (int a = 0; a < 6; ++a)
+      if (hwords.home_given[a] && kMachineSlot[a] >= 0) rmtdat.machine_point[kMachineSlot[a]] = hwords.home_machine[a];
+    hwords.home_defined = 0;
+  } else {
+    // A malformed record moves nothing.
+    if (minors() == 0) { pp_error(3, 2); return; }
+    for (int a = 0; a < 6; ++a) hwords.home_given[a] = 0;
+    for (int32_t k = 2; k <= minors() + 1; ++k) {
+      int a = -1;
+      for (int i = 0; i < 6; ++i)
+        if (hwords.home_words[i] == word_at(k)) { a = i; break; }
+      if (a < 0) { pp_error(3, k); continue; }
+      if (value_count_at(k) != 1) { pp_error(6, k); continue; }
+      const double v = value(first_value(k)) * (a < 3 ? f : 1.0);
+      hwords.home_machine[a] = v;
+      hwords.home_given[a] = 1;
+      if (kMachineSlot[a] >= 0) rmtdat.machine_point[kMachineSlot[a]] = v;
+    }
+    hwords.home_defined = 0;
+  }
+  if (I(1) == 0 && hwords.home_defined) {
+    for (int i = 0; i < 3; ++i) rmtdat.machine_point[i] -= rmtdat.tool_offset[i];
+    rmtdat.machine_point[2] -= M(44);
+  }
+  cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  for (int i = 0; i < 3; ++i) rmtdat.output_point[i] = rmtdat.machine_point[i];
+  udtout(9, 1);
+  rapmot();
+  cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  points_to_previous();
+  udtout(9, 2);
+  udtaft();
+}

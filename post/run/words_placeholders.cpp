@@ -20,3 +20,14 @@ __attribute__((weak)) void edmmsb(int32_t kind, double value) {
 __attribute__((weak)) void linout(int32_t x, int32_t y, int32_t t) {
   placeholder_note("linout " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(t));
 }
+// Without the motion processor the machine point is the CL point.
+__attribute__((weak)) void convpt(double* p, double* q) {
+  placeholder_note("convpt");
+  for (int i = 0; i < 3; ++i) q[i] = p[i];
+}
+__attribute__((weak)) void cnvbck(const double* q, double* p) {
+  placeholder_note("cnvbck");
+  for (int i = 0; i < 3; ++i) p[i] = q[i];
+}
+__attribute__((weak)) void rapmot() { placeholder_note("rapmot"); }
+__attribute__((weak)) void udtaft() { placeholder_note("udtaft"); }
