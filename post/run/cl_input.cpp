@@ -9,7 +9,7 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/run/cl_channel.h"
-#include "post/run/iso_iface.h"
+#include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"

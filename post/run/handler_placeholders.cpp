@@ -34,4 +34,3 @@ void op() { unbuilt_handler("op"); }
 void set(int32_t&) { unbuilt_handler("set"); }
 void selct() { unbuilt_handler("selct"); }
 void pp_mach(int32_t&) { unbuilt_handler("pp_mach"); }
-void arctl() { unbuilt_handler("arctl"); }

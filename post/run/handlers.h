@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "post/run/arctl.h"  // TOL: arc tolerance
+
 void endsb(int32_t kind, int32_t& status);  // END (kind 1), REWIND (kind 2)
 void stop();
 void opstop();
@@ -62,4 +64,3 @@ void stloop();
 void ndlpsb();
 void selct();
 void pp_mach(int32_t& status);  // MACH: switch machine data within the run
-void arctl();                   // TOL: arc tolerance

@@ -1,6 +1,6 @@
-// Where the block builder's NC records, listing lines and messages go in a run: the NC
-// output channel (gpwrit), the listing (prnter) and the numbered messages (pp_error).
+// Makes the run's output files the block builder's sink: NC records to the NC output
+// channel, listing lines to the listing, messages to the numbered messages (the output
+// files' own sink, file_block_sink()).
 #pragma once
 
-// Makes the run's writers the block builder's sink.
 void run_sink_connect();

@@ -9,8 +9,10 @@
 //                                      shows the current record is as it was and reading
 //                                      goes on from there
 //   cltool dispatch CODE... [SETTING...]  ppcom of a post command with each major-word code
-// Settings (after the defaults): I(n)=v L(n)=v R(n)=v M(n)=v C(n)=text change an item; factor=F sets
-// the length factor; unattended sets L(694).
+// Settings (after the defaults): I(n)=v L(n)=v R(n)=v M(n)=v C(n)=text change an item;
+// factor=F sets the length factor; unattended sets L(694); nc=FILE and listing=FILE write
+// the NC output and the listing (without them there is none). Numbered messages also go
+// to the console.
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +31,8 @@
 #include "post/run/dispatch.h"
 #include "post/run/main_loop.h"
 #include "post/run/placeholder_log.h"
+#include "post/output/block_sink.h"
+#include "post/output/nc_files.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
 #include "syss/shar/arg.h"
@@ -51,8 +55,12 @@ bool parse_real(std::string_view s, double& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+std::string nc_name, listing_name;
+
 bool apply_setting(std::string_view s) {
   if (s == "unattended") { L(694) = 1; return true; }
+  if (s.rfind("nc=", 0) == 0) { nc_name = s.substr(3); return !nc_name.empty(); }
+  if (s.rfind("listing=", 0) == 0) { listing_name = s.substr(8); return !listing_name.empty(); }
   if (s.rfind("factor=", 0) == 0) return parse_real(s.substr(7), rclrdt.length_factor);
   const size_t open = s.find('('), close = s.find(")=");
   if (s.size() < 5 || open != 1 || close == std::string_view::npos) return false;
@@ -71,10 +79,9 @@ bool apply_setting(std::string_view s) {
   return false;
 }
 
-void print_calls() {
-  for (const std::string& c : placeholder_calls()) con::write_line("   -> " + c);
-  placeholder_clear();
-}
+// The calls of the stand-ins are shown as they happen, in order with the messages.
+void echo_call(const std::string& text) { con::write_line("   -> " + text); }
+void print_calls() { placeholder_clear(); }
 
 bool is_text_command(int32_t code) {
   return code == 1044 || code == 1045 || code == 1046 || code == 1015;
@@ -226,13 +233,10 @@ void mode_dispatch(const std::vector<int>& codes) {
     iclrdt.item_count = 0;
     const int r = command_number(code);
     std::string item = r >= 1 && r <= kMaxCommandNumber ? std::to_string(I(751 + r)) : "-";
+    con::write_line("code " + std::to_string(code) + " -> " + std::to_string(r) + " item " + item);
     int32_t status = 0;
     ppcom(status);
-    std::string line = "code " + std::to_string(code) + " -> " + std::to_string(iclrdt.major_word) + " item " + item;
-    const auto& calls = placeholder_calls();
-    if (calls.empty()) line += " : nothing";
-    for (size_t i = 0; i < calls.size(); ++i) line += (i == 0 ? " : " : "; ") + calls[i];
-    con::write_line(line);
+    con::write_line("   major word " + std::to_string(iclrdt.major_word));
     placeholder_clear();
   }
 }
@@ -252,6 +256,9 @@ extern "C" int MAIN__() {
   }
   intchr();
   intdat(0);
+  // What a machine-data load does after its records (column layout, run-time tables), as
+  // for a machine data file that changes nothing; the settings then act as machine data.
+  mdf_after_load();
   rclrdt.length_factor = 1.0;
   int rc = 0;
   const std::string mode = args.empty() ? "" : args[0];
@@ -278,6 +285,16 @@ extern "C" int MAIN__() {
       rc = 2;
     }
   }
+  // The NC output and the listing only when named; messages also go to the console.
+  L(435) = 1;
+  L(436) = listing_name.empty() ? 0 : 1;
+  if (I(750) > 0 && nc_name.empty()) I(750) = 0;
+  if (I(749) > 0 && listing_name.empty()) I(749) = 0;
+  int32_t open_status = 0;
+  if (rc == 0 && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, open_status, 0);
+  if (rc == 0 && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, open_status, 0);
+  set_block_sink(&file_block_sink());
+  placeholder_echo(echo_call);
   if (rc != 0) {
     con::write_line("usage: cltool read|loop FILE | ahead FILE N | dispatch CODE... [SETTING...]");
   } else if (mode == "dispatch") {
@@ -290,6 +307,8 @@ extern "C" int MAIN__() {
     if (mode == "ahead") mode_ahead(count);
     close_cl();
   }
+  if (iclrdt.nc_channel >= 0) ppclos(iclrdt.nc_channel);
+  if (iclrdt.listing_channel >= 0) ppclos(iclrdt.listing_channel);
   fm1901();
   mdexit();
   con::flush();

@@ -190,14 +190,14 @@ TEST_F(ClReadTest, MotionPointsAreScaledAndToolAxesMadeUnit) {
   clread();
   const std::vector<double> want = {1, 1, 10, 20, 30, 40, 50, 60, 7, 8};
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(rclrdt.values[i], want[i]) << i + 1;
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(messages().empty());
   clread();
   EXPECT_EQ(imtdat.reals_per_point, 6);
   EXPECT_EQ(rclrdt.values[2], 10.0);
   EXPECT_EQ(rclrdt.values[7], 1.0);   // (0, 0, 2) made unit
   EXPECT_EQ(rclrdt.values[8], 40.0);
   EXPECT_EQ(rclrdt.values[11], 0.0);  // the zero axis stays zero
-  EXPECT_EQ(calls(), std::vector<std::string>{"pp_error(101,0) record 0"});
+  EXPECT_EQ(messages(), std::vector<std::string>{"101 record 0"});
 }
 
 TEST_F(ClReadTest, MotionScalesOnlyTheValuesItHas) {

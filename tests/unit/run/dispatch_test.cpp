@@ -16,49 +16,67 @@ TEST(CommandNumber, ReducesMajorWordCodes) {
 
 class PpcomTest : public RunTest {
  protected:
+  // The stand-ins' calls, then the messages, of one post command.
   std::vector<std::string> dispatch(int32_t code, double first_value = 0.0) {
     iclrdt.record_class = kClassPost;
     iclrdt.record[2] = 2000;
     iclrdt.record[3] = code;
     iclrdt.major_word = code;
     rclrdt.values[0] = first_value;
+    std::memset(iclrdt.value_counts, 0, sizeof iclrdt.value_counts);
+    iclrdt.value_counts[0] = first_value != 0.0 ? 1 : 0;
+    iclrdt.minor_word_count = 0;
+    iclrdt.item_count = iclrdt.value_counts[0];
     int32_t status = 7;
     ppcom(status);
     EXPECT_EQ(status, 0);
-    return calls();
+    std::vector<std::string> got = calls();
+    for (const std::string& m : messages()) got.push_back("message " + m);
+    return got;
   }
 };
 
 TEST_F(PpcomTest, HandlingItemsAndTheHandlerTable) {
   using V = std::vector<std::string>;
-  const V refused = {"pp_error(2,0) record 0"};
+  const std::string refused = "message 2 record 0";
   struct Case { const char* name; int32_t code; int item; int value; V want; };
   const Case cases[] = {
-      {"handled, handler not built yet", 2, 0, 0, {"unbuilt handler stop", "pp_error(2,0) record 0"}},
+      {"handled, handler not built yet", 2, 0, 0, {"unbuilt handler stop", refused}},
       {"ignored silently (default 3)", 11, 0, 0, {}},
-      {"refused (default 2)", 1025, 0, 0, refused},
+      {"refused (default 2)", 1025, 0, 0, {refused}},
       {"a row that does nothing: TOOLNO handled", 1025, 801, 1, {}},
       {"HEAD handled", 1002, 778, 1, {}},
       {"JAWS handled", 1093, 869, 1, {}},
-      {"handled but no row", 20, 771, 1, refused},
-      {"item 4 refuses as 2 does", 2, 753, 4, refused},
-      {"MACH without its item", 1199, 0, 0, {"unbuilt handler pp_mach", "pp_error(2,0) record 0"}},
-      {"TOL without its item", 1186, 0, 0, {"unbuilt handler arctl", "pp_error(2,0) record 0"}},
-      {"above 126", 1300, 0, 0, refused},
-      {"reduces below 1", 500, 0, 0, refused},
-      {"code 0", 0, 0, 0, refused},
-      {"LEADER takes the first value (a listing, no NC output)", 1013, 750, 0,
-       {"prnter(\"3     INCHES OF LEADER\")"}},
-      {"POWER by 178", 178, 759, 1, {"unbuilt handler powr", "pp_error(2,0) record 0"}},
-      {"FLUSH by 1127", 1127, 760, 1, {"unbuilt handler fflush", "pp_error(2,0) record 0"}},
-      {"STAN by 1124", 1124, 0, 0, {"unbuilt handler stan", "pp_error(2,0) record 0"}},
+      {"handled but no row", 20, 771, 1, {refused}},
+      {"item 4 refuses as 2 does", 2, 753, 4, {refused}},
+      {"MACH without its item", 1199, 0, 0, {"unbuilt handler pp_mach", refused}},
+      {"above 126", 1300, 0, 0, {refused}},
+      {"reduces below 1", 500, 0, 0, {refused}},
+      {"code 0", 0, 0, 0, {refused}},
+      {"POWER by 178", 178, 759, 1, {"unbuilt handler powr", refused}},
+      {"FLUSH by 1127", 1127, 760, 1, {"unbuilt handler fflush", refused}},
+      {"STAN by 1124", 1124, 0, 0, {"unbuilt handler stan", refused}},
   };
   for (const Case& c : cases) {
-    intdat(0);
+    defaults_again();
     if (c.item != 0) I(c.item) = c.value;
-    I(749) = 1;
     EXPECT_EQ(dispatch(c.code, 3.0), c.want) << c.name;
   }
+}
+
+TEST_F(PpcomTest, TolAndLeaderTakeTheFirstValue) {
+  // TOL without its handling item: the chord tolerance becomes the value.
+  isorel.chord_tolerance = 0.5;
+  I(751 + 211 - 126) = 2;  // an item that would refuse any handled command
+  EXPECT_EQ(dispatch(1186, 0.01), std::vector<std::string>{});
+  EXPECT_EQ(isorel.chord_tolerance, 0.01);
+  // LEADER/3 with a listing and no NC output: 30 frames, shown as 3 inches.
+  I(750) = 0;
+  EXPECT_EQ(dispatch(1013, 3.0), std::vector<std::string>{});
+  const std::vector<std::string> lines = listing();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(trimmed(lines.back()), "3     INCHES OF LEADER");
+  EXPECT_TRUE(nc().empty());
 }
 
 TEST_F(PpcomTest, CommandNumberReplacesTheMajorWord) {
@@ -77,7 +95,7 @@ TEST_F(PpcomTest, GohomeClearsTheFromFlagFirst) {
 TEST_F(PpcomTest, NurbsWordsTurnOnWhenTheMachineAsks) {
   I(826) = I(827) = I(828) = 2;
   I(8015) = 0;
-  EXPECT_EQ(dispatch(1050), std::vector<std::string>{"pp_error(2,0) record 0"});
+  EXPECT_EQ(dispatch(1050), std::vector<std::string>{"message 2 record 0"});
   EXPECT_EQ(I(826), 2);
   I(8015) = 1;
   EXPECT_EQ(dispatch(1051), std::vector<std::string>{"nrbmot"});
@@ -135,10 +153,10 @@ TEST_F(RunTest, FindRunningValueNumber) {
 
 TEST_F(RunTest, MinorWordValidity) {
   struct Case { int32_t validity; bool taken; std::vector<std::string> calls; };
-  const Case cases[] = {{1, true, {}}, {2, false, {"pp_error(3,4) record 0"}}, {3, false, {}}, {0, true, {}}};
+  const Case cases[] = {{1, true, {}}, {2, false, {"3 record 0 field 3"}}, {3, false, {}}, {0, true, {}}};
   for (const Case& c : cases) {
     EXPECT_EQ(minor_word_valid(c.validity, 4), c.taken) << c.validity;
-    EXPECT_EQ(calls(), c.calls) << c.validity;
+    EXPECT_EQ(messages(), c.calls) << c.validity;
   }
 }
 
@@ -150,11 +168,11 @@ TEST_F(RunTest, CodeBlockNamesTheEventOnlyWithEventCodes) {
   C_set(67, "");
   L(687) = 0;
   code_block(242, 0, 31, 31, 408);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"gpwrit(-1,\"M02<CR><LF>\",11,1)"}));
+  EXPECT_EQ(nc(), (std::vector<std::string>{"M02<CR><LF>"}));
   EXPECT_EQ(C_view(67).substr(0, 3), "   ");
   L(687) = 1;
   code_block(243, 0, 31, 31, 408);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"gpwrit(-1,\"M30$<CR><LF>\",12,1)"}));
+  EXPECT_EQ(nc(), (std::vector<std::string>{"M30$<CR><LF>"}));
   EXPECT_EQ(C_view(67).substr(0, 4), "END ");
 }
 

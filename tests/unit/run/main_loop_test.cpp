@@ -27,7 +27,7 @@ class ContrlTest : public RunTest {
 TEST_F(ContrlTest, StartupCodesBeforeEveryRecordButPartno) {
   I(821) = 3;  // PARTNO ignored silently
   ClFile f;
-  f.post(1045).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).post(1045).fini();
+  f.post(1045).post(11).post(1045).fini();  // code 11 is ignored silently by default
   f.open("startup.clf");
   ASSERT_EQ(lclrdt.startup_pending, 1);
   codes_off();
@@ -36,18 +36,18 @@ TEST_F(ContrlTest, StartupCodesBeforeEveryRecordButPartno) {
   EXPECT_FALSE(code_on(120));
   EXPECT_FALSE(code_on(116));
   EXPECT_EQ(iclrdt.major_word, 70);
-  EXPECT_TRUE(contrl_record(status));  // the motion after it: the codes
+  EXPECT_TRUE(contrl_record(status));  // the record after it: the codes
   EXPECT_TRUE(code_on(120));
   EXPECT_TRUE(code_on(116));
   EXPECT_EQ(code_on(430), I(3473 + 430) == 1);  // when valid
   codes_off();
   EXPECT_TRUE(contrl_record(status));  // the second PARTNO: none again
   EXPECT_FALSE(code_on(120));
-  EXPECT_EQ(calls(), Calls{"pp_motion subtype 5 points/3"});
   // FINI (I(8008) = 0: no end of program) gets them and ends the loop.
   EXPECT_FALSE(contrl_record(status));
   EXPECT_TRUE(code_on(120));
   EXPECT_EQ(status, 0);
+  EXPECT_TRUE(nc().empty());
 }
 
 TEST_F(ContrlTest, StartupCodesAgainWhenTheStartIsPendingAgain) {
@@ -85,12 +85,13 @@ TEST_F(ContrlTest, NoStartupCodesOnceTheStartLinesAreWritten) {
   ClFile f;
   f.post(1031, {V(200)}).fini();
   f.open("nostartup.clf");
-  EXPECT_EQ(run(), (Calls{"unbuilt handler spindl", "pp_error(2,0) record 0"}));
+  EXPECT_EQ(run(), (Calls{"unbuilt handler spindl"}));
+  EXPECT_EQ(messages(), (Calls{"2 record 0"}));
   EXPECT_FALSE(code_on(120));
 }
 
 TEST_F(ContrlTest, FirstBlockCarriesTheStartupCodes) {
-  // PARTNO ignored, a motion (stand-in: no block), FINI with the end code: the first block
+  // PARTNO ignored, a word ignored silently, FINI with the end code: the first block
   // written is the end block, after the start-of-program line, with G70 and G90 switched
   // on before the records (one G code a block by default: G70 alone, then G90 with M02).
   I(821) = 3;
@@ -100,10 +101,10 @@ TEST_F(ContrlTest, FirstBlockCarriesTheStartupCodes) {
   I(750) = 1;
   M(24) = 0.0;
   ClFile f;
-  f.post(1045).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).fini();
+  f.post(1045).post(11).fini();
   f.open("first.clf");
-  EXPECT_EQ(run(), (Calls{"pp_motion subtype 5 points/3", "gpwrit(-1,\"%<CR><LF>\",9,1)",
-                          "gpwrit(-1,\"G70<CR><LF>\",11,1)", "gpwrit(-1,\"G90M02<CR><LF>\",14,1)"}));
+  EXPECT_EQ(run(), Calls{});
+  EXPECT_EQ(nc(), (Calls{"%<CR><LF>", "G70<CR><LF>", "G90M02<CR><LF>"}));
   EXPECT_EQ(lclrdt.startup_pending, 0);
 }
 
@@ -113,7 +114,8 @@ TEST_F(ContrlTest, RefusedWordShowsItsSourceRecordNumber) {
   I(809) = 1;  // TURRET handled
   f.record(1000, 41).post(1060).record(1000, 42).post(1033).fini();  // r 85 refused, r 58 not built
   f.open("number.clf");
-  EXPECT_EQ(run(), (Calls{"pp_error(2,0) record 41", "unbuilt handler turret", "pp_error(2,0) record 42"}));
+  EXPECT_EQ(run(), (Calls{"unbuilt handler turret"}));
+  EXPECT_EQ(messages(), (Calls{"2 record 41", "2 record 42"}));
   EXPECT_EQ(rppmsc.at(kRppmscMessageCount), 2.0);
 }
 
@@ -125,8 +127,11 @@ TEST_F(ContrlTest, WireEdmCompensationStartGoesWithTheNextMotion) {
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(5000, 5, {V(0), V(0), V(4), V(5), V(6)}).fini();
   f.open("agicut.clf");
-  EXPECT_EQ(run(), (Calls{"agicut(1)", "pp_motion subtype 5 points/3"}));
+  // The first motion goes to the compensation start (stand-in: no block), the second to
+  // the motion processor, which writes it.
+  EXPECT_EQ(run(), (Calls{"agicut(1)"}));
   EXPECT_EQ(lppmsc.at(kLppmscCompensationStartPending), 0);
+  EXPECT_FALSE(nc().empty());
 }
 
 TEST_F(ContrlTest, OtherCompensationKindsTakeTheMotionPath) {
@@ -137,7 +142,8 @@ TEST_F(ContrlTest, OtherCompensationKindsTakeTheMotionPath) {
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).fini();
   f.open("noagicut.clf");
-  EXPECT_EQ(run(), Calls{"pp_motion subtype 5 points/3"});
+  EXPECT_EQ(run(), Calls{});
+  EXPECT_FALSE(nc().empty());  // the motion processor's block
 }
 
 TEST_F(ContrlTest, FiniEndsTheLoopAndTheRecordsAfterItAreNotRead) {
@@ -176,22 +182,32 @@ TEST_F(FiniTest, NothingWithoutAnEndCode) {
   EXPECT_NE(xcomon.out(5), 3.0);
 }
 
+// The listing lines that follow the page header: blocks (cut before their value
+// columns), the rewind-stop and leader lines; the report and tool list are named by their
+// first line.
+Calls listing_summary(const Calls& lines) {
+  Calls out;
+  for (const std::string& l : lines) {
+    if (l.rfind("M0", 0) == 0 || l.rfind("M3", 0) == 0) out.push_back(l.substr(0, 3));
+    else if (l.find("REWIND STOP CODE") != std::string::npos || l.find("OF LEADER") != std::string::npos)
+      out.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  }
+  return out;
+}
+
 TEST_F(FiniTest, EndCodeRewindStopTrailerReportAndToolList) {
-  struct Case { const char* name; int32_t i8008, i1634, l687, i1045, i749, i809, i851; double m24; Calls want; };
+  struct Case { const char* name; int32_t i8008, i1634, l687, i1045, i749, i809, i851; double m24; Calls nc, listing; };
   const Case cases[] = {
-      {"M02 with its event, rewind stop with end of block, trailer, report, tool list", 1, 1, 1, 2, 1, 0, 1, 1.0,
-       Calls{"gpwrit(-1,\"M02$<CR><LF>\",12,1)", "prnter(\"M02\")", "gpwrit(-1,\"%$<CR><LF>\",10,1)",
-             "prnter(\"REWIND STOP CODE\")", "gpwrit(-1,\"" + tokens("<NUL>", 10) + "\",50,1)",
-             "prnter(\"1     INCHES OF LEADER\")", "endmsg", "toolst"}},
-      {"M30, rewind stop without end of block, no tool list", 2, 1, 0, 3, 1, 0, 0, 0.0,
-       Calls{"gpwrit(-1,\"M30<CR><LF>\",11,1)", "prnter(\"M30\")", "gpwrit(-1,\"%\",1,1)",
-             "prnter(\"REWIND STOP CODE\")", "endmsg"}},
-      {"no end code, no end-of-tape characters, no listing", 1, 0, 1, 1, 0, 1, 1, 0.0, Calls{}},
-      {"an unknown end-of-tape form writes none; TURRET handled gives the tool list", 1, 0, 0, 7, 2, 1, 0, 0.0,
-       Calls{"endmsg", "toolst"}},
+      {"M02 with its event, rewind stop with end of block, trailer", 1, 1, 1, 2, 1, 0, 1, 1.0,
+       Calls{"M02$<CR><LF>", "%$<CR><LF>", tokens("<NUL>", 10)},
+       Calls{"M02", "REWIND STOP CODE", "1     INCHES OF LEADER"}},
+      {"M30, rewind stop without end of block", 2, 1, 0, 3, 1, 0, 0, 0.0, Calls{"M30<CR><LF>", "%"},
+       Calls{"M30", "REWIND STOP CODE"}},
+      {"no end code, no end-of-tape characters, no listing", 1, 0, 1, 1, 0, 1, 1, 0.0, Calls{}, Calls{}},
+      {"an unknown end-of-tape form writes none", 1, 0, 0, 7, 1, 1, 0, 0.0, Calls{}, Calls{}},
   };
   for (const Case& c : cases) {
-    intdat(0);
+    defaults_again();
     lclrdt.startup_pending = 0;
     I(8008) = c.i8008;
     I(1634) = c.i1634;
@@ -204,12 +220,34 @@ TEST_F(FiniTest, EndCodeRewindStopTrailerReportAndToolList) {
     M(24) = c.m24;
     C_set(408, "END");
     fini();
-    Calls got = calls();
-    // The listing lines of blocks carry the value columns: compare their start only.
-    for (std::string& g : got)
-      if (g.rfind("prnter(\"M", 0) == 0) g = g.substr(0, 11) + "\")";
-    EXPECT_EQ(got, c.want) << c.name;
+    EXPECT_EQ(nc(), c.nc) << c.name;
+    EXPECT_EQ(listing_summary(listing()), c.listing) << c.name;
   }
+}
+
+TEST_F(FiniTest, EndReportAndToolListWithAListing) {
+  I(8008) = 1;
+  I(1634) = 0;
+  I(749) = 1;
+  I(851) = 0;
+  I(809) = 0;
+  fini();
+  const Calls without = listing();
+  defaults_again();
+  lclrdt.startup_pending = 0;
+  I(8008) = 1;
+  I(1634) = 0;
+  I(749) = 1;
+  I(851) = 1;  // LOAD handled: the tool list follows the end report
+  fini();
+  const Calls with = listing();
+  auto has = [](const Calls& lines, std::string_view start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(has(without, "  MACHINE TIME ="));  // the end report
+  EXPECT_FALSE(has(without, "*********         TOOL LIST"));
+  EXPECT_TRUE(has(with, "  MACHINE TIME ="));
+  EXPECT_TRUE(has(with, "*********         TOOL LIST"));  // and the tool list
 }
 
 TEST_F(FiniTest, RegistersBecomeOutputAndUnflagged) {
@@ -232,20 +270,19 @@ TEST_F(FiniTest, EndOfTapeTextBlock) {
   I(1045) = 4;
   I(749) = 1;
   I(750) = 1;
-  iclrdt.nc_channel = 3;
   L(464) = 1;
   L(463) = 1;
   M(24) = 0.0;
-  const double tape = rppmsc.at(kRppmscTapeLength);
   fini();
   // No sequence number is due: the text starts in column 1; the listing line has no end
   // of block, the NC record has it.
-  EXPECT_EQ(calls(), (Calls{"prnter(\"%\")", "gpwrit(3,\"%<CR><LF>\",9,1)", "endmsg"}));
-  EXPECT_DOUBLE_EQ(rppmsc.at(kRppmscTapeLength), tape + 9 / 120.0);
+  EXPECT_EQ(nc(), (Calls{"%<CR><LF>"}));
+  const Calls lines = listing();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "%"), lines.end());
   EXPECT_EQ(block_image()[0], ' ');  // blanked again
 
   // EIA: C(104) with I(1047) characters; a length past the item's is cut to it.
-  intdat(0);
+  defaults_again();
   lclrdt.startup_pending = 0;
   I(8008) = 1;
   I(1634) = 0;
@@ -257,9 +294,11 @@ TEST_F(FiniTest, EndOfTapeTextBlock) {
   M(24) = 0.0;
   C_set(104, "#E");
   I(1047) = 500;
+  const double tape = rppmsc.at(kRppmscTapeLength);
   fini();
-  const std::string item(C_view(104));
-  EXPECT_EQ(calls(), (Calls{"gpwrit(-1,\"" + item + "\"," + std::to_string(item.size()) + ",1)"}));
+  EXPECT_EQ(nc(), (Calls{std::string(C_view(104))}));
+  // (no listing here: the end report would reset the tape length)
+  EXPECT_DOUBLE_EQ(rppmsc.at(kRppmscTapeLength), tape + C_length(104) / 120.0);
 }
 
 class LookAheadTest : public RunTest {};
