@@ -43,10 +43,3 @@ void chgmdf(int32_t mode, int32_t& status);
 void dwlset(double seconds);
 // Wire-EDM taper output: kind 3 the slope, 4 the second taper value.
 void edmmsb(int32_t kind, double value);
-// A linear block with the flagged axis words (x, y, third axis) and the flagged registers.
-void linout(int32_t x, int32_t y, int32_t t);
-// The motion processor's conversions and moves that RESET and GOHOME use.
-void convpt(double* p, double* q);        // CL point (6) -> machine point (5)
-void cnvbck(const double* q, double* p);  // machine point (5) -> CL point (6)
-void rapmot();                            // a rapid block to the output coordinates
-void udtaft();                            // user texts after a motion

@@ -5,6 +5,7 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/motion.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_words.h"

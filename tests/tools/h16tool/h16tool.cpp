@@ -4,7 +4,9 @@
 //
 //   h16tool loop FILE [SETTING...]
 // Settings (after the defaults): I(n)=v L(n)=v R(n)=v M(n)=v C(n)=text change an item;
-// factor=F sets the length factor; unattended sets L(694).
+// factor=F sets the length factor; unattended sets L(694); nc=FILE and listing=FILE write
+// the NC output and the listing (without them there is none). Numbered messages go to the
+// console, the calls of the stand-ins too, as they happen.
 // show=X(n) (also show=origin, trans, clearance, loop, time, units) prints a value after
 // the loop.
 #include <charconv>
@@ -26,6 +28,8 @@
 #include "post/run/handlers_words.h"
 #include "post/run/main_loop.h"
 #include "post/run/placeholder_log.h"
+#include "post/output/block_sink.h"
+#include "post/output/nc_files.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
 #include "syss/shar/arg.h"
@@ -49,9 +53,12 @@ bool parse_real(std::string_view s, double& out) {
 }
 
 std::vector<std::string> shown;
+std::string nc_name, listing_name;
 
 bool apply_setting(std::string_view s) {
   if (s == "unattended") { L(694) = 1; return true; }
+  if (s.rfind("nc=", 0) == 0) { nc_name = s.substr(3); return !nc_name.empty(); }
+  if (s.rfind("listing=", 0) == 0) { listing_name = s.substr(8); return !listing_name.empty(); }
   if (s.rfind("show=", 0) == 0) { shown.emplace_back(s.substr(5)); return true; }
   if (s.rfind("factor=", 0) == 0) return parse_real(s.substr(7), rclrdt.length_factor);
   const size_t open = s.find('('), close = s.find(")=");
@@ -71,10 +78,8 @@ bool apply_setting(std::string_view s) {
   return false;
 }
 
-void print_calls() {
-  for (const std::string& c : placeholder_calls()) con::write_line("   -> " + c);
-  placeholder_clear();
-}
+void echo_call(const std::string& text) { con::write_line("   -> " + text); }
+void print_calls() { placeholder_clear(); }
 
 bool open_cl(const char* name) {
   int32_t channel = -1, status = 0;
@@ -154,14 +159,28 @@ extern "C" int MAIN__() {
       rc = 2;
     }
   }
+  // What a machine-data load does after its records (column layout, run-time tables): the
+  // settings act as the items of a machine data file.
+  if (rc == 0) mdf_after_load();
+  L(435) = 1;
+  L(436) = listing_name.empty() ? 0 : 1;
+  if (I(750) > 0 && nc_name.empty()) I(750) = 0;
+  if (I(749) > 0 && listing_name.empty()) I(749) = 0;
+  int32_t open_status = 0;
+  if (rc == 0 && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, open_status, 0);
+  if (rc == 0 && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, open_status, 0);
+  set_block_sink(&file_block_sink());
+  placeholder_echo(echo_call);
   if (rc != 0) {
     con::write_line("usage: h16tool loop FILE [SETTING...]");
-  } else if (mdf_after_load(), !open_cl(args[1].c_str())) {
+  } else if (!open_cl(args[1].c_str())) {
     rc = 1;
   } else {
     mode_loop();
     close_cl();
   }
+  if (iclrdt.nc_channel >= 0) ppclos(iclrdt.nc_channel);
+  if (iclrdt.listing_channel >= 0) ppclos(iclrdt.listing_channel);
   fm1901();
   mdexit();
   con::flush();

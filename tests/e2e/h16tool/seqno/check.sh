@@ -1,1 +1,2 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_h16tool.sh" loop cl.clf 'I(753)=1' 'I(795)=1' 'I(184)=4'
+export TZ=UTC VNRX_TEST_CLOCK=1772701500  # the listing date and time
+source "$(dirname "${BASH_SOURCE[0]}")/../check_h16tool.sh" loop cl.clf 'I(753)=1' 'I(795)=1' 'I(184)=4' nc=out.nc listing=out.lst
