@@ -330,15 +330,22 @@ void endsb(int32_t kind, int32_t& status) {
     txtout("G05P0", 5);
     hwords.high_speed_on = 0;
   }
+  // What follows in the CL file (past source references); without a CL file open nothing
+  // follows, as at its end.
   const int32_t channel = iclrdt.cl_channel;
   int32_t position = 0;
-  getpos(channel, position);
   ClAheadRecord next;
-  do rdahed(next); while (next.record_class() == kClassSource);
+  next.record[2] = kClassFini * 1000;
+  next.record[3] = 0;
+  if (channel >= 0) {
+    getpos(channel, position);
+    do rdahed(next); while (next.record_class() == kClassSource);
+  }
+  const auto back = [&]() { if (channel >= 0) setpos(channel, position); };
   const bool next_fini = next.record_class() == kClassFini;
   const bool next_partno = next.record_class() == kClassPost && next.major_word() == 1045;
   const bool next_end = next.record_class() == kClassPost && next.major_word() == 1;
-  if (next_fini && I(8008) != 0) { setpos(channel, position); return; }
+  if (next_fini && I(8008) != 0) { back(); return; }
 
   for (int r = 1; r <= kNumRegisters; ++r) {
     xcomon.cur(r) = xcomon.out(r);
@@ -365,7 +372,7 @@ void endsb(int32_t kind, int32_t& status) {
       reload = 2;
     }
   }
-  setpos(channel, position);
+  back();
   if (reload != 0) {
     chgmdf(reload, status);
     lclrdt.startup_pending = 1;
