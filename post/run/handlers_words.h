@@ -27,6 +27,15 @@ struct hwords_area {
   int32_t home_given[6];
   int32_t home_defined;
   int32_t home_words[6] = {84, 85, 86, 141, 140, 142};
+  // RETRCT: the kind of the last retract (0 none, 1 plane, 2 Z value, 3 FULL or QUILL),
+  // the retract plane (unit normal and distance), the Z of RETRCT/ZAXIS, the in-progress
+  // flag and the length of the last Z move.
+  int32_t retract_kind;
+  double retract_normal[3] = {0.0, 0.0, 1.0};
+  double retract_distance;
+  double retract_z;
+  int32_t retract_in_progress;
+  double retract_move_length;
 };
 static_assert(std::is_trivially_copyable_v<hwords_area>);
 

@@ -1,5 +1,8 @@
 // Positioning and machine words that switch one machine function: RAPID, HELIX, POWER,
 // FLUSH, UNLOAD, TLSTCK and STAN.
+#include <algorithm>
+#include <cmath>
+
 #include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "include/motion_state.h"
@@ -356,4 +359,71 @@ void gohome(int32_t& status) {
   points_to_previous();
   udtout(9, 2);
   udtaft();
+}
+
+void rtrct() {
+  const double f = rclrdt.length_factor;
+  const int32_t lead = value_count_at(1);
+  const int32_t w = minors() >= 1 ? word_at(2) : 0;
+  const bool full = minors() == 1 && (w == 147 || w == 287);
+  if (full || (minors() == 0 && lead == 0 && hwords.retract_kind == 3)) {
+    hwords.retract_in_progress = 1;
+    if (R(18) >= 0.0) flgset(429, 1);
+    if (I(3745) == 1) {
+      hwords.retract_kind = 3;
+      flgset(272, 1);
+      const int32_t axis = std::clamp<int32_t>(I(1079), 1, 3);
+      rmtdat.machine_point[axis - 1] = M(10);
+      rmtdat.output_point[axis - 1] = M(10);
+      setcrd(axis == 1, axis == 2, axis == 3);
+      const int32_t r = axis < 3 ? axis : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
+      xcomon.out(r) = xcomon.cur(r);
+    } else {
+      pp_error(3, 2);
+    }
+    if (I(3745) == 1 || I(3902) == 1) code_block(31, 31, kEventCode);
+    hwords.retract_in_progress = 0;
+    return;
+  }
+  double z = 0.0;
+  if (minors() == 1 && w == kZaxis && value_count_at(2) == 1 && lead == 0) {
+    hwords.retract_kind = 2;
+    z = value(1) * f;
+    hwords.retract_z = z;
+  } else if (minors() == 0 && lead == 0 && hwords.retract_kind == 2) {
+    z = hwords.retract_z;
+  } else {
+    double* n = hwords.retract_normal;
+    n[0] = 0.0; n[1] = 0.0; n[2] = 1.0;
+    if (minors() == 0 && lead == 1) {
+      hwords.retract_distance = value(1) * f;
+      hwords.retract_kind = 1;
+    } else if (minors() == 0 && lead == 0 && hwords.retract_kind == 0) {
+      hwords.retract_distance = 0.0;
+      hwords.retract_kind = 1;
+    } else if (minors() == 0 && lead == 4) {
+      const double v[3] = {value(1), value(2), value(3)};
+      double u[3];
+      int32_t ok = 0;
+      untv3(v, ok, u);
+      if (ok != 1 || u[2] == 0.0) { pp_error(16, 0); return; }
+      for (int i = 0; i < 3; ++i) n[i] = u[i];
+      hwords.retract_distance = value(4) * f;
+      hwords.retract_kind = 1;
+    }
+    // The point of the plane above the current machine X and Y; the plane is given in
+    // part coordinates through the machine image of the CL origin.
+    double origin[6] = {0.0, 0.0, 0.0, rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
+    double m[5];
+    convpt(origin, m);
+    const double d = hwords.retract_distance;
+    z = m[2] + (d - n[0] * (rmtdat.machine_point[0] - m[0]) - n[1] * (rmtdat.machine_point[1] - m[1])) / n[2];
+  }
+  hwords.retract_move_length = std::fabs(z - rmtdat.machine_point[2]);
+  rmtdat.machine_point[2] = z;
+  cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  if (L(689)) slomot();
+  zout(z);
+  clrflg();
+  points_to_previous();
 }
