@@ -16,7 +16,6 @@ void unbuilt_handler(const char* name) {
 }  // namespace
 
 void swtch() { unbuilt_handler("swtch"); }
-void zero() { unbuilt_handler("zero"); }
 void stmode(int32_t&) { unbuilt_handler("stmode"); }
 void cutcom() { unbuilt_handler("cutcom"); }
 void fedrat() { unbuilt_handler("fedrat"); }

@@ -6,7 +6,6 @@
 #include <type_traits>
 
 struct hwords_area {
-  int32_t slowdown_on;        // SLOWDN/AUTO
   int32_t slowdown_by_code;   // SLOWDN/ON with I(1403) = 2
   int32_t check_axis_words[8] = {84, 85, 86, 271, 272, 229, 141, 140};  // CHECK: the machine's axis words
   int32_t check_axis_count = 8;

@@ -9,6 +9,8 @@
 #include "include/output_state.h"
 #include "post/mdata/mdata.h"
 #include "post/motion/motion.h"
+#include "post/motion/run_flags.h"
+#include "syss/vn02/number_fields.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_words.h"
@@ -131,7 +133,7 @@ void unload() {
   flgset(451, 0);
   code_block(31, 31, kEventCode);
   hwords.wire_loaded = 0;
-  if (L(833)) ut520(302, 301);
+  if (L(833)) ut520(301, 302);
   hwords.wire_threaded = 0;
 }
 
@@ -426,4 +428,116 @@ void rtrct() {
   zout(z);
   clrflg();
   points_to_previous();
+}
+
+namespace {
+
+// ZERO/n: the text of code 445 becomes the name of word address 32 (I(5118) = 1) or 31
+// (I(5118) = 2) followed by n + R(102) with that address's decimals.
+void zero_number_text(double n) {
+  const int32_t a = I(5118) == 2 ? 31 : 32;
+  char text[24];
+  std::fill(std::begin(text), std::end(text), ' ');
+  const int32_t name_length = std::clamp<int32_t>(I(513 + a), 0, 12);
+  const std::string_view name = C_view(8 + a);
+  int32_t length = 0;
+  for (int32_t j = 0; j < name_length && j < static_cast<int32_t>(name.size()); ++j) text[length++] = name[static_cast<size_t>(j)];
+  char number[24];
+  std::fill(std::begin(number), std::end(number), ' ');
+  xrealc(n + R(102), I(213 + a), number);
+  for (char ch : number)
+    if (ch != ' ' && length < 24) text[length++] = ch;
+  C_set(493 + 445, std::string_view(text, 24));
+  I(4073 + 445) = length;
+}
+
+}  // namespace
+
+void zero() {
+  int32_t& pending = lppmsc.at(runflag::kZeroCodeRequested);
+  pending = 1;
+  int32_t c = minors() > 1 ? 1 : 0;
+  const double f = rclrdt.length_factor;
+  const int32_t lead = value_count_at(1);
+  if (minors() == 0 && lead >= 1) {
+    if (I(691) == 2) { pp_error(3, 1); pending = 0; return; }
+    if (I(691) == 1) {
+      zero_number_text(value(1));
+      c = 1;
+      pending = 0;
+    }
+  } else {
+    static constexpr int32_t kWords[11] = {kXaxis, kYaxis, kZaxis, kAaxis, kBaxis, 0, 1023, kOff, kOn, 152, 54};
+    bool flags[3] = {false, false, false};
+    const int32_t last = minors() + 1;
+    for (int32_t k = lead > 0 ? 1 : 2; k <= last; ++k) {
+      int32_t option = 0;
+      for (int32_t i = 0; i < 11; ++i)
+        if (kWords[i] == word_at(k)) { option = i + 1; break; }
+      if (option == 0) { pp_error(3, k); break; }
+      const int32_t n = value_count_at(k);
+      const bool same_follows = k < last && word_at(k + 1) == 54 && n == 0;
+      if (option <= 3) {
+        pending = 0;
+        const int axis = option - 1;
+        const int32_t r = axis < 2 ? axis + 1 : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
+        if (n == 1) {
+          rmtdat.machine_point[axis] = value(first_value(k)) * f;
+          L(892 + r) = 1;
+          flags[axis] = true;
+        } else if (same_follows) {
+          L(892 + r) = 1;
+          flags[axis] = true;
+          ++k;
+        } else {
+          pp_error(6, k);
+        }
+      } else if (option <= 5) {
+        pending = 0;
+        const int axis = option == 4 ? 3 : 4;
+        const int32_t r = option == 4 ? 17 : 18;
+        if (n == 1) {
+          rmtdat.machine_point[axis] = value(first_value(k));
+          L(892 + r) = 1;
+          rotset(option == 4 ? 1 : 2);
+        } else if (same_follows) {
+          L(892 + r) = 1;
+          rotset(option == 4 ? 1 : 2);
+          ++k;
+        } else {
+          pp_error(6, k);
+        }
+      } else if (option == 6) {
+        if (n != 1) { pp_error(6, k); continue; }
+        if (I(691) == 2) { pp_error(3, k); continue; }
+        zero_number_text(value(first_value(k)));
+        c = 1;
+        pending = 0;
+      } else if (option <= 10) {
+        const int32_t i = option;  // 7 CHECK, 8 OFF, 9 ON, 10 THRU
+        const int32_t validity = I(685 + i);
+        if (validity == 2) { pp_error(3, k); break; }
+        if (validity == 3) break;
+        c = i;
+      } else {
+        pp_error(6, k);
+      }
+    }
+    cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+    for (int i = 0; i < 3; ++i) {
+      rmtdat.output_point[i] = rmtdat.machine_point[i];
+      xcomon.cur(i + 1) = rmtdat.machine_point[i];
+    }
+    points_to_previous();
+    setup(1, 3, 0);
+    setup(17, 18, 0);
+    if (L(894)) spnchk();
+    setcrd(flags[0], flags[1], flags[2]);
+  }
+  static constexpr int32_t kCopied[11] = {0, 445, 0, 0, 0, 0, 0, 417, 419, 418, 420};
+  if (c >= 1 && c <= 10 && kCopied[c] != 0) ut520(kCopied[c], 425);
+  if (!pending) {
+    flgset(425, 1);
+    code_block(33, 33, 402);
+  }
 }

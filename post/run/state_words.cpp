@@ -7,6 +7,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
@@ -100,11 +101,13 @@ void auxfun() { code_word(31); }
 void prefun() { code_word(32); }
 
 void slowdn() {
-  hwords.slowdown_on = 0;
+  int32_t& slowdown_on = lppmsc.at(runflag::kSlowdownRequested);
+  slowdown_on = 0;
+  lppmsc.at(runflag::kSlowdownGiven) = 1;
   if (leading_values() > 0) { pp_error(80, 0); return; }
   const int32_t w = word_at(2);
   if (w == kAuto) {
-    hwords.slowdown_on = 1;
+    slowdown_on = 1;
     if (value_count_at(2) >= 1) R(13) = std::cos(value(1) * std::numbers::pi / 180.0);
     return;
   }
