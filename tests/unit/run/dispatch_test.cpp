@@ -41,7 +41,7 @@ TEST_F(PpcomTest, HandlingItemsAndTheHandlerTable) {
   const std::string refused = "message 2 record 0";
   struct Case { const char* name; int32_t code; int item; int value; V want; };
   const Case cases[] = {
-      {"handled, handler not built yet", 2, 0, 0, {"unbuilt handler stop", refused}},
+      {"handled: STOP writes its block", 2, 0, 0, {}},
       {"ignored silently (default 3)", 11, 0, 0, {}},
       {"refused (default 2)", 1025, 0, 0, {refused}},
       {"a row that does nothing: TOOLNO handled", 1025, 801, 1, {}},
@@ -53,9 +53,9 @@ TEST_F(PpcomTest, HandlingItemsAndTheHandlerTable) {
       {"above 126", 1300, 0, 0, {refused}},
       {"reduces below 1", 500, 0, 0, {refused}},
       {"code 0", 0, 0, 0, {refused}},
-      {"POWER by 178", 178, 759, 1, {"unbuilt handler powr", refused}},
-      {"FLUSH by 1127", 1127, 760, 1, {"unbuilt handler fflush", refused}},
-      {"STAN by 1124", 1124, 0, 0, {"unbuilt handler stan", refused}},
+      {"POWER by 178", 178, 759, 1, {}},
+      {"FLUSH by 1127: FLUSH/3 has a value before its first minor word", 1127, 760, 1, {"message 80 record 0 field 0"}},
+      {"STAN by 1124: nothing on a machine that is no wire EDM", 1124, 0, 0, {}},
   };
   for (const Case& c : cases) {
     defaults_again();
@@ -88,7 +88,7 @@ TEST_F(PpcomTest, CommandNumberReplacesTheMajorWord) {
 
 TEST_F(PpcomTest, GohomeClearsTheFromFlagFirst) {
   lmtdat.from_seen = 1;
-  EXPECT_EQ(dispatch(17)[0], "unbuilt handler gohome");
+  dispatch(17);
   EXPECT_EQ(lmtdat.from_seen, 0);
 }
 
