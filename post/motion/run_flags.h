@@ -30,6 +30,7 @@ constexpr int kTextTmark = 143;
 constexpr int kSecondHead = 144;          // the second head of a merging lathe is active
 constexpr int kAdjustOff = 145;           // ADJUST,OFF is in force
 constexpr int kCoolantHeld = 146;         // a coolant-on code waits for the spindle-axis move
+constexpr int kCoolantOn = 147;           // the coolant is on (COOLNT)
 // ippmsc
 constexpr int kToolNumber = 68;           // the tool in use (index into the tool list)
 constexpr int kFeedOutputMode = 69;       // SET/MODE feed output: 0 as programmed, 1 per minute,
