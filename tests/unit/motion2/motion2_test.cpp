@@ -284,12 +284,21 @@ TEST_F(Motion2, RangeChangeDwellsOnce) {
   I(3638 + 2) = 1;
   L(409) = 1;
   R(107) = 3.0;
+  I(2173 + 167) = 40;  // the range-2 code in a valid group of its own
+  I(3373 + 40) = 1;
   ispndt.range = 2;
   int32_t force = 0, write = 0, counter = 1;
   ranges(force, write, counter);
   EXPECT_EQ(rspndt.last_range, 2.0);
+  EXPECT_EQ(I(5273 + 167), 1);  // code 167 switched on for the next block
   EXPECT_DOUBLE_EQ(rmtdat.machining_time, 0.05);
+  I(5273 + 167) = 0;
   ranges(force, write, counter);
+  EXPECT_DOUBLE_EQ(rmtdat.machining_time, 0.05);
+  EXPECT_EQ(I(5273 + 167), 0);  // the same range: no code
+  force = 1;
+  ranges(force, write, counter);  // forced: the code again, no dwell
+  EXPECT_EQ(I(5273 + 167), 1);
   EXPECT_DOUBLE_EQ(rmtdat.machining_time, 0.05);
   // An invalid range is recorded without a code.
   ispndt.range = 3;
