@@ -189,8 +189,38 @@ void align() {
       L(909) = L(910) = 0;
     }
   };
+  const bool coolant = lpp(runflag::kCoolantOn) != 0;
+  auto code_on = [](int32_t c) {
+    if (c != 0) flgset(c, 1);
+  };
+  auto spindle_word = [] {
+    const int32_t a = I(667);
+    if (a >= 1 && a <= 75 && I(878 + a) == 1) L(892 + a) = 1;
+  };
+  auto compensation = [&] {
+    if (!lpp(runflag::kCompensationOn)) return;
+    if (I(958) == 3) {
+      if (I(899) == 1) L(913) = 1;
+      if (I(900) == 1) L(914) = 1;
+    } else if (I(958) == 5) {
+      if (I(899) == 1) L(913) = 1;
+      if (I(907) == 1) L(921) = 1;
+    } else {
+      code_on(I(7904 + 6));
+      if (I(907) == 1) L(921) = 1;
+    }
+  };
   if (I(1) != 0) {
+    if (L(708 + k) && L(712 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(718 + k)) absolute_switch();
+    if (L(703) && L(707)) {
+      if (I(904) == 1) {
+        if (L(443)) L(797) = 1;
+        else L(918) = 1;
+      }
+      if (I(905) == 1) L(796) = 1;
+    }
+    if (L(785 + k) && I(905) == 1) L(796) = 1;
     if (L(708 + k) && !from) {
       force_axes();
       const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : third_address(I(6));
@@ -201,6 +231,11 @@ void align() {
       if (I(895) == 1 && I(2) != 0) L(909) = 1;
       if (I(896) == 1 && I(3) != 0) L(910) = 1;
     }
+    if (L(714 + k) && lspndt.on) {
+      spindle_word();
+      code_on(122);
+      if (L(554) && L(923)) xcomon.cur(31) += rspndt.last_range;
+    }
     if (L(710 + k) && I(902) == 1) lmtdat.feed_restate = 1;
     if (L(716 + k)) motion_code();
     if (L(720 + k)) feed_mode();
@@ -208,11 +243,25 @@ void align() {
       const int32_t c = group_code(116);
       if (c != 0) flgset(c, 1);
     }
+    if (L(779 + k)) {
+      if (icircl.plane > 0) code_on(group_code(100));
+      code_on(430);
+    }
+    if (L(783 + k) && I(906) == 1) L(920) = 1;
+    if (L(781 + k)) compensation();
   } else {
+    if (L(760 + k) && L(764 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(770 + k)) absolute_switch();
+    if (L(703) && L(759) && I(904) == 1) L(918) = 1;
     if (L(760 + k)) {
       if (I(879) == 1) L(893) = 1;
       if (I(880) == 1) L(894) = 1;
+      if (L(766 + k) && lspndt.on) {
+        code_on(122);
+        code_on(group_code(114));
+        spindle_word();
+        if (L(554) && group_code(122) != 0) xcomon.cur(31) += rspndt.last_range;
+      }
     }
     if (L(762 + k)) lmtdat.feed_restate = 1;
     if (L(768 + k)) motion_code();
@@ -221,6 +270,7 @@ void align() {
       const int32_t c = group_code(116);
       if (c != 0) flgset(c, 1);
     }
+    if (L(777 + k)) compensation();
   }
 }
 

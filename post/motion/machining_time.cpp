@@ -5,6 +5,7 @@
 
 #include "include/machine_data.h"
 #include "include/motion_state.h"
+#include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
@@ -113,4 +114,69 @@ void timadd(double t) {
     tool = ippmsc.at(runflag::kToolNumber);
   }
   if (tool >= 1 && tool <= 200) rppmsc.at(runflag::kToolTimes + tool - 1) += t;
+}
+
+// Time of a feed-per-revolution move under constant surface speed. The radial travel is
+// split into the zone beyond r_min (the spindle at the range minimum n), the zone inside
+// r_max (the spindle at the surface-speed maximum R(941)) and the surface-speed zone
+// between them, whose time is the integral of pi r dr / (q f H).
+void sfmtim(double& t) {
+  if (time_feed() == 0.0) return;
+  t = 0.0;
+  const double f = std::max(xcomon.cur(24), M(41));
+  const double len = rmtdat.move_length;
+  if (len < M(41)) return;
+  double q = std::fabs((rmtdat.output_point[1] - rmtdat.prev_output_point[1]) / len);
+  if (q <= 0.05) q = 0.0;
+  const int32_t range = std::clamp(ispndt.range, 1, 10);
+  double n = R(1148 + range);
+  if (n == 0.0) n = 1.0;
+  const double turret = rppmsc.at(runflag::kTurretOffset + 1);
+  const double r_end = rmtdat.output_point[1] - rmtdat.tool_offset[1] - rmtdat.trans[1] + turret;
+  const double r_start = rmtdat.prev_output_point[1] - rmtdat.tool_offset[1] - rmtdat.trans[1] + turret;
+  const double v = rspndt.surface_speed;
+  if (v == 0.0) return;
+  const double top = R(941);
+  // Without a surface-speed maximum there is no inner zone to time: the plain feed time.
+  if (q == 0.0 || !(top > 0.0)) {
+    t = len / time_feed();
+    return;
+  }
+  constexpr double kPi = 3.141592653589793;
+  const double h = L(416) ? v * 500.0 : v * 6.0;
+  const double big_k = L(416) ? 1000.0 : 12.0;
+  const double r_min = h / (kPi * n);
+  // A maximum below the range minimum: the surface-speed zone is empty.
+  const double r_max = std::min(h / (kPi * top), r_min);
+  double zo = 0.0, zc = 0.0, s = 0.0, zi = 0.0;
+  if (r_start * r_end >= 0.0) {
+    const double hi = std::max(std::fabs(r_start), std::fabs(r_end));
+    const double lo = std::min(std::fabs(r_start), std::fabs(r_end));
+    if (hi <= r_max) {
+      zi = hi - lo;
+    } else if (hi <= r_min && lo < r_max) {
+      zc = hi - r_max; s = hi + r_max; zi = r_max - lo;
+    } else if (hi <= r_min) {
+      zc = hi - lo; s = hi + lo;
+    } else if (lo < r_max) {
+      zo = hi - r_min; zc = r_min - r_max; s = r_min + r_max; zi = r_max - lo;
+    } else if (lo >= r_min) {
+      zo = hi - lo;
+    } else {
+      zo = hi - r_min; zc = r_min - lo; s = r_min + lo;
+    }
+  } else {
+    // Across the centre each side runs from its radius down to 0; the sums of the two
+    // sides' zone lengths and radius sums are multiplied as they are.
+    for (const double r : {std::fabs(r_start), std::fabs(r_end)}) {
+      if (r > r_min) {
+        zo += r - r_min; zc += r_min - r_max; s += r_min + r_max; zi += r_max;
+      } else if (r > r_max) {
+        zc += r - r_max; s += r + r_max; zi += r_max;
+      } else {
+        zi += r;
+      }
+    }
+  }
+  t = zo / (q * f * n) + zi / (top * q * f) + zc * s * kPi / (v * q * f * big_k);
 }

@@ -56,11 +56,31 @@ void discal(int32_t mode, const double* a, const double* b, double& d);
 void setime();
 void timadd(double t);
 
+// Feed, rapid and dwell words.
+void fedset();
+void gfdset();
+void rapset();
+void dwlset(double& t);  // t the dwell in seconds
+
+// Spindle speed, ranges and constant surface speed.
+void spnchk();
+void rpmtbl(double& speed, double& code);
+void ranges(int32_t& force, int32_t& write, int32_t& counter);
+void spnsyn(int32_t& counter);
+void sprang(int32_t n, double& x);
+void spahed(double& speed, int32_t& atend);
+void odeven(double& x, int32_t rule);
+
+// Tool-length adjustment. adjcd: k the slot of ADJUST (raised past the words it takes),
+// v the 1-based number of its value among the record's values, done 1 when it took one.
+void adjcd(int32_t& k, int32_t& v, int32_t& done);
+void adjset();
+void adjsub(int32_t x, int32_t y, int32_t t);
+// The last pre-selected T word written with motion (-1 before the first).
+double& adjust_last_selection();
+
 // Routines of later parts of the motion processor that the core calls; until they are
 // built they take the plain path described in post/motion/later_parts.cpp.
-void fedset();
-void spnchk();
-void adjsub(int32_t x, int32_t y, int32_t t);
 void ccmchk(int32_t x, int32_t y, int32_t t);
 void cyonsb();
 void rotset(int32_t s);
@@ -71,8 +91,12 @@ void cytime(double& t);
 void sfmtim(double& t);
 void puntim(double& t);
 
-// The per-minute feed of the block being built (used for the machining time).
+// Beside the output registers: the per-minute feed of the block being built (used for
+// the machining time) and the spindle speed in force in rpm (per-revolution feeds,
+// dwells in revolutions and the machining time). SPINDL sets the speed; spnchk keeps it
+// in step with constant surface speed.
 double& time_feed();
+double& spindle_speed();
 
 // The RESET post command: with L(838) a FROM is followed by a preset block. The run
 // library defines it; a weak stand-in that writes nothing is used while it does not.

@@ -28,8 +28,15 @@ constexpr int kTextCutcomOff = 141;
 constexpr int kTextLoad = 142;
 constexpr int kTextTmark = 143;
 constexpr int kSecondHead = 144;          // the second head of a merging lathe is active
+constexpr int kAdjustOff = 145;           // ADJUST,OFF is in force
+constexpr int kCoolantHeld = 146;         // a coolant-on code waits for the spindle-axis move
+constexpr int kCoolantOn = 147;           // the coolant is on (COOLNT)
 // ippmsc
 constexpr int kToolNumber = 68;           // the tool in use (index into the tool list)
+constexpr int kFeedOutputMode = 69;       // SET/MODE feed output: 0 as programmed, 1 per minute,
+                                          //   2 per revolution, 3 inverse time
+constexpr int kCycleFeedPerRevolution = 70;  // 1: the canned-cycle feed is per revolution
+constexpr int kToolChangeGCode = 71;      // the tool-change G code waiting for the T word (205, 239)
 // rppmsc
 constexpr int kFirstPoint = 440;          // 440..445 the first point of the current record
 constexpr int kHomePoint = 446;           // 446..451 the CL point of the last FROM

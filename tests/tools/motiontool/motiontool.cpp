@@ -17,6 +17,20 @@
 //   incr absol             a switch to incremental or absolute output at the next motion
 //   record(n)              the CL record number of the next record
 //   time                   print the machining time total in minutes
+//   tooltimes              print the machining minutes of each tool with time
+//   tool(n)                the tool in use and its T word (LOAD: the T word goes with motion)
+//   adjust(n)              an adjust register pending for the next motion, as LOAD/ADJUST leaves it
+//   fpr(0|1)               the programmed feed is per revolution
+//   feedmode(m)            the run's feed output mode (SET/MODE): 0 as programmed, 1..3
+//   spindle(rpm)           the spindle on at rpm
+//   sfm(v)                 the spindle on at constant surface speed v
+//   spindleoff             the spindle off (speed 0)
+//   coolant                the coolant on
+//   dwell(t)               a DELAY of t seconds: the dwell word in a block of its own
+//   range(r[,force])       range r and its code block
+//   rpmtbl(s)              look s up in the speed table: RPM speed CODE code
+//   odeven(x,rule)         the odd/even rule: ODEVEN x
+//   sprang(n,x)            the range x into the leading digits of address n: REG value
 //   travel                 print the travel minimum and maximum of X, Y, Z
 // Before the first request that is not an item setting, the steps of a machine-data load
 // that the block builder relies on are done.
@@ -212,6 +226,57 @@ bool run_request(const std::string& req) {
     lppmsc.at(runflag::kAbsolutePending) = 1;
   } else if (name == "record" && parse_reals(args, v) && v.size() == 1) {
     iclrdt.record_number = static_cast<int32_t>(v[0]);
+  } else if (name == "tooltimes" && open == std::string::npos) {
+    for (int n = 1; n <= kToolListSize; ++n) {
+      const double t = rppmsc.at(runflag::kToolTimes + n - 1);
+      if (t != 0.0) con::write_text("TOOL " + std::to_string(n) + " " + fixed(t, 6));
+    }
+  } else if (name == "tool" && parse_reals(args, v) && v.size() == 1) {
+    ippmsc.at(runflag::kToolNumber) = static_cast<int32_t>(v[0]);
+    R(1215) = xcomon.cur(26) = v[0];
+    L(797) = 1;
+    lmtdat.full_position = 1;
+  } else if (name == "adjust" && parse_reals(args, v) && v.size() == 1) {
+    R(49) = v[0];
+    L(447) = L(813) = 1;
+  } else if (name == "fpr" && (args == "0" || args == "1")) {
+    lppmsc.at(runflag::kFeedPerRevolution) = args == "1";
+  } else if (name == "feedmode" && parse_reals(args, v) && v.size() == 1) {
+    ippmsc.at(runflag::kFeedOutputMode) = static_cast<int32_t>(v[0]);
+  } else if (name == "spindle" && parse_reals(args, v) && v.size() == 1) {
+    lspndt.on = 1;
+    lspndt.css = 0;
+    rspndt.rpm = rspndt.word_value = spindle_speed() = v[0];
+  } else if (name == "sfm" && parse_reals(args, v) && v.size() == 1) {
+    lspndt.on = lspndt.css = 1;
+    rspndt.surface_speed = rspndt.word_value = v[0];
+  } else if (name == "spindleoff" && open == std::string::npos) {
+    lspndt.on = 0;
+    spindle_speed() = 0.0;
+  } else if (name == "coolant" && open == std::string::npos) {
+    lppmsc.at(runflag::kCoolantOn) = 1;
+  } else if (name == "dwell" && parse_reals(args, v) && v.size() == 1) {
+    double t = v[0];
+    dwlset(t);
+    setup(30, 30, 1);
+  } else if (name == "range" && parse_reals(args, v) && (v.size() == 1 || v.size() == 2)) {
+    ispndt.range = static_cast<int32_t>(v[0]);
+    int32_t force = v.size() == 2 ? static_cast<int32_t>(v[1]) : 0, write = 1, counter = 1;
+    ranges(force, write, counter);
+  } else if (name == "rpmtbl" && parse_reals(args, v) && v.size() == 1) {
+    double s = v[0], code = 0.0;
+    rpmtbl(s, code);
+    con::write_text("RPM " + fixed(rspndt.rpm, 4) + " CODE " + fixed(code, 4) + " SPEED " + fixed(s, 4));
+  } else if (name == "odeven" && parse_reals(args, v) && v.size() == 2) {
+    double x = v[0];
+    odeven(x, static_cast<int32_t>(v[1]));
+    con::write_text("ODEVEN " + fixed(x, 4));
+  } else if (name == "sprang" && parse_reals(args, v) && v.size() == 2) {
+    double x = v[1];
+    const int n = static_cast<int>(v[0]);
+    if (n < 1 || n > kNumRegisters) return false;
+    sprang(n, x);
+    con::write_text("REG " + fixed(xcomon.cur(n), 4));
   } else if (name == "time" && open == std::string::npos) {
     std::string t = "TIME ";
     con::write_text(t.append(fixed(rmtdat.machining_time, 6)));

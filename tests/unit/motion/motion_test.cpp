@@ -314,8 +314,9 @@ TEST_F(Motion, RapidSubstitutionAndThreadsNeverRapid) {
   record(5, {1, 0, 0});
   EXPECT_EQ(blocks(), std::vector<std::string>({"N0010G00X1."}));
   lppmsc.at(runflag::kFeedPerRevolution) = 1;  // not with feed per revolution
+  M(1) = 2.0;  // 2 per revolution at 1 rpm: 2 per minute, below the maximum
   record(5, {2, 0, 0});
-  EXPECT_EQ(blocks().back(), "N0020G01X2.F400.");
+  EXPECT_EQ(blocks().back(), "N0020G01X2.F2.");
 }
 
 TEST_F(Motion, LimitMessagesLeaveTheValue) {

@@ -1,0 +1,191 @@
+// Spindle speed: the speed in force under constant surface speed, the speed table, the
+// range codes, the merging synchronisation code, the combined range-and-speed word, the
+// read-ahead of the first cutting radius and the odd/even rule of the speed.
+#include <algorithm>
+#include <cmath>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/motion/motion.h"
+#include "post/motion/run_flags.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+// The spindle range as an index of the range items 1..10.
+int32_t range_index() { return std::clamp(ispndt.range, 1, 10); }
+
+// Pairing mark of the current merge operation (0 when there is none).
+int32_t pairing_mark() {
+  const int32_t e = imrgdt.current_entry;
+  return e >= 1 && e <= kMaxOperations ? imrgdt.role[e - 1] : 0;
+}
+
+// Surface speed to rpm at radius r: metres per minute and millimetres with metric output,
+// else feet per minute and inches.
+double css_rpm(double v, double r) { return L(416) ? v * 500.0 / (kPi * r) : v * 6.0 / (kPi * r); }
+}  // namespace
+
+void spnchk() {
+  const int32_t r = range_index();
+  const int32_t mark = pairing_mark();
+  if (lspndt.css && lspndt.on && (imrgdt.pair == 0 || (imrgdt.pair == 1 && mark == 2))) {
+    double radius = std::fabs(rmtdat.machine_point[1] - rmtdat.tool_offset[1]);
+    radius = std::max(radius, 0.1);
+    double rpm = css_rpm(rspndt.surface_speed, radius);
+    rpm = std::min(rpm, std::min(R(1138 + r), R(941)));
+    rpm = std::max(rpm, R(1148 + r));
+    spindle_speed() = rpm;
+  }
+  if (lspndt.css && L(471)) {
+    if (lmtdat.rapid) {
+      flgset(263, 0);
+      L(472) = 1;
+    } else {
+      flgset(264, 0);
+      L(472) = 0;
+    }
+  }
+  const bool merging = I(1166) == 2 || (I(1166) == 3 && lspndt.on);
+  if (merging && !lmtdat.rapid && imrgdt.pair == 1 && mark == 1) {
+    if (lspndt.css && lmrgdt.rpm_given) {
+      double rpm = spindle_speed();
+      int32_t k = 0;
+      minmxf(R(946), R(947), rpm, k);
+      spindle_speed() = rpm;
+      if (k != 0) block_sink().message(96, 0);
+    } else if (!lspndt.css && lmrgdt.surface_given) {
+      const double y = rmtdat.machine_point[1];
+      const double v = std::fabs(L(416) ? y * rspndt.rpm * kPi / 500.0 : y * rspndt.rpm * kPi / 6.0);
+      if (v > R(944) + 1e-9 || v < R(945) - 1e-9) block_sink().message(95, 0);
+    }
+  }
+}
+
+void rpmtbl(double& speed, double& code) {
+  const double per_range = std::trunc(R(840));
+  if (!(per_range >= 1.0 && per_range <= 360.0)) return;  // no table: the speed stays
+  const int32_t n = static_cast<int32_t>(per_range);
+  const int32_t r = range_index();
+  const int32_t first = (r - 1) * n + 1;
+  const int32_t last = std::min(r * n, 360);
+  if (first > last) return;  // the range lies past the table
+  auto table_speed = [](int32_t k) { return R(479 + k); };
+  int32_t entry = last;
+  for (int32_t k = first; k <= last; ++k) {
+    const double s = table_speed(k);
+    if (s < speed) continue;
+    if (s == speed) {
+      entry = k;
+    } else if (I(1633) == 1) {
+      entry = k - 1;
+    } else if (I(1633) == 2) {
+      entry = k;
+    } else {
+      if (speed < R(1148 + r)) speed = R(1148 + r);
+      entry = k == first || s - speed <= 0.5 * (s - table_speed(k - 1)) ? k : k - 1;
+    }
+    break;
+  }
+  // Below the first entry of the range: the first entry.
+  entry = std::max(entry, first);
+  rspndt.rpm = table_speed(entry);
+  code = R(119 + entry);
+}
+
+void spnsyn(int32_t& counter) {
+  if (I(1208) == 2) return;
+  synout(counter);
+  if (I(1208) == 0) ++counter;
+}
+
+void ranges(int32_t& force, int32_t& write, int32_t& counter) {
+  const int32_t r = range_index();
+  auto code_block = [&] {
+    if (write == 1) spnsyn(counter);
+    if (L(687) && write == 1) stevnt(1, 0, C_view(408));
+    setup(31, 31, write);
+  };
+  if (L(477) && I(3638 + r) == 1) {
+    const bool combined = L(553) || L(554);
+    if (static_cast<double>(r) != rspndt.last_range) {
+      rspndt.last_range = r;
+      flgset(165 + r, 0);
+      if (L(409)) {
+        double t = R(107);
+        dwlset(t);
+      }
+      if (!combined) code_block();
+    } else if (force && !combined) {
+      flgset(165 + r, write);
+      code_block();
+    }
+  } else {
+    rspndt.last_range = r;
+  }
+}
+
+void sprang(int32_t n, double& x) {
+  const int32_t digits = I(138 + n);
+  const int32_t decimals = I(213 + n);
+  const double top = std::pow(10.0, digits);
+  for (int32_t b = 1; b <= 40; ++b) {
+    const double p = x * std::pow(10.0, digits - decimals - b);
+    if (p < top) {
+      xcomon.cur(n) += p;
+      return;
+    }
+  }
+}
+
+void spahed(double& speed, int32_t& atend) {
+  atend = 0;
+  ClLookAhead& cl = cl_look_ahead();
+  const int32_t position = cl.getpos();
+  bool take = true;
+  double r = 0.0;
+  ClAheadRecord rec;
+  // The look-ahead ends at FINI or at the end of the file (class 14).
+  for (int guard = 0; guard < 1000000; ++guard) {
+    cl.rdahed(rec);
+    const int32_t cls = rec.record_class();
+    if (cls == 14) {
+      atend = 1;
+      break;
+    }
+    if (cls == 2 && rec.major_word() == 5) {
+      take = true;
+    } else if (cls == 5) {
+      if (take) {
+        r = std::fabs(rclrdt.length_factor * rec.values[3]);
+        take = false;
+      } else {
+        r = std::max(r, M(41));
+        const int32_t g = range_index();
+        double s = rnd(css_rpm(rspndt.surface_speed, r), I(703));
+        s = std::min(s, R(941));
+        int32_t k = 0;
+        minmxf(R(1138 + g), R(1148 + g), s, k);
+        if (L(590)) {
+          if (k == 1) s -= 1.0;
+          odeven(s, I(1470 + g));
+        }
+        speed = s;
+        break;
+      }
+    }
+  }
+  cl.setpos(position);
+}
+
+void odeven(double& x, int32_t rule) {
+  if (x > 32766.0) x = 32766.0;
+  const double a = std::trunc(x);
+  const bool even = std::fmod(a, 2.0) == 0.0;
+  if ((rule == 1 && even) || (rule == 2 && !even)) x = a + 1.0;
+}
