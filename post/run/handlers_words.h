@@ -2,6 +2,8 @@
 // of other modules they call. Plain data: a merging lathe may copy it whole.
 #pragma once
 
+#include "post/run/switches.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -43,11 +45,7 @@ extern hwords_area hwords;
 // Start values (program start).
 void hwords_start();
 
-// Unit factors of the CL input from the input and output units (switch handling).
-void convrt();
 // Loads another machine data file within the run: mode and status as for swread.
 void chgmdf(int32_t mode, int32_t& status);
-// A dwell of the given seconds goes with the next block.
-void dwlset(double seconds);
 // Wire-EDM taper output: kind 3 the slope, 4 the second taper value.
 void edmmsb(int32_t kind, double value);

@@ -146,7 +146,10 @@ void tstock() {
   else if (w == kOut) code = automatic ? 248 : 249;
   else { pp_error(6, 0); return; }
   flgset(code, 0);
-  if (L(429)) dwlset(R(112));
+  if (L(429)) {
+    double seconds = R(112);
+    dwlset(seconds);
+  }
   code_block(31, 31, kEventCode);
 }
 
