@@ -180,6 +180,24 @@ void value_columns(int from, int to, const char* text, int text_length) {
   }
 }
 
+// The column of the last character of the image that is neither a blank nor a NUL, 0
+// when there is none. A typical block fills only its first few dozen columns, so the
+// blank tail is skipped 32 columns at a time; only the chunk holding the last character
+// is looked at column by column.
+int used_length(const char* image) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  auto blank_chunk = [](const char* p) {
+    uint64_t w[4];
+    std::memcpy(w, p, sizeof w);
+    return ((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) == 0;
+  };
+  int c = kBlockImageLength;
+  while (c >= 32 && blank_chunk(image + c - 32)) c -= 32;
+  for (; c >= 1; --c)
+    if (image[c - 1] != ' ' && image[c - 1] != '\0') return c;
+  return 0;
+}
+
 }  // namespace
 
 bool put(int32_t entry, int32_t& first) {
@@ -245,10 +263,7 @@ void putcm() {
 
 void format(int32_t& n, int32_t& w) {
   std::span<char> image = block_image();
-  int length = 0;
-  for (int c = kBlockImageLength; c >= 1; --c) {
-    if (image[c - 1] != ' ' && image[c - 1] != '\0') { length = c; break; }
-  }
+  const int length = used_length(image.data());
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
