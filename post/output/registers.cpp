@@ -126,8 +126,15 @@ void flgset(int32_t n, int32_t force) {
   }
   if (I(3473 + n) != 1) return;
   if (in_force > 0 && in_force <= 600 && I(5273 + in_force) == 1) force = 1;
-  for (int m = 1; m <= 600; ++m)
-    if (m != n && I(2173 + m) == g) I(5273 + m) = 0;
+  // Every other code of the group goes off. The loop runs over all codes without a test
+  // of n (n keeps its state), so that it compiles to a straight vector pass.
+  {
+    const int32_t kept = I(5273 + n);
+    const int32_t* group = &I(2173 + 1);
+    int32_t* active = &I(5273 + 1);
+    for (int m = 0; m < 600; ++m) active[m] = group[m] == g ? 0 : active[m];
+    I(5273 + n) = kept;
+  }
   const bool differs = in_force <= 0 || in_force > 600 || code_text(n) != code_text(in_force);
   if (force == 1 || in_force == 0 || I(2773 + n) == 1 || differs) {
     I(5273 + n) = 1;
