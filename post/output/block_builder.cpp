@@ -35,6 +35,16 @@ int per_block(int32_t item) { return item > 0 ? item : 1; }
 
 bool code_valid(int n) { return I(3473 + n) == 1; }
 bool code_active(int n) { return I(5273 + n) == 1; }
+
+// Codes n .. n + kCodeRun - 1 (n + kCodeRun - 1 <= kCodes): is any of them on?
+constexpr int kCodeRun = 24;
+static_assert(kCodes % kCodeRun == 0);
+bool any_active(int n) {
+  const int32_t* active = &I(5273 + n);
+  int on = 0;
+  for (int k = 0; k < kCodeRun; ++k) on |= active[k] == 1;
+  return on != 0;
+}
 bool group_in_use(int n) {
   const int g = I(2173 + n);
   return g >= 1 && g <= 100 && I(3373 + g) == 1;
@@ -319,6 +329,12 @@ void output(int32_t mode) {
       if (put(r, first)) any = true;
     } else {
       const int n = e - kNumRegisters;
+      // Few codes are due in a block: a run of codes none of which is on is passed over
+      // whole, which is what testing each of them would do.
+      if ((n - 1) % kCodeRun == 0 && e + kCodeRun - 1 <= entries && !any_active(n)) {
+        e += kCodeRun - 1;
+        continue;
+      }
       if (code_active(n) && code_valid(n) && group_in_use(n) && put(e, first)) any = true;
     }
   }
@@ -384,10 +400,16 @@ void output(int32_t mode) {
 
 void gmsort() {
   int n_g = 0, n_m = 0;
-  for (int n = 1; n <= kCodes; ++n) {
-    if (!code_valid(n) || !code_active(n)) continue;
-    if (I(4673 + n) == 1) ++n_g;
-    else if (I(4673 + n) == 2) ++n_m;
+  {
+    // Counted without branches, one straight pass over the three code tables.
+    const int32_t* valid = &I(3473 + 1);
+    const int32_t* active = &I(5273 + 1);
+    const int32_t* type = &I(4673 + 1);
+    for (int k = 0; k < kCodes; ++k) {
+      const bool due = valid[k] == 1 && active[k] == 1;
+      n_g += due && type[k] == 1;
+      n_m += due && type[k] == 2;
+    }
   }
   if (L(924)) ++n_g;  // the G word, register 32
   if (L(923)) ++n_m;  // the M word, register 31
