@@ -23,6 +23,10 @@ constexpr int kListingSize = kBlockImageLength + 2 * kListingLineLength;
 
 // The listing text of the block being written: the block text and the value columns.
 char listing_buffer[kListingSize];
+// Characters 0 .. listing_dirty - 1 of listing_buffer may hold text; the rest are blanks.
+int listing_dirty = kListingSize;
+// The start of the blank tail of the block image as format last found it.
+int image_blank_from = kBlockImageLength;
 // The NC text of the block being written: the block image and its end of block.
 char nc_block[kBlockImageLength + 256];
 
@@ -194,7 +198,8 @@ void value_columns(int from, int to, const char* text, int text_length) {
 // when there is none. A typical block fills only its first few dozen columns, so the
 // blank tail is skipped 32 columns at a time; only the chunk holding the last character
 // is looked at column by column.
-int used_length(const char* image) {
+// blank_from is set to the 0-based start of the tail that holds nothing but blanks.
+int used_length(const char* image, int& blank_from) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   auto blank_chunk = [](const char* p) {
     uint64_t w[4];
@@ -203,6 +208,7 @@ int used_length(const char* image) {
   };
   int c = kBlockImageLength;
   while (c >= 32 && blank_chunk(image + c - 32)) c -= 32;
+  blank_from = c;
   for (; c >= 1; --c)
     if (image[c - 1] != ' ' && image[c - 1] != '\0') return c;
   return 0;
@@ -273,7 +279,7 @@ void putcm() {
 
 void format(int32_t& n, int32_t& w) {
   std::span<char> image = block_image();
-  const int length = used_length(image.data());
+  const int length = used_length(image.data(), image_blank_from);
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
@@ -281,8 +287,10 @@ void format(int32_t& n, int32_t& w) {
     strspc(image, n, I(1687));
     w = n;
   }
-  std::memset(listing_buffer, ' ', sizeof listing_buffer);
+  // Only what the last block wrote is blanked again: the rest of the buffer is blank.
+  std::memset(listing_buffer, ' ', static_cast<size_t>(listing_dirty));
   std::memcpy(listing_buffer, image.data(), static_cast<size_t>(n));
+  listing_dirty = n;
   if (L(437)) {
     putcm();
     const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
@@ -292,6 +300,7 @@ void format(int32_t& n, int32_t& w) {
     if (base + width > kListingSize) return;  // no room for a further listing line
     std::span<char> values = listing_value_line();
     for (int c = start; c <= width; ++c) listing_buffer[base + c - 1] = values[c - 1];
+    listing_dirty = std::max(listing_dirty, base + width);
     w = base + width;
   }
   w = std::min(w, static_cast<int32_t>(kListingSize));
@@ -360,10 +369,11 @@ void output(int32_t mode) {
 
   int32_t n = 0, w = 0;
   format(n, w);
+  const int blank_from = image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image.
+  // Only its first n characters and what addeob appends are ever read.
   std::span<char> image = block_image();
   std::memcpy(nc_block, image.data(), static_cast<size_t>(n));
-  std::memset(nc_block + n, ' ', sizeof nc_block - static_cast<size_t>(n));
   const std::span<char> block(nc_block, sizeof nc_block);
   addeob(block, n);
   strspc(block, n, I(1686));
@@ -384,7 +394,8 @@ void output(int32_t mode) {
     for (int k = 0; k * width < static_cast<int>(text.size()); ++k)
       block_sink().listing_line(text.substr(static_cast<size_t>(k * width), static_cast<size_t>(width)));
   }
-  std::fill(image.begin(), image.end(), ' ');
+  // format found the image blank from blank_from on; only the part before it is cleared.
+  std::fill(image.begin(), image.begin() + blank_from, ' ');
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 
@@ -406,9 +417,9 @@ void gmsort() {
     const int32_t* active = &I(5273 + 1);
     const int32_t* type = &I(4673 + 1);
     for (int k = 0; k < kCodes; ++k) {
-      const bool due = valid[k] == 1 && active[k] == 1;
-      n_g += due && type[k] == 1;
-      n_m += due && type[k] == 2;
+      const int due = (valid[k] == 1) & (active[k] == 1);
+      n_g += due & (type[k] == 1);
+      n_m += due & (type[k] == 2);
     }
   }
   if (L(924)) ++n_g;  // the G word, register 32
