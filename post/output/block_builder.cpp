@@ -277,7 +277,11 @@ void putcm() {
   }
 }
 
-void format(int32_t& n, int32_t& w) {
+namespace {
+
+// format, with the value columns built only when with_values is set: a block written
+// with the listing off needs no value columns, only the record number they start with.
+void format_block(int32_t& n, int32_t& w, bool with_values) {
   std::span<char> image = block_image();
   const int length = used_length(image.data(), image_blank_from);
   n = w = length;
@@ -291,7 +295,9 @@ void format(int32_t& n, int32_t& w) {
   std::memset(listing_buffer, ' ', static_cast<size_t>(listing_dirty));
   std::memcpy(listing_buffer, image.data(), static_cast<size_t>(n));
   listing_dirty = n;
-  if (L(437)) {
+  if (L(437) && !with_values) {
+    xcomon.listing[0] = iclrdt.record_number;
+  } else if (L(437)) {
     putcm();
     const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
     int row = n > 0 ? (n - 1) / width : 0;
@@ -305,6 +311,10 @@ void format(int32_t& n, int32_t& w) {
   }
   w = std::min(w, static_cast<int32_t>(kListingSize));
 }
+
+}  // namespace
+
+void format(int32_t& n, int32_t& w) { format_block(n, w, true); }
 
 std::string_view listing_text(int32_t w) {
   return std::string_view(listing_buffer, static_cast<size_t>(std::clamp(w, 0, kListingSize)));
@@ -368,7 +378,7 @@ void output(int32_t mode) {
   else nsub();
 
   int32_t n = 0, w = 0;
-  format(n, w);
+  format_block(n, w, I(749) > 0);
   const int blank_from = image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image.
   // Only its first n characters and what addeob appends are ever read.
