@@ -23,6 +23,10 @@ constexpr int kListingSize = kBlockImageLength + 2 * kListingLineLength;
 
 // The listing text of the block being written: the block text and the value columns.
 char listing_buffer[kListingSize];
+// Characters 0 .. listing_dirty - 1 of listing_buffer may hold text; the rest are blanks.
+int listing_dirty = kListingSize;
+// The start of the blank tail of the block image as format last found it.
+int image_blank_from = kBlockImageLength;
 // The NC text of the block being written: the block image and its end of block.
 char nc_block[kBlockImageLength + 256];
 
@@ -35,6 +39,16 @@ int per_block(int32_t item) { return item > 0 ? item : 1; }
 
 bool code_valid(int n) { return I(3473 + n) == 1; }
 bool code_active(int n) { return I(5273 + n) == 1; }
+
+// Codes n .. n + kCodeRun - 1 (n + kCodeRun - 1 <= kCodes): is any of them on?
+constexpr int kCodeRun = 24;
+static_assert(kCodes % kCodeRun == 0);
+bool any_active(int n) {
+  const int32_t* active = &I(5273 + n);
+  int on = 0;
+  for (int k = 0; k < kCodeRun; ++k) on |= active[k] == 1;
+  return on != 0;
+}
 bool group_in_use(int n) {
   const int g = I(2173 + n);
   return g >= 1 && g <= 100 && I(3373 + g) == 1;
@@ -180,6 +194,26 @@ void value_columns(int from, int to, const char* text, int text_length) {
   }
 }
 
+// The column of the last character of the image that is neither a blank nor a NUL, 0
+// when there is none. A typical block fills only its first few dozen columns, so the
+// blank tail is skipped 32 columns at a time; only the chunk holding the last character
+// is looked at column by column.
+// blank_from is set to the 0-based start of the tail that holds nothing but blanks.
+int used_length(const char* image, int& blank_from) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  auto blank_chunk = [](const char* p) {
+    uint64_t w[4];
+    std::memcpy(w, p, sizeof w);
+    return ((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) == 0;
+  };
+  int c = kBlockImageLength;
+  while (c >= 32 && blank_chunk(image + c - 32)) c -= 32;
+  blank_from = c;
+  for (; c >= 1; --c)
+    if (image[c - 1] != ' ' && image[c - 1] != '\0') return c;
+  return 0;
+}
+
 }  // namespace
 
 bool put(int32_t entry, int32_t& first) {
@@ -243,12 +277,13 @@ void putcm() {
   }
 }
 
-void format(int32_t& n, int32_t& w) {
+namespace {
+
+// format, with the value columns built only when with_values is set: a block written
+// with the listing off needs no value columns, only the record number they start with.
+void format_block(int32_t& n, int32_t& w, bool with_values) {
   std::span<char> image = block_image();
-  int length = 0;
-  for (int c = kBlockImageLength; c >= 1; --c) {
-    if (image[c - 1] != ' ' && image[c - 1] != '\0') { length = c; break; }
-  }
+  const int length = used_length(image.data(), image_blank_from);
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
@@ -256,9 +291,13 @@ void format(int32_t& n, int32_t& w) {
     strspc(image, n, I(1687));
     w = n;
   }
-  std::memset(listing_buffer, ' ', sizeof listing_buffer);
+  // Only what the last block wrote is blanked again: the rest of the buffer is blank.
+  std::memset(listing_buffer, ' ', static_cast<size_t>(listing_dirty));
   std::memcpy(listing_buffer, image.data(), static_cast<size_t>(n));
-  if (L(437)) {
+  listing_dirty = n;
+  if (L(437) && !with_values) {
+    xcomon.listing[0] = iclrdt.record_number;
+  } else if (L(437)) {
     putcm();
     const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
     int row = n > 0 ? (n - 1) / width : 0;
@@ -267,10 +306,15 @@ void format(int32_t& n, int32_t& w) {
     if (base + width > kListingSize) return;  // no room for a further listing line
     std::span<char> values = listing_value_line();
     for (int c = start; c <= width; ++c) listing_buffer[base + c - 1] = values[c - 1];
+    listing_dirty = std::max(listing_dirty, base + width);
     w = base + width;
   }
   w = std::min(w, static_cast<int32_t>(kListingSize));
 }
+
+}  // namespace
+
+void format(int32_t& n, int32_t& w) { format_block(n, w, true); }
 
 std::string_view listing_text(int32_t w) {
   return std::string_view(listing_buffer, static_cast<size_t>(std::clamp(w, 0, kListingSize)));
@@ -304,6 +348,12 @@ void output(int32_t mode) {
       if (put(r, first)) any = true;
     } else {
       const int n = e - kNumRegisters;
+      // Few codes are due in a block: a run of codes none of which is on is passed over
+      // whole, which is what testing each of them would do.
+      if ((n - 1) % kCodeRun == 0 && e + kCodeRun - 1 <= entries && !any_active(n)) {
+        e += kCodeRun - 1;
+        continue;
+      }
       if (code_active(n) && code_valid(n) && group_in_use(n) && put(e, first)) any = true;
     }
   }
@@ -328,11 +378,12 @@ void output(int32_t mode) {
   else nsub();
 
   int32_t n = 0, w = 0;
-  format(n, w);
+  format_block(n, w, I(749) > 0);
+  const int blank_from = image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image.
+  // Only its first n characters and what addeob appends are ever read.
   std::span<char> image = block_image();
   std::memcpy(nc_block, image.data(), static_cast<size_t>(n));
-  std::memset(nc_block + n, ' ', sizeof nc_block - static_cast<size_t>(n));
   const std::span<char> block(nc_block, sizeof nc_block);
   addeob(block, n);
   strspc(block, n, I(1686));
@@ -353,7 +404,8 @@ void output(int32_t mode) {
     for (int k = 0; k * width < static_cast<int>(text.size()); ++k)
       block_sink().listing_line(text.substr(static_cast<size_t>(k * width), static_cast<size_t>(width)));
   }
-  std::fill(image.begin(), image.end(), ' ');
+  // format found the image blank from blank_from on; only the part before it is cleared.
+  std::fill(image.begin(), image.begin() + blank_from, ' ');
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 
@@ -369,10 +421,16 @@ void output(int32_t mode) {
 
 void gmsort() {
   int n_g = 0, n_m = 0;
-  for (int n = 1; n <= kCodes; ++n) {
-    if (!code_valid(n) || !code_active(n)) continue;
-    if (I(4673 + n) == 1) ++n_g;
-    else if (I(4673 + n) == 2) ++n_m;
+  {
+    // Counted without branches, one straight pass over the three code tables.
+    const int32_t* valid = &I(3473 + 1);
+    const int32_t* active = &I(5273 + 1);
+    const int32_t* type = &I(4673 + 1);
+    for (int k = 0; k < kCodes; ++k) {
+      const int due = (valid[k] == 1) & (active[k] == 1);
+      n_g += due & (type[k] == 1);
+      n_m += due & (type[k] == 2);
+    }
   }
   if (L(924)) ++n_g;  // the G word, register 32
   if (L(923)) ++n_m;  // the M word, register 31

@@ -34,6 +34,27 @@ bool diameter_register(int r) {
   return false;
 }
 
+// 10^n for the decimals of a word and the change test, built once with the same pow
+// call that each use made before, so that every rounding keeps its exact result.
+class PowersOfTen {
+ public:
+  static constexpr int kLow = -64, kHigh = 64;
+  PowersOfTen() {
+    for (int n = kLow; n <= kHigh; ++n) table_[n - kLow] = std::pow(10.0, n);
+  }
+  double operator()(int32_t n) const {
+    return n >= kLow && n <= kHigh ? table_[n - kLow] : std::pow(10.0, n);
+  }
+
+ private:
+  double table_[kHigh - kLow + 1];
+};
+// Built on first use, so that a rounding during another file's start-up finds it ready.
+double power_of_ten(int32_t n) {
+  static const PowersOfTen table;
+  return table(n);
+}
+
 // The text of code n as its 24 characters.
 std::string_view code_text(int n) { return C_view(493 + n); }
 
@@ -63,7 +84,7 @@ void add_tape_length(int32_t characters) {
 }
 
 double rnd(double value, int32_t n) {
-  const double s = std::pow(10.0, n);
+  const double s = power_of_ten(n);
   double t = value * s;
   t += value >= 0.0 ? 0.000001 : -0.000001;
   return std::round(t) / s;
@@ -87,7 +108,7 @@ void setup(int32_t first, int32_t last, int32_t flag) {
         a = cur = rnd(cur, d);
         b = out = rnd(out, d);
       }
-      const double e = std::pow(10.0, -(d + 2));
+      const double e = power_of_ten(-(d + 2));
       if (e / 10.0 + std::fabs(a - b) >= e) L(892 + r) = 1;
     }
   }
@@ -105,8 +126,15 @@ void flgset(int32_t n, int32_t force) {
   }
   if (I(3473 + n) != 1) return;
   if (in_force > 0 && in_force <= 600 && I(5273 + in_force) == 1) force = 1;
-  for (int m = 1; m <= 600; ++m)
-    if (m != n && I(2173 + m) == g) I(5273 + m) = 0;
+  // Every other code of the group goes off. The loop runs over all codes without a test
+  // of n (n keeps its state), so that it compiles to a straight vector pass.
+  {
+    const int32_t kept = I(5273 + n);
+    const int32_t* group = &I(2173 + 1);
+    int32_t* active = &I(5273 + 1);
+    for (int m = 0; m < 600; ++m) active[m] = group[m] == g ? 0 : active[m];
+    I(5273 + n) = kept;
+  }
   const bool differs = in_force <= 0 || in_force > 600 || code_text(n) != code_text(in_force);
   if (force == 1 || in_force == 0 || I(2773 + n) == 1 || differs) {
     I(5273 + n) = 1;
