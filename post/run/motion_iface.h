@@ -14,3 +14,31 @@ void agicut(int32_t mode);
 void untv3(const double* vector, int32_t& ok, double* unit);
 // The NURBS words; may set the dispatcher's status.
 void nrbmot(int32_t& status);
+
+// Motion-processor services of the tool-change, spindle and machine-state post words.
+// Those the motion processor does not define yet are stood in for by weak definitions in
+// motion_standins_h15.cpp.
+void dwlset(double seconds);                 // dwell into register 30 with its code
+void timadd(double minutes);                 // machining time of the run and the tool
+void align();                                // full position in the next block after a change
+void setcrd(int32_t x, int32_t y, int32_t t);  // coordinate registers from the machine point
+void fedset();                               // feed word of the move being built
+void gset();                                 // motion code of the move being built
+void zout(double value);                     // spindle-axis move
+void convpt(double* part, double* machine);  // part point (6) to machine point (5)
+void cnvbck(const double* machine, double* part);
+void spnchk();                               // surface speed for the next block
+void aclamp(int32_t kind);                   // automatic rotary clamping
+void minmxf(double max, double min, double& value, int32_t& result);
+void adjcd(int32_t& position, int32_t& value_pointer, int32_t& result);  // ADJUST and its words
+void cyparm();                               // cycle parameters after the type word
+void cdrill();
+void cybore();
+void cyctap();
+void punset(int32_t mode);
+void ranges(int32_t given, int32_t write, int32_t& sync);
+void spnsyn(int32_t& sync);
+void sprang(int32_t reg, double value);
+void spahed(double& speed, int32_t& result);
+void odeven(double& speed, int32_t rule);
+void rpmtbl(double programmed, double& speed);
