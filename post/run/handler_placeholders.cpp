@@ -41,8 +41,6 @@ void disply() { unbuilt_handler("disply"); }
 void auxfun() { unbuilt_handler("auxfun"); }
 void check() { unbuilt_handler("check"); }
 void origin() { unbuilt_handler("origin"); }
-void spindl() { unbuilt_handler("spindl"); }
-void turret(int32_t&) { unbuilt_handler("turret"); }
 void trans() { unbuilt_handler("trans"); }
 void pprint() { unbuilt_handler("pprint"); }
 void partsb() { unbuilt_handler("partsb"); }

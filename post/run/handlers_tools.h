@@ -50,7 +50,7 @@ struct toolrun_area {
   int32_t finish_given;
   double finish_value;
   // SPINDL.
-  double speed_before_stop;     // the speed kept while a stop block is written
+  double table_speed;           // the speed of the speed table (surface speed: V)
   int32_t radius_given;         // RADIUS given in this record
   int32_t range_given;          // a range was given in this record
   int32_t sync_value;           // synchronisation value of the spindle blocks

@@ -38,10 +38,11 @@
 
 namespace {
 
+// Six significant digits: enough to check the hand-worked figures, free of binary noise.
 std::string real_text(double v) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
 }
 bool parse_int(std::string_view s, int& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -125,6 +126,9 @@ void print_state() {
                   std::to_string(ispndt.range) + " speed " + real_text(rspndt.word_value) + " S " +
                   real_text(rspndt.rpm) + " V " + real_text(rspndt.surface_speed) + " R(899) " + real_text(R(899)) +
                   " R(941) " + real_text(R(941)));
+  con::write_line("  part " + real_text(rmtdat.cl_point[0]) + " " + real_text(rmtdat.cl_point[1]) + " reference " +
+                  real_text(rmtdat.from_point[0]) + " " + real_text(rmtdat.from_point[1]) + " limits X " +
+                  real_text(M(28)) + " " + real_text(M(29)) + " Y " + real_text(M(30)) + " " + real_text(M(31)));
   con::write_line("  faces " + real_text(toolrun.current_face[0]) + " " + real_text(toolrun.current_face[1]) +
                   " head " + (toolrun.first_head ? "1" : "2") + " nose " + std::to_string(toolrun.nose_direction[0]) +
                   " " + std::to_string(toolrun.nose_direction[1]) + " r " + real_text(toolrun.nose_radius));
