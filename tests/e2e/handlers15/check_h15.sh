@@ -27,4 +27,6 @@ if [ -f "$case_dir/listing.lines" ]; then
     rest=$(printf '%s\n' "$rest" | tail -n +"$((n + 1))")
   done <"$case_dir/listing.lines"
 fi
+# Further checks of a case: its extra.sh, run in the work directory.
+if [ -f "$case_dir/extra.sh" ]; then bash "$case_dir/extra.sh" || ok=1; fi
 exit $ok

@@ -1,4 +1,1 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../check_h15.sh" m.mdfa cl.clf nc=out.nc listing=out.lst
-# The listing's tool list stops at 200 entries.
-n=$(grep -c "^TOOL NUMBER" out.lst)
-[ "$n" = 200 ] || { echo "tool list has $n lines, expected 200"; exit 1; }
