@@ -136,8 +136,9 @@ void delay() {
   if (value_count_at(1) > 0) {
     dwell = rclrdt.values[0];
   } else if (word_at(2) == 97 && value_count_at(2) >= 1) {  // REV
+    // A spindle that is not turning has no revolutions to dwell.
     const double speed = rspndt.word_value;
-    if (!(speed > 0.0)) { pp_error(14, 0); return; }
+    if (!(speed > 0.0) || !lspndt.on) { pp_error(14, 0); return; }
     dwell = rclrdt.values[0] * 60.0 / speed;
   } else {
     pp_error(6, 1);

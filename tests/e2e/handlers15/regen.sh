@@ -8,5 +8,5 @@ w=$(mktemp -d)
 cp -r "$d/files/." "$w/"
 args=$(sed -n 's/.*check_h15.sh" //p' "$d/check.sh")
 (cd "$w" && "$bin/clwrite" cl.txt cl.clf && eval "\"$bin/h15tool\" $args" > "$d/h15tool.expected")
-cp "$w/out.nc" "$d/nc.expected"
+[ -f "$w/out.nc" ] && cp "$w/out.nc" "$d/nc.expected"
 rm -rf "$w"

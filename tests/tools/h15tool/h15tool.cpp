@@ -5,7 +5,10 @@
 //   h15tool MDFA CL-FILE [SETTING...]
 // Settings (after the load): I(n)=v L(n)=v R(n)=v M(n)=v C(n)=text change an item;
 // factor=F, inch=F, mm=F set the unit factors of the CL record; nc=FILE and listing=FILE
-// write the NC output and the listing. Numbered messages and stand-in calls also go to the
+// write the NC output and the listing; step reads the records one by one (without the
+// record loop's start and end) and prints the state after each post command; show=NAME
+// prints only the state lines that start with NAME (tools, time, feed, thread, cycle,
+// spindle, part, faces; repeatable). Numbered messages and stand-in calls also go to the
 // console.
 #include <charconv>
 #include <cstdint>
@@ -27,6 +30,7 @@
 #include "post/output/output_run.h"
 #include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
+#include "post/run/dispatch.h"
 #include "post/run/handlers_tools.h"
 #include "post/run/main_loop.h"
 #include "post/run/placeholder_log.h"
@@ -54,8 +58,22 @@ bool parse_real(std::string_view s, double& out) {
 }
 
 std::string nc_name, listing_name;
+bool step_mode = false;
+std::vector<std::string> shown;  // the state lines to print (by first word); empty: all
+
+void state_line(const std::string& line) {
+  if (!shown.empty()) {
+    const std::string first = line.substr(2, line.find(' ', 2) - 2);
+    bool wanted = false;
+    for (const std::string& w : shown) wanted = wanted || w == first;
+    if (!wanted) return;
+  }
+  con::write_line(line);
+}
 
 bool apply_setting(std::string_view s) {
+  if (s == "step") { step_mode = true; return true; }
+  if (s.rfind("show=", 0) == 0) { shown.emplace_back(s.substr(5)); return true; }
   if (s.rfind("nc=", 0) == 0) { nc_name = s.substr(3); return !nc_name.empty(); }
   if (s.rfind("listing=", 0) == 0) { listing_name = s.substr(8); return !listing_name.empty(); }
   if (s.rfind("factor=", 0) == 0) return parse_real(s.substr(7), rclrdt.length_factor);
@@ -108,28 +126,28 @@ void print_state() {
     tools += " " + real_text(rppmsc.at(kRppmscToolNumbers + k - 1)) + "/" +
              real_text(rppmsc.at(kRppmscToolMinutes + k - 1));
   }
-  con::write_line(tools);
-  con::write_line("  time " + real_text(rmtdat.machining_time) + " selected R(855) " + real_text(R(855)) +
+  state_line(tools);
+  state_line("  time " + real_text(rmtdat.machining_time) + " selected R(855) " + real_text(R(855)) +
                   " offsets " + real_text(rmtdat.tool_offset[0]) + " " + real_text(rmtdat.tool_offset[1]) + " " +
                   real_text(rmtdat.tool_offset[2]));
-  con::write_line("  feed M(1) " + real_text(M(1)) + " per rev " + std::to_string(lppmsc.at(kLppmscFeedPerRevolution)) +
+  state_line("  feed M(1) " + real_text(M(1)) + " per rev " + std::to_string(lppmsc.at(kLppmscFeedPerRevolution)) +
                   " coolant " + std::to_string(toolrun.coolant_on) + " deferred " +
                   std::to_string(toolrun.coolant_deferred));
-  con::write_line("  thread " + std::to_string(lmtdat.thread) + " lead " + real_text(toolrun.lead) + " defined " +
+  state_line("  thread " + std::to_string(lmtdat.thread) + " lead " + real_text(toolrun.lead) + " defined " +
                   std::to_string(toolrun.lead_defined) + " variable " + std::to_string(toolrun.lead_variable) +
                   " R(85) " + real_text(R(85)) + " face " + std::to_string(toolrun.face_threading));
-  con::write_line("  cycle " + std::to_string(lmtdat.cycle) + " type " + std::to_string(icycdt.cycle_type) +
+  state_line("  cycle " + std::to_string(lmtdat.cycle) + " type " + std::to_string(icycdt.cycle_type) +
                   " base " + std::to_string(icycdt.position_code) + " simulated " +
                   std::to_string(lcycdt.simulated) + " avoid " + std::to_string(lcycdt.avoid) + " step " +
                   real_text(rcycdt.step[0]) + " L(793) " + std::to_string(L(793)));
-  con::write_line("  spindle on " + std::to_string(lspndt.on) + " css " + std::to_string(lspndt.css) + " range " +
+  state_line("  spindle on " + std::to_string(lspndt.on) + " css " + std::to_string(lspndt.css) + " range " +
                   std::to_string(ispndt.range) + " speed " + real_text(rspndt.word_value) + " S " +
                   real_text(rspndt.rpm) + " V " + real_text(rspndt.surface_speed) + " R(899) " + real_text(R(899)) +
                   " R(941) " + real_text(R(941)));
-  con::write_line("  part " + real_text(rmtdat.cl_point[0]) + " " + real_text(rmtdat.cl_point[1]) + " reference " +
+  state_line("  part " + real_text(rmtdat.cl_point[0]) + " " + real_text(rmtdat.cl_point[1]) + " reference " +
                   real_text(rmtdat.from_point[0]) + " " + real_text(rmtdat.from_point[1]) + " limits X " +
                   real_text(M(28)) + " " + real_text(M(29)) + " Y " + real_text(M(30)) + " " + real_text(M(31)));
-  con::write_line("  faces " + real_text(toolrun.current_face[0]) + " " + real_text(toolrun.current_face[1]) +
+  state_line("  faces " + real_text(toolrun.current_face[0]) + " " + real_text(toolrun.current_face[1]) +
                   " head " + (toolrun.first_head ? "1" : "2") + " nose " + std::to_string(toolrun.nose_direction[0]) +
                   " " + std::to_string(toolrun.nose_direction[1]) + " r " + real_text(toolrun.nose_radius));
 }
@@ -191,7 +209,18 @@ extern "C" int MAIN__() {
     iclrdt.cl_channel = channel;
     getpos(channel, iclrdt.cl_start_position);
     int32_t loop_status = 0;
-    contrl(loop_status);
+    if (step_mode) {
+      for (;;) {
+        clread();
+        if (iclrdt.record_class == kClassFini) break;
+        if (iclrdt.record_class != kClassPost) continue;
+        ppcom(loop_status);
+        con::write_line(" after record " + std::to_string(iclrdt.record_number) + ":");
+        print_state();
+      }
+    } else {
+      contrl(loop_status);
+    }
     placeholder_clear();
     print_state();
     clf_close(channel, status);
