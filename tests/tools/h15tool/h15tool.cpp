@@ -8,7 +8,7 @@
 // write the NC output and the listing; step reads the records one by one (without the
 // record loop's start and end) and prints the state after each post command; show=NAME
 // prints only the state lines that start with NAME (tools, time, feed, thread, cycle,
-// spindle, part, faces; repeatable). Numbered messages and stand-in calls also go to the
+// spindle, part, table, faces; repeatable). Numbered messages and stand-in calls also go to the
 // console.
 #include <charconv>
 #include <cstdint>
@@ -147,6 +147,9 @@ void print_state() {
   state_line("  part " + real_text(rmtdat.cl_point[0]) + " " + real_text(rmtdat.cl_point[1]) + " reference " +
                   real_text(rmtdat.from_point[0]) + " " + real_text(rmtdat.from_point[1]) + " limits X " +
                   real_text(M(28)) + " " + real_text(M(29)) + " Y " + real_text(M(30)) + " " + real_text(M(31)));
+  std::string table = "  table " + std::to_string(I(984)) + ":";
+  for (int q = 1; q <= I(984) && q <= 36; ++q) table += " " + real_text(R(859 + q));
+  state_line(table);
   state_line("  faces " + real_text(toolrun.current_face[0]) + " " + real_text(toolrun.current_face[1]) +
                   " head " + (toolrun.first_head ? "1" : "2") + " nose " + std::to_string(toolrun.nose_direction[0]) +
                   " " + std::to_string(toolrun.nose_direction[1]) + " r " + real_text(toolrun.nose_radius));
