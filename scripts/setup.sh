@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite needs to build and test.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
-pkgs=(g++ cmake make libgtest-dev libgmock-dev libf2c2-dev libbenchmark-dev locales)
+pkgs=(g++ cmake make libgtest-dev libgmock-dev libf2c2-dev libbenchmark-dev locales time)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

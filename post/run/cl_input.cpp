@@ -42,6 +42,8 @@ inline void set_item_double(int32_t* record, int32_t k, double v) {
 }
 
 bool length_in_format(int32_t length) {
+  // A record of three words has no subtype: the FINI record that pathcvt writes.
+  if (length == kClMinRecordBytes - 4) return true;
   return length >= kClMinRecordBytes && length <= kClMaxRecordBytes && (length - kClMinRecordBytes) % 8 == 0;
 }
 
@@ -74,6 +76,11 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return; }
   clf_read_bytes(channel, length - 4, record + 1, status);
   if (status != 0) { read_failed(status, record, item_count); return; }
+  // Only the end record may go without its subtype word.
+  if (length < kClMinRecordBytes && record[2] != 14000) {
+    read_failed(CFI_INVALID_FILE_FORMAT, record, item_count);
+    return;
+  }
   // Words past the record are cleared, so that a short record never shows the items of an
   // earlier one.
   std::fill(record + length / 4, record + kClRecordWords, 0);

@@ -89,7 +89,7 @@ class ClReadTest : public RunTest {};
 
 TEST_F(ClReadTest, LengthsOutsideTheFormatEndAsFini) {
   struct Case { const char* name; int32_t length; };
-  for (const Case c : {Case{"below 16", 12}, Case{"not 16 + 8k", 20}, Case{"above 1024", 2000},
+  for (const Case c : {Case{"12 outside an end record", 12}, Case{"8", 8}, Case{"not 16 + 8k", 20}, Case{"above 1024", 2000},
                        Case{"negative", -8}, Case{"1032", 1032}}) {
     ClFile f;
     f.record(2000, 1031, {V(1), V(2)}, c.length).post(1009, {V(5)}).fini();
@@ -99,6 +99,18 @@ TEST_F(ClReadTest, LengthsOutsideTheFormatEndAsFini) {
     EXPECT_EQ(iclrdt.record[2], 14000) << c.name;
     EXPECT_EQ(iclrdt.item_count, 0) << c.name;
   }
+}
+
+TEST_F(ClReadTest, EndRecordWithoutSubtypeIsFini) {
+  // pathcvt writes its FINI record as three words: length 12, sequence, class.
+  ClFile f;
+  f.post(1009, {V(5)}).record(14000, 0, {}, 12).cut(4);
+  f.open("fini12.clf");
+  clread();
+  EXPECT_EQ(iclrdt.record_class, kClassPost);
+  clread();
+  EXPECT_EQ(iclrdt.record_class, kClassFini);
+  EXPECT_EQ(iclrdt.item_count, 0);
 }
 
 TEST_F(ClReadTest, LongestRecordOfTheFormatIsRead) {

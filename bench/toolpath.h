@@ -1,0 +1,31 @@
+// A realistic 3-axis milling job of a given number of points, written as a binary CL file,
+// as ISO 4343 CL text or as CL source for pathcvt. The three forms carry the same
+// statements in the same order: the part name, three tools (roughing raster at several
+// Z levels, a spiral semi-finish, a finishing raster over a curved surface), each with its
+// tool change, spindle, coolant, feeds and rapid moves, and the end of the file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace bench {
+
+enum class ClKind { Binary, Iso, Source };
+
+struct ClOptions {
+  ClKind kind = ClKind::Binary;
+  int64_t points = 1000000;   // GOTO points in the whole file
+  int32_t per_record = 1;     // binary only: points per motion record (1 to 20)
+};
+
+struct ClCounts {
+  int64_t statements = 0;  // statements of the job (one line of the CL source each)
+  int64_t points = 0;      // GOTO points written
+  int64_t records = 0;     // binary records, or ISO cards
+  int64_t bytes = 0;
+};
+
+// Writes the job to an open file; false when a write failed.
+bool write_cl(std::FILE* out, const ClOptions& options, ClCounts& counts);
+
+}  // namespace bench

@@ -1,0 +1,143 @@
+// vpo: the postprocessor. Reads the machine data file and the CL file named on the command
+// line, processes the machine's home position as an initial FROM, runs the record loop
+// that suits the machine, writes the NC output and the listing, and reports the outcome.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/run_state.h"
+#include "post/mdata/mdata.h"
+#include "post/run/pending_iface.h"
+#include "post/run/run_services.h"
+#include "post/run/switches.h"
+#include "syss/cfix/fm.h"
+#include "syss/console/console.h"
+#include "syss/shar/arg.h"
+#include "syss/shar/start.h"
+#include "syss/shar/text_helpers.h"
+
+namespace {
+
+// Whether a required switch is given with a value (any abbreviation down to one letter).
+bool has_value(const char* name) {
+  cmsg n;
+  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, n);
+  cmsg value;
+  return arg_ftn_get_switch(n, 1, value) == 0;
+}
+
+// The machine's home position as the first FROM of the run.
+void initial_from() {
+  imtdat.reals_per_point = (M(53) != 0.0 || M(54) != 0.0) ? 6 : 3;
+  const double home[6] = {M(50), M(51), M(52), M(53), M(54), M(55)};
+  cnvbck(home, rmtdat.cl_point);
+  for (int k = 0; k < imtdat.reals_per_point; ++k) rclrdt.values[2 + k] = rmtdat.cl_point[k];
+  iclrdt.record[2] = 5000;
+  iclrdt.record[3] = 3;
+  iclrdt.record_class = 5;
+  iclrdt.item_count = 8;
+  imtdat.point_index = 0;
+  pp_motion();
+  lmtdat.from_seen = 0;
+  imtdat.reals_per_point = 3;
+}
+
+void close_run_files() {
+  // The CL file, and the scratch CL file that this run had made from a CL source.
+  const std::string cl_name = filenm.cl_file.str();
+  ppclos(iclrdt.cl_channel);
+  if (swread_is_own_scratch_cl(cl_name)) {
+    int32_t s = 0;
+    fm1510(filenm.cl_file, isoint.cl_file_type, s);
+  }
+  if (I(749) == 1) ppclos(iclrdt.listing_channel);
+  else if (I(749) == 2) lpccls(I(751));
+  if (I(750) > 0) ppclos(iclrdt.nc_channel);
+}
+
+}  // namespace
+
+extern "C" int MAIN__() {
+  int32_t run_status = sys_ftn_init_main();
+  bool files_opened = false;
+  if (run_status < 0) {
+    con::write_line("ERROR INITIALIZING FILE SYSTEM");
+  } else {
+    run_status = 0;
+    sysset();
+    intdat(0);
+    vernum(C(489));
+    if (!has_value("MDF") || !has_value("CLF")) {
+      vpo_help_text();
+      mdexit();
+      con::flush();
+      return 0;
+    }
+    {
+      cmsg n;
+      cmsg_ftn_convert_char_to_cmsg("R", L_SPEC, n);
+      cmsg value;
+      if (arg_ftn_get_switch(n, 1, value) == 0) {
+        std::string v = value.str().substr(0, 3);
+        for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        L(694) = v == "BLK" ? 0 : 1;
+      }
+    }
+    if (L(694) == 0) vpo_start_banner();
+
+    swread(0, run_status);
+    if (run_status != 0) {
+      con::write_line("ERROR READING INPUT ARGUMENTS");
+    } else {
+      int32_t status = 0;
+      opnclf(0, filenm.cl_file, iclrdt.cl_channel, status, isoint.cl_file_type);
+      if (status < 0) {
+        poster(status);
+        run_status = status;
+      } else {
+        files_opened = true;
+        getpos(iclrdt.cl_channel, iclrdt.cl_start_position);
+        if (isoint.cl_file_type == 96) I(841) = 1;
+        initial_from();
+        if (I(1166) == 0) {
+          contrl(run_status);
+        } else if (I(1166) == 1) {
+          intmrg();
+          contrl(run_status);
+        } else {
+          intmrg();
+          mrgcnt(run_status);
+        }
+        close_run_files();
+        if (run_status == 0 && I(750) == 2) {
+          punch(filenm.nc_output.view(), C_view(422), L(579) != 0 ? 3 : 1);
+          delvn(filenm.nc_output.view());
+        }
+      }
+    }
+    if (!files_opened && swread_is_own_scratch_cl(filenm.cl_file.str())) {
+      // A converted CL file that could not be read is not left behind either.
+      int32_t s = 0;
+      fm1510(filenm.cl_file, isoint.cl_file_type, s);
+    }
+    swread_release_scratch();
+  }
+  logoff();
+  if (L(694) == 0) vpo_end_banner(run_status == 0);
+  syscls();
+  fm1901();
+  mdexit();
+  con::flush();
+  // An aborted run ends with a non-zero exit status.
+  if (run_status != 0) std::exit(1);
+  return 0;
+}
+
+// The program's second entry: runs the main program.
+int vpo() {
+  MAIN__();
+  return 0;
+}

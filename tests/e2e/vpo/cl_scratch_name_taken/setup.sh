@@ -1,0 +1,1 @@
+touch "tmp/$(id -un)9_5_7_.clf"

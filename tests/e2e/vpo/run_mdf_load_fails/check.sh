@@ -1,0 +1,1 @@
+[ -z "$(ls -A tmp)" ] || { echo "scratch left"; exit 1; }
