@@ -15,9 +15,9 @@ void untv3(const double* vector, int32_t& ok, double* unit);
 // The NURBS words; may set the dispatcher's status.
 void nrbmot(int32_t& status);
 
-// Motion-processor services of the tool-change, spindle and machine-state post words.
-// Those the motion processor does not define yet are stood in for by weak definitions in
-// motion_standins_h15.cpp.
+// Motion-processor services of the tool-change, spindle and machine-state post words
+// (post/motion/motion.h declares those it defines). The others are stood in for by weak
+// definitions in motion_standins_h15.cpp until the motion processor defines them.
 void dwlset(double seconds);                 // dwell into register 30 with its code
 void timadd(double minutes);                 // machining time of the run and the tool
 void align();                                // full position in the next block after a change

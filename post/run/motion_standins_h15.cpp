@@ -1,7 +1,7 @@
 // STAND-INS for the motion-processor services that the tool-change, spindle and
 // machine-state post words call and that the motion processor does not define yet. Each is
 // weak, so the motion processor's own routine takes its place when it is linked. The
-// services with a plain result (minmxf, odeven, timadd, dwlset) do their work; the others
+// services with a plain result (odeven, dwlset) do their work; the others
 // note the call (placeholder_log.h) and leave the state alone.
 #include <string>
 
@@ -34,18 +34,7 @@ STANDIN void dwlset(double seconds) {
   placeholder_note("dwlset(" + num(seconds) + ")");
 }
 
-STANDIN void timadd(double minutes) {
-  rmtdat.machining_time += minutes;
-  const int32_t tool = ippmsc.at(kIppmscCurrentTool);
-  if (tool >= 1 && tool <= kToolListSize) rppmsc.at(kRppmscToolMinutes + tool - 1) += minutes;
-  placeholder_note("timadd(" + num(minutes) + ")");
-}
 
-STANDIN void minmxf(double max, double min, double& value, int32_t& result) {
-  result = 0;
-  if (value > max + 1e-9) { value = max; result = 1; }
-  else if (value < min - 1e-9) { value = min; result = 2; }
-}
 
 STANDIN void odeven(double& speed, int32_t rule) {
   if (speed > 32766.0) speed = 32767.0;
@@ -54,23 +43,6 @@ STANDIN void odeven(double& speed, int32_t rule) {
   if ((rule == 1 && even) || (rule == 2 && !even)) speed = static_cast<double>(whole + 1);
 }
 
-STANDIN void align() { placeholder_note("align"); }
-STANDIN void setcrd(int32_t x, int32_t y, int32_t t) {
-  placeholder_note("setcrd(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(t) + ")");
-}
-STANDIN void fedset() { placeholder_note("fedset"); }
-STANDIN void gset() { placeholder_note("gset"); }
-STANDIN void zout(double value) { placeholder_note("zout(" + num(value) + ")"); }
-STANDIN void convpt(double* part, double* machine) {
-  for (int k = 0; k < 3; ++k) machine[k] = part[k];
-  placeholder_note("convpt");
-}
-STANDIN void cnvbck(const double* machine, double* part) {
-  for (int k = 0; k < 3; ++k) part[k] = machine[k];
-  placeholder_note("cnvbck");
-}
-STANDIN void spnchk() { placeholder_note("spnchk"); }
-STANDIN void aclamp(int32_t kind) { placeholder_note("aclamp(" + std::to_string(kind) + ")"); }
 STANDIN void adjcd(int32_t& position, int32_t& value_pointer, int32_t& result) {
   // ADJUST with one value: the adjust register number; the words after it are its own.
   result = 0;
