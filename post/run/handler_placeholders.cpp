@@ -18,17 +18,7 @@ void unbuilt_handler(const char* name) {
 void swtch() { unbuilt_handler("swtch"); }
 void stmode(int32_t&) { unbuilt_handler("stmode"); }
 void cutcom() { unbuilt_handler("cutcom"); }
-void fedrat() { unbuilt_handler("fedrat"); }
-void delay() { unbuilt_handler("delay"); }
-void coolnt() { unbuilt_handler("coolnt"); }
-void spindl() { unbuilt_handler("spindl"); }
-void turret(int32_t&) { unbuilt_handler("turret"); }
-void thread() { unbuilt_handler("thread"); }
-void scycle() { unbuilt_handler("scycle"); }
 void rotate() { unbuilt_handler("rotate"); }
-void clamp() { unbuilt_handler("clamp"); }
-void load() { unbuilt_handler("load"); }
 void op() { unbuilt_handler("op"); }
 void set(int32_t&) { unbuilt_handler("set"); }
-void selct() { unbuilt_handler("selct"); }
 void pp_mach(int32_t&) { unbuilt_handler("pp_mach"); }

@@ -82,10 +82,11 @@ TEST_F(ContrlTest, StartupCodesFollowTheOutputModes) {
 TEST_F(ContrlTest, NoStartupCodesOnceTheStartLinesAreWritten) {
   lclrdt.startup_pending = 0;
   codes_off();
+  I(771) = 1;  // command 20 handled, but it has no handler
   ClFile f;
-  f.post(1031, {V(200)}).fini();
+  f.post(20, {V(200)}).fini();
   f.open("nostartup.clf");
-  EXPECT_EQ(run(), (Calls{"unbuilt handler spindl"}));
+  EXPECT_EQ(run(), (Calls{}));
   EXPECT_EQ(messages(), (Calls{"2 record 0"}));
   EXPECT_FALSE(code_on(120));
 }
@@ -111,10 +112,10 @@ TEST_F(ContrlTest, FirstBlockCarriesTheStartupCodes) {
 TEST_F(ContrlTest, RefusedWordShowsItsSourceRecordNumber) {
   lclrdt.startup_pending = 0;
   ClFile f;
-  I(809) = 1;  // TURRET handled
-  f.record(1000, 41).post(1060).record(1000, 42).post(1033).fini();  // r 85 refused, r 58 not built
+  I(771) = 1;  // command 20 handled, but it has no handler
+  f.record(1000, 41).post(1060).record(1000, 42).post(20).fini();  // r 85 refused, r 20 no handler
   f.open("number.clf");
-  EXPECT_EQ(run(), (Calls{"unbuilt handler turret"}));
+  EXPECT_EQ(run(), (Calls{}));
   EXPECT_EQ(messages(), (Calls{"2 record 41", "2 record 42"}));
   EXPECT_EQ(rppmsc.at(kRppmscMessageCount), 2.0);
 }
