@@ -1,11 +1,9 @@
 // Default extension of a file type for a blank-padded name. Kept apart from the other
 // text helpers because it is the only one that needs the file-channel layer's name
 // routines.
+#include "syss/cfix/fm.h"
 #include "syss/shar/cmsg.h"
 #include "syss/shar/text_helpers.h"
-
-// The file-channel layer's "add the default extension of a file type".
-void fm1830(const cmsg& name, int32_t file_type, cmsg& result, int32_t& status);
 
 int32_t kx4569(std::string_view name, int32_t file_type, std::span<char> result, int32_t& status) {
   cmsg in;

@@ -1,11 +1,14 @@
 #include "syss/shar/text_helpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "include/machine_data.h"
+#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
 #include "syss/error/decode.h"
+#include "syss/shar/cmsg.h"
 
 int32_t strip(std::span<char> text, int32_t& count) {
   size_t n = count <= 0 ? 0 : static_cast<size_t>(count);
@@ -32,17 +35,11 @@ int32_t cmpstr(std::string_view line, std::string_view word, int32_t length, int
 int32_t kx4599(int32_t status, std::span<char> text) {
   std::memset(text.data(), ' ', text.size());
   if (status >= 0) return 0;
-  int64_t number = 1020000 - static_cast<int64_t>(status);
-  const char* found = number <= INT32_MAX ? ERROR_decode(static_cast<int32_t>(number)) : nullptr;
-  char unknown[64];
-  if (found == nullptr) {
-    std::snprintf(unknown, sizeof unknown, "CFI: unknown error code %lld", static_cast<long long>(number));
-    found = unknown;
-  }
-  size_t n = std::strlen(found);
-  if (n > 132) n = 132;
-  if (n > text.size()) n = text.size();
-  std::memcpy(text.data(), found, n);
+  // The file-channel layer's own status text (with the operating system's text where the
+  // status stands for one).
+  cmsg found;
+  fm1930(status, found);
+  cmsg_ftn_convert_cmsg_to_char(found, text.data(), static_cast<int32_t>(std::min<size_t>(text.size(), 132)));
   return 0;
 }
 

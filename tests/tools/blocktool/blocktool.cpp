@@ -45,6 +45,7 @@
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
 #include "syss/shar/arg.h"
+#include "syss/shar/cmsg.h"
 #include "syss/shar/start.h"
 
 namespace {
@@ -183,7 +184,23 @@ bool split(const std::string& req, std::string& name, std::string& args, std::st
   return true;
 }
 
+// mdfa=NAME: loads a machine data text file over the defaults, as vpo does: converted into a
+// scratch binary file in VNRX_TMP_DIR, read, and the scratch file deleted.
+bool load_mdfa(const std::string& name) {
+  const char* dir = std::getenv("VNRX_TMP_DIR");
+  std::string binary = std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/blocktool_scratch.mdf";
+  mdfa2b(cmsg_to_padded(name, 132), cmsg_to_padded(binary, 132));
+  cmsg counted;
+  cmsg_ftn_convert_char_to_cmsg(binary, L_SPEC, counted);
+  int32_t status = 0;
+  ppinit(counted, status);
+  std::remove(binary.c_str());
+  if (status != 0) con::write_line("LOAD STATUS " + std::to_string(status));
+  return true;
+}
+
 bool run_request(const std::string& req) {
+  if (req.rfind("mdfa=", 0) == 0) return load_mdfa(req.substr(5));
   std::string name, args, value;
   bool has_value = false;
   if (!split(req, name, args, value, has_value)) return false;
@@ -297,6 +314,10 @@ extern "C" int MAIN__() {
   intchr();
   intdat(0);
   outrun_start(0);
+  mdata_output.addeob = addeob;
+  mdata_output.absout = absout;
+  mdata_output.incout = incout;
+  mdata_output.sequence_block_counter = &outrun.block_counter;
   set_block_sink(&sink);
   set_cl_look_ahead(&look_ahead);
   for (const std::string& r : requests) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "syss/cfix/fm.h"
+#include "syss/console/console.h"
 #include "syss/error/error.h"
 #include "syss/shar/cmsg.h"
 #include "tests/tools/svctool/svctool.h"
@@ -89,7 +90,8 @@ int run_return(const std::vector<std::string>& args) {
   if (args.size() != 1) return 2;
   int32_t st = 0;
   fm2350(to_int(args[0]), st);
-  svc_print("RETURN " + outcome(st));
+  // On the error stream: the parent writes its own lines to standard output meanwhile.
+  con::write_line("RETURN " + outcome(st), con::kStderr);
   return 0;
 }
 

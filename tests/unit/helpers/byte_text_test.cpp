@@ -5,6 +5,7 @@
 #include <string>
 
 #include "include/machine_data.h"
+#include "syss/cfix/fm.h"
 #include "syss/error/decode.h"
 #include "syss/shar/byte_helpers.h"
 #include "syss/shar/text_helpers.h"
@@ -221,6 +222,20 @@ TEST_F(StatusTexts, Kx4599) {
   std::string big(140, '#');
   kx4599(INT_MIN, field(big));
   EXPECT_EQ(big.substr(0, 35), "CFI: unknown error code 2148503648 ");
+}
+
+TEST(Kx4569, DefaultExtensionOfTheFileType) {
+  int32_t st = 0;
+  fm1900(st);
+  struct { const char* name; int32_t type; const char* want; } cases[] = {
+      {"part", 21, "part.clf"}, {"part.clf", 21, "part.clf"}, {"part.iso", 21, "part.iso.clf"}, {"plain", 0, "plain"}};
+  for (const auto& c : cases) {
+    std::string out(40, '#');
+    int32_t status = 99;
+    kx4569(c.name, c.type, field(out), status);
+    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_EQ(out, std::string(c.want) + std::string(40 - std::strlen(c.want), ' ')) << c.name;
+  }
 }
 
 }  // namespace

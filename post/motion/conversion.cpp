@@ -1,0 +1,162 @@
+// Part-to-machine conversion and its inverse: TRANS and ORIGIN, the part coordinate
+// rotation, the tool offsets and the centres of the rotary axes, then the rounding to the
+// machine resolution; and the small vector helpers of the motion processor.
+#include <cmath>
+
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/run_state.h"
+#include "post/motion/motion.h"
+
+namespace {
+
+constexpr double kZeroTolerance = 1.0e-10;
+constexpr double kPi = 3.141592653589793;
+constexpr double kQuarterTurn = 1.5707963267948954;
+
+// The part coordinate rotation in force: turning (a lathe, or a production centre in turn
+// mode) or milling.
+int32_t rotation_code() { return (I(1) == 0 || I(1685) == 2) ? I(8012) : I(1076); }
+
+// The offset the conversion adds when the rotary axes are not driven by the tool axis:
+// the tool offset with the pivot distance, the head attachment's offset, and the distance
+// from the 4th to the 5th axis centre.
+void fixed_offset(double* v) {
+  v[0] = rmtdat.tool_offset[0];
+  v[1] = rmtdat.tool_offset[1];
+  v[2] = rmtdat.tool_offset[2] + M(44);
+  if (I(2173) != 0) {
+    v[0] += R(1257);
+    v[1] += R(1258);
+    v[2] += R(1259);
+  }
+  v[0] += M(25);
+  v[1] += M(26);
+  v[2] += M(27);
+}
+
+bool diameter_coordinate(int k) {
+  return (k == 1 && L(432)) || (k == 0 && L(747)) || (k == 1 && L(826));
+}
+
+}  // namespace
+
+void rotpt(const double* p, double* q, double a, int32_t k) {
+  const double x = p[0], y = p[1], z = p[2];
+  const double c = std::cos(a), s = std::sin(a);
+  switch (k) {
+    case 1: q[0] = x; q[1] = y * c - z * s; q[2] = z * c + y * s; break;
+    case 2: q[0] = x * c + z * s; q[1] = y; q[2] = z * c - x * s; break;
+    case 3: q[0] = x * c - y * s; q[1] = x * s + y * c; q[2] = z; break;
+    default: q[0] = x; q[1] = y; q[2] = z; break;
+  }
+}
+
+void invaxs(double* v, int32_t code, double s) {
+  if (code < 2 || code > 6) return;  // code 1 (and no code) changes nothing
+  const int32_t axis = code == 6 ? 3 : (code == 4 || code == 5) ? 1 : 2;
+  const double a = (code == 2 || code == 5 || code == 6) ? -kQuarterTurn * s : kQuarterTurn * s;
+  rotpt(v, v, a, axis);
+  auto sign_change = [&] {
+    if (code == 2) v[3] = -v[3];
+    if (code == 4) v[4] = -v[4];
+  };
+  if (s > 0) sign_change();
+  rotpt(&v[3], &v[3], a, axis);
+  if (s < 0) sign_change();
+}
+
+void cnvpt(const double* p, double* q, int32_t& flag) {
+  flag = 0;
+  double t[6];
+  for (int k = 0; k < 3; ++k) t[k] = p[k] + rmtdat.trans[k] - rmtdat.origin[k];
+  for (int k = 3; k < 6; ++k) t[k] = p[k];
+  invaxs(t, rotation_code(), 1.0);
+  // The polar conversion of a production centre and the multi-axis kinematics come with
+  // the rotary axes; until then every point takes the fixed-rotary conversion: the rotary
+  // axes keep their angles.
+  t[3] = rmtdat.machine_point[3];
+  t[4] = rmtdat.machine_point[4];
+  double v[3];
+  fixed_offset(v);
+  for (int k = 0; k < 3; ++k) t[k] += v[k];
+  t[0] += M(7);
+  t[1] += M(8);
+  t[2] += M(9);
+  for (int k = 0; k < 5; ++k) q[k] = t[k];
+}
+
+void convpt(double* p, double* q) {
+  int32_t flag = 0;
+  cnvpt(p, q, flag);
+  for (int k = 0; k < 5; ++k) rmtdat.unrounded_machine_point[k] = q[k];
+  if (lmtdat.circle) return;
+  auto round_point = [](double* w) {
+    for (int k = 0; k < 3; ++k)
+      w[k] = diameter_coordinate(k) ? rndf(2.0 * w[k], M(41), 0) / 2.0 : rndf(w[k], M(41), 0);
+  };
+  round_point(q);
+  round_point(rmtdat.unrounded_machine_point);
+  if (L(820)) round_point(&R(1241));
+}
+
+void cnvxyz(const double* p, double* q) {
+  double point[6] = {p[0], p[1], p[2], rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
+  double machine[5];
+  convpt(point, machine);
+  q[0] = machine[0];
+  q[1] = machine[1];
+  q[2] = machine[2];
+}
+
+void cnvbck(const double* q, double* p) {
+  double t[6] = {q[0] - M(7), q[1] - M(8), q[2] - M(9), 0.0, 0.0, 1.0};
+  // The fixed-rotary case: the conversion added the tool offset, the pivot distance and
+  // the rotary-centre distance; they are taken off again so that the result converts
+  // back to the machine point.
+  double v[3];
+  fixed_offset(v);
+  for (int k = 0; k < 3; ++k) t[k] -= v[k];
+  invaxs(t, rotation_code(), -1.0);
+  for (int k = 0; k < 3; ++k) t[k] = t[k] - rmtdat.trans[k] + rmtdat.origin[k];
+  for (int k = 0; k < 6; ++k) p[k] = t[k];
+}
+
+void untv3(const double* vector, int32_t& ok, double* unit) {
+  const double x = vector[0], y = vector[1], z = vector[2];
+  const double m = std::sqrt(x * x + y * y + z * z);
+  if (m > kZeroTolerance) {
+    ok = 1;
+    unit[0] = x / m;
+    unit[1] = y / m;
+    unit[2] = z / m;
+  } else {
+    ok = 0;
+    unit[0] = unit[1] = unit[2] = 0.0;
+  }
+}
+
+void untv2(const double* vector, int32_t& ok, double* unit) {
+  const double x = vector[0], y = vector[1];
+  const double m = std::sqrt(x * x + y * y);
+  if (m > kZeroTolerance) {
+    ok = 1;
+    unit[0] = x / m;
+    unit[1] = y / m;
+  } else {
+    ok = 0;
+    unit[0] = unit[1] = 0.0;
+  }
+}
+
+void arctan(const double& y, const double& x, double& angle) {
+  if (std::fabs(y) <= kZeroTolerance) {
+    angle = x < 0.0 ? kPi : 0.0;
+  } else if (std::fabs(x) <= kZeroTolerance) {
+    angle = y < 0.0 ? 4.71238898038469 : 1.5707963267948966;
+  } else {
+    angle = std::atan(y / x);
+    if (x > 0.0 && y < 0.0) angle += 6.283185307179586;
+    else if (x < 0.0) angle += kPi;
+  }
+}

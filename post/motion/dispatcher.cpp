@@ -1,0 +1,235 @@
+// The motion dispatcher: one call per motion record. Each point of the record is turned
+// into a machine point, a FROM sets the position, and every other point goes to the one
+// output kind that applies; then the point becomes the previous point, the user texts that
+// wait for the end of the motion go out and the per-record flags are cleared.
+#include <cstring>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/motion/motion.h"
+#include "post/motion/run_flags.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+#include "post/output/output_run.h"
+#include "syss/shar/byte_helpers.h"
+
+namespace {
+
+int32_t& lpp(int k) { return lppmsc.at(k); }
+
+// Number of reals after the two header items of the current record.
+int32_t record_reals() {
+  const int32_t n = iclrdt.item_count - 2;
+  if (n < 0) return 0;
+  return n > kClValues - 2 ? kClValues - 2 : n;
+}
+
+// The wire-EDM lead-out hold-back: looks ahead for a CUTCOM/OFF before the next motion.
+// Returns true when this record is left to the lead-out.
+bool lead_out_holds_back() {
+  if (!(I(783) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn) && !lmtdat.cutcom_off_ahead &&
+        !lpp(runflag::kCompensationStartPending)))
+    return false;
+  ClLookAhead& cl = cl_look_ahead();
+  const int32_t noted = cl.getpos();
+  ClAheadRecord r;
+  for (;;) {
+    const int32_t position = cl.getpos();
+    cl.rdahed(r);
+    const int32_t kind = r.record_class();
+    if (kind == 5 || kind == 14) break;
+    if (kind == 2 && r.major_word() == 1007 && r.minor_word_count >= 1 && r.words[1] == 72) {
+      lmtdat.cutcom_off_ahead = 1;
+      imtdat.cutcom_off_position = position;
+      break;
+    }
+  }
+  cl.setpos(noted);
+  return lmtdat.cutcom_off_ahead && !lmtdat.circle;
+}
+
+// The travel statistics start at the first motion that is not a FROM.
+void start_travel_statistics() {
+  lpp(runflag::kTravelStartPending) = 0;
+  for (int k = 0; k < 3; ++k) rmtdat.min_travel[k] = rmtdat.max_travel[k] = rmtdat.machine_point[k];
+  for (int s = 0; s < 2; ++s) {
+    const int32_t rule = I(1292 + s);
+    if (rule == 1 || rule == 7) {
+      rmtdat.min_travel[3 + s] = rmtdat.max_travel[3 + s] = 0.0;
+      rmtdat.rotary_travel_reference[s] = rmtdat.prev_machine_point[3 + s];
+      lmtdat.rotary_travel_pending[s] = 0;
+    } else {
+      lmtdat.rotary_travel_pending[s] = 1;
+    }
+  }
+}
+
+// The code in force of the functional group of function code n (a dummy when it has none).
+int32_t& group_current_code(int32_t n) {
+  static int32_t none = 0;
+  const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
+  if (g < 1 || g > 100) {
+    none = 0;
+    return none;
+  }
+  return I(7904 + g);
+}
+
+}  // namespace
+
+void pp_motion() {
+  // 1. Wire-EDM lead-out: the lead-out of the compensation makes this move.
+  if (lead_out_holds_back()) return;
+  // 2. On a production centre milling in polar mode without L(823), no forced Y word.
+  const int32_t saved_880 = I(880);
+  if (I(1300) == 1 && I(1) == 1 && lmtdat.polar_mode && !L(823)) I(880) = 2;
+  // 3. Rapid substitution; threads are never rapid.
+  if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
+  if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
+  // 4. Lathe thread check (built with the threading): the points are not skipped here.
+  const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
+  const int32_t reals = record_reals();
+  // 5. The first point of the record.
+  movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
+  // A record whose reals do not end on a whole point: the partial point is dropped.
+  if (reals % per_point != 0) block_sink().message(7, 0);
+  const int32_t whole = reals - reals % per_point;
+  // 6. The points.
+  while (imtdat.point_index < whole) {
+    const double* v = &rclrdt.values[2 + imtdat.point_index];
+    movf(per_point, v, rmtdat.cl_point);
+    if (per_point == 3) movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
+    imtdat.solution_chosen = I(1636);
+    L(821) = L(820);
+    convpt(rmtdat.cl_point, rmtdat.machine_point);
+    if (!L(819) && rmtdat.prev_machine_point[3] == 0.0 && rmtdat.prev_machine_point[4] == 0.0)
+      imtdat.solution_chosen = 0;
+    if (lmtdat.lock[0] || lmtdat.lock[1]) {
+      rmtdat.machine_point[3] = rmtdat.output_point[3];
+      rmtdat.machine_point[4] = rmtdat.output_point[4];
+      cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+      lmtdat.lock[0] = lmtdat.lock[1] = 0;
+    }
+    movf(3, rmtdat.machine_point, rmtdat.output_point);
+    const bool from = iclrdt.record[3] == 3;
+    if (!from) {
+      if (lmtdat.restate_motion_code) {
+        group_current_code(2) = 0;
+        lmtdat.restate_motion_code = 0;
+      }
+      if (lpp(runflag::kTravelStartPending)) start_travel_statistics();
+      if (lpp(runflag::kIncrementalPending)) {
+        lpp(runflag::kIncrementalPending) = 0;
+        incout(0);
+      }
+      if (lpp(runflag::kAbsolutePending) && !lmtdat.circle) {
+        lpp(runflag::kAbsolutePending) = 0;
+        absout(0);
+      }
+    }
+    if (lmtdat.circles_suppressed || !L(470) ||
+        (lpp(runflag::kCompensationStartPending) && I(958) == 4))
+      lmtdat.circle = 0;
+    if (!lmtdat.circle) lcircl.helix_shift = 0;
+    if (from) {
+      lmtdat.from_record = 1;
+      fromv();
+      if (L(838) && I(766) == 1) {
+        iclrdt.value_counts[0] = 0;
+        reset();
+      }
+      I(880) = saved_880;
+      return;
+    }
+    lmtdat.from_record = 0;
+    if (lpp(runflag::kTextAfterTurretLoad)) {
+      udtout(3, 0);
+      udtout(3, 1);
+    }
+    // 7. The rotary travel checks and solution changes come with the rotary axes; without
+    // them a point is never split.
+    L(821) = 0;
+    // 8. The output kind. The kinds of the later parts of the motion processor (punch
+    // press, four-axis wire EDM, circles, canned cycles, multi-axis linearisation, lathe
+    // threads) are written as the straight moves a machine without them gets.
+    if (lmtdat.rapid) {
+      rapmot();
+    } else {
+      if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+      if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
+      linmot(1, 1, I(6), 3);
+    }
+    // 9. The point becomes the previous point.
+    if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
+      rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
+    movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
+    if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
+    movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+    // 10. The next point.
+    imtdat.point_index += per_point;
+  }
+  // 11. The end of the record.
+  imtdat.point_index = 0;
+  // 13.
+  I(880) = saved_880;
+  udtaft();
+  clrflg();
+}
+
+void fromv() {
+  if (I(1) == 0 && lmtdat.from_seen) return;
+  lmtdat.from_seen = 1;
+  lmtdat.from_in_progress = 1;
+  const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
+  movf(per_point, rmtdat.cl_point, rmtdat.from_point);
+  movf(3, rmtdat.machine_point, rmtdat.output_point);
+  movf(3, rmtdat.machine_point, rmtdat.prev_output_point);
+  movf(3, rmtdat.machine_point, rmtdat.last_axis);
+  movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
+  movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+  spnchk();
+  setcrd(1, 1, I(6));
+  // The coordinate registers count as written: the next move writes only what changes.
+  const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
+  for (int32_t r : {1, 2, third}) xcomon.out(r) = xcomon.cur(r);
+  rotset(1);
+  rotset(2);
+  xcomon.out(17) = xcomon.cur(17);
+  xcomon.out(18) = xcomon.cur(18);
+  L(909) = L(910) = 0;
+  movf(per_point, rmtdat.from_point, &rppmsc.at(runflag::kHomePoint));
+  lmtdat.rapid = 0;
+  lmtdat.rotary_in_block = 0;
+  lmtdat.from_in_progress = 0;
+  for (int k = 0; k < 5; ++k) M(50 + k) = rmtdat.machine_point[k];
+}
+
+void clrflg() {
+  lmtdat.full_position = 0;
+  lmtdat.circle = 0;
+  lmtdat.cycle_start = 0;
+  lmtdat.rapid = 0;
+  lmtdat.rotary_in_block = 0;
+  lmtdat.event_rapid = 0;
+  lpp(runflag::kTimeMode) = 0;
+  L(573) = 0;
+  L(700) = 0;
+  L(703) = 0;
+  imtdat.rapid_moves = 0;
+}
+
+void udtaft() {
+  static constexpr struct { int flag, event; } kWaiting[] = {
+      {runflag::kTextAfterTurretLoad, 3}, {runflag::kTextCutcom, 7}, {runflag::kTextCutcomOff, 8},
+      {runflag::kTextLoad, 4},           {runflag::kTextTmark, 6}};
+  for (const auto& w : kWaiting) {
+    if (!lpp(w.flag)) continue;
+    udtout(w.event, 2);
+    lpp(w.flag) = 0;
+  }
+}
+
+__attribute__((weak)) void reset() {}

@@ -1,0 +1,279 @@
+// One linear NC block: the checks and word settings every linear block needs, in a fixed
+// order, then the coordinate words with the travel-limit check and the block itself; the
+// alignment words of the first motion after a tool change; the motion G code; and the
+// small numeric helpers of the motion processor.
+#include <cmath>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/motion/motion.h"
+#include "post/motion/run_flags.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+
+namespace {
+
+int32_t& lpp(int k) { return lppmsc.at(k); }
+
+int32_t third_address(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
+
+// The code in force of the functional group of function code n, 0 when none.
+int32_t group_code(int32_t n) {
+  const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
+  return g >= 1 && g <= 100 ? I(7904 + g) : 0;
+}
+
+// Limit checks are left out while the FROM sets the registers, and for the spindle axis
+// while LOAD or RETRCT suspend them.
+bool limit_check_due(int32_t axis) {
+  if (lmtdat.from_in_progress) return false;
+  return !(axis == I(1079) && lpp(runflag::kSpindleLimitSuspended));
+}
+
+// Listing value of a lathe coordinate: the output, the output with the turret offset, or
+// the CL value (I(590)).
+double lathe_listing(int k, double value) {
+  if (I(590) == 2) return rmtdat.cl_point[k];
+  const double offset = rppmsc.at(runflag::kTurretOffset + k);
+  if (L(399) && I(590) == 1) return value - offset;
+  if (!L(399) && I(590) == 0) return value + offset;
+  return value;
+}
+
+}  // namespace
+
+void linout(int32_t x, int32_t y, int32_t t) {
+  if (lmtdat.rapid && lmtdat.cycle && I(1468) != 2 && I(1468) != 4) cyonsb();
+  adjsub(x, y, t);
+  if (I(2145) != 0) ccmchk(x, y, t);
+  if (y == 1) spnchk();
+  if (lpp(runflag::kSwitchGiven)) {
+    L(920) = 1;
+    lpp(runflag::kSwitchGiven) = 0;
+  }
+  if (lmtdat.stan_pending) {
+    L(919) = 1;
+    lmtdat.stan_pending = 0;
+  }
+  double target[3];
+  for (int k = 0; k < 3; ++k) target[k] = rmtdat.prev_output_point[k];
+  if (x == 1) target[0] = rmtdat.output_point[0];
+  if (y == 1) target[1] = rmtdat.output_point[1];
+  if (t != 0) target[2] = rmtdat.output_point[2];
+  double d;
+  discal(0, target, rmtdat.prev_output_point, d);
+  if (I(1424) == 0) fedset();
+  gset();
+  if (lmtdat.rapid && group_code(103) != 0 && I(8009) != 0) {
+    if (I(8009) >= 1 && I(8009) <= 3) {
+      I(1028) = I(8009);
+      flgset(102 + I(8009), 1);
+    } else if (I(8009) == 4) {
+      flgset(group_code(103), 1);
+    }
+  }
+  setime();
+  if (L(689)) {
+    despan(x, y, t);
+    return;
+  }
+  if (lpp(runflag::kSlowdownGiven)) {
+    L(945) = 1;
+    lpp(runflag::kSlowdownGiven) = 0;
+  }
+  setcrd(x, y, t);
+  setup(1, 75, 1);
+}
+
+void setcrd(int32_t x, int32_t y, int32_t t) {
+  int32_t m = 0;
+  const bool full = lmtdat.full_position || lmtdat.full_position_in_rapid;
+  const bool lathe = I(1) == 0;
+  if (x == 1) {
+    const double v = rmtdat.output_point[0];
+    xcomon.cur(1) = v;
+    if (I(2135) == 1 && !lmtdat.from_in_progress) L(893) = 1;
+    xcomon.listing[1] = lathe ? lathe_listing(0, v) : v;
+    if (v != rmtdat.prev_output_point[0] || L(893) || full) m += 1;
+    rmtdat.prev_output_point[0] = rmtdat.last_axis[0] = v;
+    if (limit_check_due(1)) limits(xcomon.current, 1);
+  }
+  if (y == 1) {
+    const double v = rmtdat.output_point[1];
+    xcomon.cur(2) = v;
+    if (I(2136) == 1 && !lmtdat.from_in_progress) L(894) = 1;
+    xcomon.listing[2] = lathe ? lathe_listing(1, v) : v;
+    if (v != rmtdat.prev_output_point[1] || L(894) || full) m += 2;
+    rmtdat.prev_output_point[1] = rmtdat.last_axis[1] = v;
+    if (limit_check_due(2)) limits(xcomon.current, 2);
+  }
+  if (t != 0) {
+    const int32_t a3 = third_address(t);
+    const double v = rmtdat.output_point[2];
+    const bool rapid_plane = lmtdat.rapid && (I(1468) == 2 || (I(1468) == 4 && lmtdat.cycle));
+    if (rapid_plane) {
+      L(892 + a3) = 0;
+      L(903) = 0;
+      L(902) = 1;
+      xcomon.cur(10) = (v - R(1214)) * R(19);
+      flgset(18, 0);
+      if (limit_check_due(3)) limits(rmtdat.output_point, 3);
+    } else if (lmtdat.rapid && I(1468) == 3 && I(1) == 1) {
+      xcomon.cur(10) = (v - R(1214)) * R(19);
+      xcomon.cur(a3) = v * R(19);
+      L(902) = 1;
+      L(892 + a3) = 1;
+      flgset(37, 1);
+      lpp(runflag::kTimeMode) = 1;
+      lmtdat.rapid = 0;
+      if (!(rcycdt.feed > 0.0)) rcycdt.feed = 1.0;
+      fedset();
+      lmtdat.rapid = 1;
+      lmtdat.cycle_code_check = 1;
+      lpp(runflag::kTimeMode) = 0;
+      if (limit_check_due(3)) limits(rmtdat.output_point, 3);
+    } else {
+      xcomon.cur(a3) = v * R(19);
+      if (I(2137) == 1 && !lmtdat.from_in_progress) L(892 + a3) = 1;
+      if (limit_check_due(3)) limits(xcomon.current, a3);
+    }
+    if (v != rmtdat.prev_output_point[2] || L(892 + a3) || full) m += 4;
+    rmtdat.prev_output_point[2] = rmtdat.last_axis[2] = v;
+    xcomon.listing[3] = v * R(19);
+    xcomon.cur(11) = xcomon.out(11) = v * R(19);
+  }
+  if (L(687) && m > 0) stevnt(0, m, "");
+  if (I(1709) == 2 && x == 1 && y == 1 && !lmtdat.from_in_progress) {
+    if (I(2155) == 1) L(913) = 1;
+    if (I(2156) == 1) L(914) = 1;
+  }
+}
+
+void align() {
+  if (!lmtdat.full_position) return;
+  const int k = (L(703) && !L(700)) ? 1 : 2;
+  const bool from = lmtdat.from_record != 0;
+  const bool two_block_rapid = L(1) && lmtdat.rapid;
+  auto absolute_switch = [&] {
+    if ((I(1048) == 1 || I(1048) == 2) && L(438)) {
+      absout(0);
+      if (lpp(runflag::kAbsolutePending)) lpp(runflag::kAbsolutePending) = 0;
+      else lpp(runflag::kIncrementalPending) = 1;
+    }
+  };
+  auto motion_code = [&] {
+    if (I(2175) == 0 || from) return;
+    const int32_t c = group_code(2);
+    const int32_t g = I(2173 + 2);
+    if (c != 0 && (c == 7 || c == 8 || c == 58)) I(7904 + g) = 0;
+    else if (c != 0) flgset(c, 1);
+  };
+  auto feed_mode = [&] {
+    if (!L(589)) {
+      const int32_t c = group_code(103);
+      if (c != 0) flgset(c, 1);
+    }
+    L(589) = 0;
+  };
+  auto force_axes = [&] {
+    const int32_t third = third_address(I(6));
+    if (I(879) == 1 && I(1079) != 1) L(893) = 1;
+    if (I(880) == 1 && I(1079) != 2) L(894) = 1;
+    if (I(881) == 1 && I(1079) != 3) L(892 + third) = 1;
+    if (two_block_rapid && lmtdat.spindle_block) {
+      L(893) = L(894) = 0;
+      L(892 + third) = 0;
+      L(909) = L(910) = 0;
+    }
+  };
+  if (I(1) != 0) {
+    if (L(718 + k)) absolute_switch();
+    if (L(708 + k) && !from) {
+      force_axes();
+      const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : third_address(I(6));
+      if (!(k == 2 && L(705))) L(892 + spindle) = 1;
+      if (two_block_rapid && !lmtdat.spindle_block) L(892 + spindle) = 0;
+    }
+    if (L(722 + k)) {
+      if (I(895) == 1 && I(2) != 0) L(909) = 1;
+      if (I(896) == 1 && I(3) != 0) L(910) = 1;
+    }
+    if (L(710 + k) && I(902) == 1) lmtdat.feed_restate = 1;
+    if (L(716 + k)) motion_code();
+    if (L(720 + k)) feed_mode();
+    if (L(718 + k)) {
+      const int32_t c = group_code(116);
+      if (c != 0) flgset(c, 1);
+    }
+  } else {
+    if (L(770 + k)) absolute_switch();
+    if (L(760 + k)) {
+      if (I(879) == 1) L(893) = 1;
+      if (I(880) == 1) L(894) = 1;
+    }
+    if (L(762 + k)) lmtdat.feed_restate = 1;
+    if (L(768 + k)) motion_code();
+    if (L(772 + k)) feed_mode();
+    if (L(770 + k)) {
+      const int32_t c = group_code(116);
+      if (c != 0) flgset(c, 1);
+    }
+  }
+}
+
+void gset() {
+  int32_t code = 0;
+  if (lpp(runflag::kZeroCodeRequested)) {
+    code = 425;
+    lpp(runflag::kZeroCodeRequested) = 0;
+  } else if (lmtdat.rapid) {
+    if (I(1424) == 0) code = 16;
+  } else if (I(1424) == 0) {
+    code = lpp(runflag::kNurbsCodeRequested) ? 70 : 2;
+  }
+  if (code != 0) flgset(code, 0);
+}
+
+void limits(double* v, int32_t k) {
+  int32_t c = 0, b = 0;
+  if (I(1) == 0) {
+    const bool second = I(1166) != 0 && lpp(runflag::kSecondHead);
+    if (k == 1) { c = second ? 4 : 1; b = second ? 48 : 44; }
+    else if (k == 2) { c = second ? 5 : 2; b = second ? 42 : 38; }
+  } else if (k >= 1 && k <= 3) {
+    c = k;
+    b = 40;
+  } else if (k >= 7 && k <= 9) {
+    c = k - 3;
+    b = 44;
+  }
+  if (c == 0) return;
+  double value = v[k - 1];
+  int32_t r = 0;
+  minmxf(M(26 + 2 * c), M(27 + 2 * c), value, r);
+  if (r != 0) block_sink().message(b + 2 * c + r, 0);
+  // The limit is reported; the output keeps its value.
+}
+
+void minmxf(double max, double min, double& v, int32_t& r) {
+  if (v > max && !peqztl(max, v, 1e-9)) {
+    v = max;
+    r = 1;
+  } else if (v < min && !peqztl(min, v, 1e-9)) {
+    v = min;
+    r = 2;
+  } else {
+    r = 0;
+  }
+}
+
+bool peqztl(double p, double q, double tol) { return std::fabs(tol) >= std::fabs(p - q); }
+
+double rndf(double v, double res, int32_t n) {
+  if (std::fabs(res) < 1e-10) return 0.0;
+  const double a = n > 0 ? 1.0 / (std::pow(10.0, -n) * res) : 1.0 / res;
+  return rnd(v * a, 0) / a;
+}

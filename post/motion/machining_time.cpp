@@ -1,0 +1,116 @@
+// Machining time: the length of a move, the time of a block by its kind, and the totals
+// of the run, of the tool in use and, on a merging lathe, of the head that moves.
+#include <algorithm>
+#include <cmath>
+
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/run_state.h"
+#include "post/motion/motion.h"
+#include "post/motion/run_flags.h"
+
+namespace {
+constexpr double kDegreesToRadians = 0.01745329251994328;
+}
+
+void discal(int32_t mode, const double* a, const double* b, double& d) {
+  double D[3] = {b[0], b[1], b[2]};
+  const int32_t k = I(1079);
+  if (k >= 1 && k <= 3) D[k - 1] = rmtdat.last_axis[k - 1];
+  if (I(2131) == 0 || mode != 0) {
+    for (int j = 0; j < 3; ++j) D[j] = a[j] - D[j];
+  } else {
+    // Part coordinates: both ends converted back with their rotary angles.
+    const double qb[5] = {D[0], D[1], D[2], rmtdat.prev_machine_point[3], rmtdat.prev_machine_point[4]};
+    const double qa[5] = {a[0], a[1], a[2], rmtdat.output_point[3], rmtdat.output_point[4]};
+    double pb[6], pa[6];
+    cnvbck(qb, pb);
+    cnvbck(qa, pa);
+    for (int j = 0; j < 3; ++j) D[j] = pa[j] - pb[j];
+  }
+  if (mode == 1) D[1] = D[2] = 0.0;
+  else if (mode == 2) D[0] = D[2] = 0.0;
+  else if (mode == 3) D[0] = D[1] = 0.0;
+  else if (mode == 4 && k >= 1 && k <= 3) D[k - 1] = 0.0;
+  if (I(1032) == 2) D[2] = 0.0;
+  const double ll = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
+  rmtdat.move_length = ll;
+  d = ll;
+  if (mode != 0) return;
+  double part[2] = {0.0, 0.0};
+  for (int j = 0; j < 2; ++j) {
+    const double delta = rmtdat.rotary_travel[j];
+    if (delta == 0.0) continue;
+    const int32_t kind = I(4 + j);
+    const int32_t axis = I(2 + j);
+    if (kind == 0 || kind == 1) {
+      if (I(2132) == 0) {
+        double rho;
+        if (lmtdat.wrap) {
+          rho = rmtdat.wrap_diameter;
+        } else {
+          double c[3] = {rmtdat.cl_point[0], rmtdat.cl_point[1], rmtdat.cl_point[2]};
+          double p[3] = {rmtdat.prev_cl_point[0], rmtdat.prev_cl_point[1], rmtdat.prev_cl_point[2]};
+          if (axis >= 1 && axis <= 3) c[axis - 1] = p[axis - 1] = 0.0;
+          rho = (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) +
+                 std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2])) / 2.0;
+        }
+        rmtdat.rotary_feed_radius = rho;
+        part[j] = std::fabs(delta * rho * kDegreesToRadians);
+      } else if (R(1211 + j + 1) != 0.0) {
+        part[j] = std::fabs(delta) / R(1211 + j + 1);
+      }
+    } else if (kind == 2 || kind == 3) {
+      if (I(2132) == 0) {
+        const double along = k >= 1 && k <= 3 ? rmtdat.tool_offset[k - 1] : 0.0;
+        const double rho = I(2134) == 0 ? along + M(44) : M(44);
+        part[j] = std::fabs(delta * rho * kDegreesToRadians);
+      } else if (R(1211 + j + 1) != 0.0) {
+        part[j] = std::fabs(delta) / R(1211 + j + 1);
+      }
+    }
+  }
+  switch (I(2133)) {
+    case 1: d = ll; break;
+    case 2: {
+      const double big = std::max(part[0], part[1]);
+      d = std::sqrt(big * big + ll * ll);
+      break;
+    }
+    default: d = std::sqrt(part[0] * part[0] + part[1] * part[1] + ll * ll); break;
+  }
+  rmtdat.move_length = d;
+}
+
+void setime() {
+  double t = 0.0;
+  const int32_t type = icycdt.cycle_type;
+  if (type >= 6 && type <= 9) {
+    puntim(t);
+  } else if (lppmsc.at(runflag::kTimeMode)) {
+    cytime(t);
+  } else if (lmtdat.rapid) {
+    if (M(6) > 0.0) t = rmtdat.move_length / M(6);
+  } else if (lspndt.css && I(1028) == 2) {
+    sfmtim(t);
+  } else if (time_feed() > 0.0) {
+    t = rmtdat.move_length / time_feed();
+  } else if (M(6) > 0.0) {
+    t = rmtdat.move_length / M(6);
+  }
+  timadd(t);
+}
+
+void timadd(double t) {
+  int32_t tool;
+  if (I(1166) == 2 || I(1166) == 3) {
+    const int head = lppmsc.at(runflag::kSecondHead) ? 1 : 0;
+    rmrgdt.head_time[head] += t;
+    rmtdat.machining_time = rmrgdt.base_time + std::max(rmrgdt.head_time[0], rmrgdt.head_time[1]);
+    tool = ippmsc.at(runflag::kToolNumber);
+  } else {
+    rmtdat.machining_time += t;
+    tool = ippmsc.at(runflag::kToolNumber);
+  }
+  if (tool >= 1 && tool <= 200) rppmsc.at(runflag::kToolTimes + tool - 1) += t;
+}

@@ -1,0 +1,38 @@
+// Elements of the run rows (include/run_state.h) that the motion processor reads and
+// writes. Elements 1, 2, 101 and 108 are the ones the record loop and the block builder
+// use; the others are chosen clear of the elements the machine data's start values, the
+// loader (lppmsc 130, TURRET handled) and the tool list (ippmsc 1, rppmsc 3..402) use; the
+// post commands that set them use the same constants.
+#pragma once
+
+#include "include/run_state.h"
+
+namespace runflag {
+// lppmsc
+constexpr int kCompensationOn = 1;
+constexpr int kCompensationStartPending = 2;
+constexpr int kAbsolutePending = 101;     // switch to absolute output at the next motion
+constexpr int kIncrementalPending = 108;  // switch to incremental output at the next motion
+constexpr int kTravelStartPending = 121;  // true at the start of the run
+constexpr int kSlowdownRequested = 131;   // SLOWDN/AUTO in force
+constexpr int kSlowdownGiven = 132;       // a SLOWDN since the last block
+constexpr int kSwitchGiven = 133;         // a SWTCH since the last block
+constexpr int kFeedPerRevolution = 134;   // the programmed feed is per revolution
+constexpr int kTimeMode = 135;            // 0 normal, set while a canned-cycle block is built
+constexpr int kSpindleLimitSuspended = 136;  // LOAD, RETRCT
+constexpr int kZeroCodeRequested = 137;   // ZERO asked for function code 425
+constexpr int kNurbsCodeRequested = 138;  // the NURBS output asked for function code 70
+constexpr int kTextAfterTurretLoad = 139; // user-text flags, written after the motion
+constexpr int kTextCutcom = 140;
+constexpr int kTextCutcomOff = 141;
+constexpr int kTextLoad = 142;
+constexpr int kTextTmark = 143;
+constexpr int kSecondHead = 144;          // the second head of a merging lathe is active
+// ippmsc
+constexpr int kToolNumber = 68;           // the tool in use (index into the tool list)
+// rppmsc
+constexpr int kFirstPoint = 440;          // 440..445 the first point of the current record
+constexpr int kHomePoint = 446;           // 446..451 the CL point of the last FROM
+constexpr int kTurretOffset = 452;        // 452..453 first turret offset, radial turret offset
+constexpr int kToolTimes = kRppmscToolMinutes;  // machining minutes of the tools of the tool list
+}  // namespace runflag

@@ -1,0 +1,2 @@
+# The scratch binary file of the load is gone.
+[ -z "$(ls tmp | grep -v syslog)" ]

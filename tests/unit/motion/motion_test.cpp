@@ -1,0 +1,342 @@
+// The motion processor's routines on small set-ups: the numeric helpers with their worked
+// values, the conversion and its inverse, the machining time, and the dispatcher's record
+// handling (points, FROM, partial points, travel limits), with the blocks collected in
+// memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/mdata/mdata.h"
+#include "post/motion/motion.h"
+#include "post/motion/run_flags.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+
+namespace {
+
+class Motion : public ::testing::Test {
+ protected:
+  MemoryBlockSink sink;
+  void SetUp() override {
+    intchr();
+    intdat(0);
+    outrun_start(0);
+    set_block_sink(&sink);
+    lclrdt.startup_pending = 0;
+    I(749) = 0;
+    outrun.block_counter = I(135) - 1;
+    R(1204) = 9999.0;
+    xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
+    I(438 + 46) = 2;
+    for (int n = 1; n <= 600; ++n)
+      if (I(4673 + n) == 1) I(5948 + n) = 8;
+    I(438 + 1) = 12;
+    I(438 + 2) = 24;
+    I(438 + 3) = 36;
+    I(438 + 24) = 48;
+  }
+  void TearDown() override { set_block_sink(nullptr); }
+  // A motion record of the given subtype with these values from the third value on.
+  void record(int32_t subtype, std::vector<double> values) {
+    iclrdt.record_class = 5;
+    iclrdt.record[2] = 5000;
+    iclrdt.record[3] = subtype;
+    iclrdt.item_count = static_cast<int32_t>(values.size()) + 2;
+    for (size_t j = 0; j < values.size(); ++j) rclrdt.values[2 + j] = values[j];
+    pp_motion();
+  }
+  // The NC records without their end of block.
+  std::vector<std::string> blocks() const {
+    std::vector<std::string> out;
+    for (const std::string& s : sink.nc) out.push_back(s.substr(0, s.find('<')));
+    return out;
+  }
+};
+
+TEST(MotionNumbers, Ang360) {
+  EXPECT_EQ(ang360(360.0), 0.0);
+  EXPECT_EQ(ang360(-90.0), 270.0);
+  EXPECT_NEAR(ang360(720.000000001), 0.0, 1e-8);
+  EXPECT_EQ(ang360(-1e-9), -1e-9);
+  EXPECT_EQ(ang360(725.0), 5.0);
+  // A huge angle ends (reduced first) and lands in the range.
+  const double a = ang360(1e20);
+  EXPECT_GE(a, 0.0);
+  EXPECT_LT(a, 360.0);
+  EXPECT_GE(ang360(-1e20), 0.0);
+}
+
+TEST(MotionNumbers, MinmxfPeqztlRndf) {
+  double v = 10.0 + 5e-10;
+  int32_t r = -1;
+  minmxf(10.0, 0.0, v, r);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(v, 10.0 + 5e-10);  // within 1e-9 of the maximum: left as it was
+  v = 10.1;
+  minmxf(10.0, 0.0, v, r);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(v, 10.0);
+  v = -0.5;
+  minmxf(10.0, 0.0, v, r);
+  EXPECT_EQ(r, 2);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_TRUE(peqztl(1.0, 1.0005, 0.001));
+  EXPECT_FALSE(peqztl(1.0, 1.002, 0.001));
+  EXPECT_NEAR(rndf(1.23456, 0.001, 0), 1.235, 1e-12);
+  EXPECT_NEAR(rndf(1.23456, 1.0, 3), 1.235, 1e-12);
+  EXPECT_NEAR(rndf(-1.23449, 0.001, 0), -1.234, 1e-12);
+  EXPECT_EQ(rndf(5.0, 1e-11, 0), 0.0);
+}
+
+TEST(MotionNumbers, ArctanAndUnitVectors) {
+  double a;
+  arctan(-1.0, 0.0, a);
+  EXPECT_DOUBLE_EQ(a, 4.71238898038469);
+  arctan(0.0, -5.0, a);
+  EXPECT_DOUBLE_EQ(a, 3.141592653589793);
+  arctan(-1.0, 1.0, a);
+  EXPECT_DOUBLE_EQ(a, 7.0 * 3.141592653589793 / 4.0);
+  arctan(0.0, 0.0, a);
+  EXPECT_EQ(a, 0.0);
+  double v[3] = {0.0, 0.0, 1e-11}, u[3] = {9, 9, 9};
+  int32_t ok = 1;
+  untv3(v, ok, u);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(u[0] + u[1] + u[2], 0.0);
+  double w[3] = {3.0, 0.0, 4.0};
+  untv3(w, ok, w);  // in place
+  EXPECT_EQ(ok, 1);
+  EXPECT_DOUBLE_EQ(w[0], 0.6);
+  EXPECT_DOUBLE_EQ(w[2], 0.8);
+  double p[2] = {0.0, -2.0};
+  untv2(p, ok, p);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(p[1], -1.0);
+}
+
+TEST_F(Motion, LimrotCodes) {
+  R(9) = 180.0;   // 4th axis maximum
+  R(10) = -180.0;  // minimum
+  R(16) = 0.001;
+  I(8) = 0;
+  L(8) = 0;
+  int32_t code = -1;
+  limrot(90.0, 1, code);
+  EXPECT_EQ(code, 0);
+  limrot(-200.0, 1, code);
+  EXPECT_EQ(code, 2);
+  limrot(1e20, 1, code);  // a huge angle is brought down and ends
+  EXPECT_EQ(code, 0);
+  R(9) = 100.0;
+  R(10) = 0.0;
+  L(8) = 1;  // both limits in 0..360: above the maximum the range is raised by 360
+  limrot(150.0, 1, code);
+  EXPECT_EQ(code, 2);
+}
+
+TEST_F(Motion, ConversionTransOriginAndRounding) {
+  M(41) = 0.001;
+  const double t[3] = {1, 2, 3}, o[3] = {1, 1, 1};
+  std::copy(t, t + 3, rmtdat.trans);
+  std::copy(o, o + 3, rmtdat.origin);
+  rmtdat.machine_point[3] = 12.5;
+  rmtdat.machine_point[4] = -7.0;
+  double p[6] = {10.00049, 0, 0, 0, 0, 1}, q[5];
+  convpt(p, q);
+  EXPECT_NEAR(q[0], 10.0, 1e-12);
+  EXPECT_NEAR(q[1], 1.0, 1e-12);
+  EXPECT_NEAR(q[2], 2.0, 1e-12);
+  EXPECT_EQ(q[3], 12.5);
+  EXPECT_EQ(q[4], -7.0);
+  EXPECT_DOUBLE_EQ(rmtdat.unrounded_machine_point[0], 10.0);
+  // During a circle the point is not rounded.
+  lmtdat.circle = 1;
+  convpt(p, q);
+  EXPECT_NEAR(q[0], 10.00049, 1e-12);
+}
+
+TEST_F(Motion, LatheDiameterRounding) {
+  I(1) = 0;
+  L(432) = 1;
+  M(41) = 0.01;
+  double p[6] = {5.0, 1.003, 0, 0, 0, 1}, q[5];
+  convpt(p, q);
+  EXPECT_NEAR(q[1], 1.005, 1e-12);  // 2.006 rounded to 2.01 on the diameter
+  EXPECT_NEAR(q[0], 5.0, 1e-12);
+}
+
+// cnvbck undoes cnvpt: TRANS, ORIGIN, the tool offset, the pivot distance, the rotary
+// centre distances and each part coordinate rotation.
+TEST_F(Motion, ConversionRoundTrip) {
+  const double cl[6] = {12.25, -3.5, 7.75, 0, 0, 1};
+  for (int code = 1; code <= 6; ++code) {
+    for (int machine : {1, 0}) {
+      SCOPED_TRACE("rotation " + std::to_string(code) + " machine " + std::to_string(machine));
+      I(1) = machine;
+      I(1076) = code;
+      I(8012) = code;
+      rmtdat.trans[0] = 1.5; rmtdat.trans[1] = -2.0; rmtdat.trans[2] = 0.25;
+      rmtdat.origin[0] = 0.5; rmtdat.origin[1] = 4.0; rmtdat.origin[2] = -1.0;
+      rmtdat.tool_offset[0] = 0.1; rmtdat.tool_offset[1] = 0.2; rmtdat.tool_offset[2] = 6.0;
+      M(44) = 2.0;
+      M(7) = 100.0; M(8) = -50.0; M(9) = 25.0;
+      M(25) = 1.0; M(26) = 2.0; M(27) = 3.0;
+      double q[5], back[6];
+      int32_t flag = 0;
+      cnvpt(cl, q, flag);
+      EXPECT_EQ(flag, 0);
+      cnvbck(q, back);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(back[k], cl[k], 1e-12);
+    }
+  }
+  // A machine point converts back and forth unchanged as well.
+  I(1) = 1;
+  I(1076) = 1;
+  const double q0[5] = {3, 4, 5, 0, 0};
+  double p[6], q[5];
+  int32_t flag = 0;
+  cnvbck(q0, p);
+  cnvpt(p, q, flag);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], q0[k], 1e-12);
+  EXPECT_EQ(p[5], 1.0);
+}
+
+TEST_F(Motion, PartRotationCodes) {
+  struct Case { int code; double x, y, z; } cases[] = {
+      {2, -3, 2, 1}, {3, 3, 2, -1}, {4, 1, -3, 2}, {5, 1, 3, -2}, {6, 2, -1, 3}, {1, 1, 2, 3}};
+  for (const Case& c : cases) {
+    double v[6] = {1, 2, 3, 0, 0, 1};
+    invaxs(v, c.code, 1.0);
+    EXPECT_NEAR(v[0], c.x, 1e-12) << c.code;
+    EXPECT_NEAR(v[1], c.y, 1e-12) << c.code;
+    EXPECT_NEAR(v[2], c.z, 1e-12) << c.code;
+  }
+}
+
+TEST_F(Motion, TimeOfRapidAndFeedAndTotals) {
+  // A rapid move of length 10 at M(6) = 200 adds 0.05 minutes, to the tool in use too.
+  ippmsc.at(runflag::kToolNumber) = 3;
+  M(6) = 200.0;
+  lmtdat.rapid = 1;
+  rmtdat.move_length = 10.0;
+  setime();
+  EXPECT_DOUBLE_EQ(rmtdat.machining_time, 0.05);
+  EXPECT_DOUBLE_EQ(rppmsc.at(runflag::kToolTimes + 2), 0.05);
+  // A feed move with no time feed and no rapid rate adds nothing.
+  lmtdat.rapid = 0;
+  time_feed() = 0.0;
+  M(6) = 0.0;
+  setime();
+  EXPECT_DOUBLE_EQ(rmtdat.machining_time, 0.05);
+  // Tools outside 1..200 are not counted per tool.
+  ippmsc.at(runflag::kToolNumber) = 201;
+  timadd(1.0);
+  EXPECT_DOUBLE_EQ(rmtdat.machining_time, 1.05);
+}
+
+TEST_F(Motion, MergingHeadTimes) {
+  I(1166) = 2;
+  rmrgdt.base_time = 2.0;
+  rmrgdt.head_time[0] = 3.0;
+  rmrgdt.head_time[1] = 1.0;
+  lppmsc.at(runflag::kSecondHead) = 1;
+  timadd(1.5);
+  EXPECT_DOUBLE_EQ(rmtdat.machining_time, 5.0);
+  timadd(1.0);
+  EXPECT_DOUBLE_EQ(rmtdat.machining_time, 5.5);
+}
+
+TEST_F(Motion, DiscalModes) {
+  rmtdat.last_axis[2] = 4.0;  // the spindle axis Z starts from its last position
+  const double a[3] = {3, 4, 10}, b[3] = {0, 0, 99};
+  double d;
+  discal(4, a, b, d);
+  EXPECT_DOUBLE_EQ(d, 5.0);
+  discal(5, a, b, d);
+  EXPECT_DOUBLE_EQ(d, std::sqrt(9.0 + 16.0 + 36.0));
+  discal(3, a, b, d);
+  EXPECT_DOUBLE_EQ(d, 6.0);
+  EXPECT_DOUBLE_EQ(rmtdat.move_length, 6.0);
+  I(1032) = 2;  // no third axis in linear moves
+  discal(0, a, b, d);
+  EXPECT_DOUBLE_EQ(d, 5.0);
+}
+
+TEST_F(Motion, PointsTakeThePreviousToolAxisAndPartialPointIsDropped) {
+  record(3, {0, 0, 0});
+  EXPECT_TRUE(sink.nc.empty());  // a FROM writes no block
+  EXPECT_EQ(M(50), 0.0);
+  record(5, {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0, 0, 6, 0, 0});
+  EXPECT_EQ(blocks().size(), 6u);
+  EXPECT_EQ(imtdat.point_index, 0);
+  EXPECT_EQ(rmtdat.prev_cl_point[5], 1.0);
+  sink.nc.clear();
+  record(5, {7, 0, 0, 8, 0});
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].n, 7);
+  EXPECT_EQ(blocks(), std::vector<std::string>({"N0070X7."}));
+  // No reals: nothing is written, the record flags are still cleared.
+  lmtdat.rapid = 1;
+  record(5, {});
+  EXPECT_EQ(lmtdat.rapid, 0);
+}
+
+TEST_F(Motion, FromSetsHomeAndLatheTakesOnlyTheFirst) {
+  record(3, {1, 2, 3});
+  EXPECT_EQ(M(50), 1.0);
+  EXPECT_EQ(M(52), 3.0);
+  EXPECT_EQ(rppmsc.at(runflag::kHomePoint + 1), 2.0);
+  record(5, {1, 2, 4});  // only Z changes from the FROM point
+  EXPECT_EQ(blocks(), std::vector<std::string>({"N0010G01Z4.F10."}));
+  // On a lathe a second FROM changes nothing.
+  intdat(0);
+  I(1) = 0;
+  I(6) = 0;
+  lmtdat.from_seen = 0;
+  record(3, {1, 1, 0});
+  record(3, {5, 5, 0});
+  EXPECT_EQ(M(50), 1.0);
+  EXPECT_EQ(rmtdat.from_point[0], 1.0);
+}
+
+TEST_F(Motion, RapidSubstitutionAndThreadsNeverRapid) {
+  I(1645) = 1;
+  M(1) = M(2) = 400.0;
+  record(3, {0, 0, 0});
+  L(1) = 0;
+  record(5, {1, 0, 0});
+  EXPECT_EQ(blocks(), std::vector<std::string>({"N0010G00X1."}));
+  lppmsc.at(runflag::kFeedPerRevolution) = 1;  // not with feed per revolution
+  record(5, {2, 0, 0});
+  EXPECT_EQ(blocks().back(), "N0020G01X2.F400.");
+}
+
+TEST_F(Motion, LimitMessagesLeaveTheValue) {
+  M(28) = 5.0;   // X maximum
+  M(33) = -3.0;  // Z minimum
+  record(3, {0, 0, 0});
+  record(5, {6, 0, -4});
+  ASSERT_EQ(sink.messages.size(), 2u);
+  EXPECT_EQ(sink.messages[0].n, 43);
+  EXPECT_EQ(sink.messages[1].n, 48);
+  EXPECT_EQ(blocks(), std::vector<std::string>({"N0010G01X6.Z-4.F10."}));
+  EXPECT_EQ(xcomon.cur(1), 6.0);
+}
+
+TEST_F(Motion, BadAxisOrderStillWritesTheMove) {
+  I(1032) = 0;
+  record(3, {0, 0, 0});
+  record(5, {1, 2, 3});
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].n, 8);
+  EXPECT_EQ(blocks(), std::vector<std::string>({"N0010G01X1.Y2.Z3.F10."}));
+}
+
+}  // namespace
