@@ -20,7 +20,6 @@ void stop() { unbuilt_handler("stop"); }
 void opstop() { unbuilt_handler("opstop"); }
 void helix() { unbuilt_handler("helix"); }
 void rapid() { unbuilt_handler("rapid"); }
-void swtch() { unbuilt_handler("swtch"); }
 void rtrct() { unbuilt_handler("rtrct"); }
 void powr() { unbuilt_handler("powr"); }
 void fflush() { unbuilt_handler("fflush"); }
@@ -29,9 +28,7 @@ void zero() { unbuilt_handler("zero"); }
 void usersb() { unbuilt_handler("usersb"); }
 void reset() { unbuilt_handler("reset"); }
 void gohome(int32_t&) { unbuilt_handler("gohome"); }
-void stmode(int32_t&) { unbuilt_handler("stmode"); }
 void tmark() { unbuilt_handler("tmark"); }
-void cutcom() { unbuilt_handler("cutcom"); }
 void fedrat() { unbuilt_handler("fedrat"); }
 void delay() { unbuilt_handler("delay"); }
 void air() { unbuilt_handler("air"); }
@@ -56,14 +53,12 @@ void scycle() { unbuilt_handler("scycle"); }
 void clrsrf() { unbuilt_handler("clrsrf"); }
 void slowdn() { unbuilt_handler("slowdn"); }
 void units() { unbuilt_handler("units"); }
-void rotate() { unbuilt_handler("rotate"); }
 void lintol() { unbuilt_handler("lintol"); }
 void safety() { unbuilt_handler("safety"); }
 void clamp() { unbuilt_handler("clamp"); }
 void load() { unbuilt_handler("load"); }
 void stan() { unbuilt_handler("stan"); }
 void op() { unbuilt_handler("op"); }
-void set(int32_t&) { unbuilt_handler("set"); }
 void timesb() { unbuilt_handler("timesb"); }
 void tstock() { unbuilt_handler("tstock"); }
 void macall() { unbuilt_handler("macall"); }
@@ -72,4 +67,3 @@ void macnd() { unbuilt_handler("macnd"); }
 void stloop() { unbuilt_handler("stloop"); }
 void ndlpsb() { unbuilt_handler("ndlpsb"); }
 void selct() { unbuilt_handler("selct"); }
-void pp_mach(int32_t&) { unbuilt_handler("pp_mach"); }
