@@ -11,6 +11,7 @@
 #include "post/run/dispatch.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
+#include "post/run/run_sink.h"
 #include "syss/shar/text_helpers.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr int kListingColumns = 132;
 void contrl(int32_t& status) {
   status = 0;
   cl_look_ahead_connect();
-  set_block_sink(&file_block_sink());
+  run_sink_connect();
   while (contrl_record(status) && status == 0) {
   }
 }

@@ -1,6 +1,6 @@
 // The motion processor's routines that the CL record input, the record loop and the
-// dispatcher call. Until the motion processor is in the tree, motion_placeholders.cpp
-// stands in for them.
+// dispatcher call. pp_motion and untv3 are the motion processor's (post/motion); agicut
+// and nrbmot are stood in for by motion_placeholders.cpp until their modules land.
 #pragma once
 
 #include <cstdint>

@@ -256,6 +256,9 @@ extern "C" int MAIN__() {
   }
   intchr();
   intdat(0);
+  // What a machine-data load does after its records (column layout, run-time tables), as
+  // for a machine data file that changes nothing; the settings then act as machine data.
+  mdf_after_load();
   rclrdt.length_factor = 1.0;
   int rc = 0;
   const std::string mode = args.empty() ? "" : args[0];

@@ -179,6 +179,10 @@ extern "C" int MAIN__() {
   sys_ftn_init_main();
   intchr();
   intdat(0);
+  // No listing and no console messages: the driver prints the messages it recorded.
+  I(749) = 0;
+  L(435) = 0;
+  L(436) = 0;
   const char* args[64];
   int count = 0;
   for (int32_t i = 1; count < 64; ++i) {

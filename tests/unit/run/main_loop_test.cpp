@@ -27,7 +27,7 @@ class ContrlTest : public RunTest {
 TEST_F(ContrlTest, StartupCodesBeforeEveryRecordButPartno) {
   I(821) = 3;  // PARTNO ignored silently
   ClFile f;
-  f.post(1045).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).post(1045).fini();
+  f.post(1045).post(11).post(1045).fini();  // code 11 is ignored silently by default
   f.open("startup.clf");
   ASSERT_EQ(lclrdt.startup_pending, 1);
   codes_off();
@@ -36,18 +36,18 @@ TEST_F(ContrlTest, StartupCodesBeforeEveryRecordButPartno) {
   EXPECT_FALSE(code_on(120));
   EXPECT_FALSE(code_on(116));
   EXPECT_EQ(iclrdt.major_word, 70);
-  EXPECT_TRUE(contrl_record(status));  // the motion after it: the codes
+  EXPECT_TRUE(contrl_record(status));  // the record after it: the codes
   EXPECT_TRUE(code_on(120));
   EXPECT_TRUE(code_on(116));
   EXPECT_EQ(code_on(430), I(3473 + 430) == 1);  // when valid
   codes_off();
   EXPECT_TRUE(contrl_record(status));  // the second PARTNO: none again
   EXPECT_FALSE(code_on(120));
-  EXPECT_EQ(calls(), Calls{"pp_motion subtype 5 points/3"});
   // FINI (I(8008) = 0: no end of program) gets them and ends the loop.
   EXPECT_FALSE(contrl_record(status));
   EXPECT_TRUE(code_on(120));
   EXPECT_EQ(status, 0);
+  EXPECT_TRUE(nc().empty());
 }
 
 TEST_F(ContrlTest, StartupCodesAgainWhenTheStartIsPendingAgain) {
@@ -91,7 +91,7 @@ TEST_F(ContrlTest, NoStartupCodesOnceTheStartLinesAreWritten) {
 }
 
 TEST_F(ContrlTest, FirstBlockCarriesTheStartupCodes) {
-  // PARTNO ignored, a motion (stand-in: no block), FINI with the end code: the first block
+  // PARTNO ignored, a word ignored silently, FINI with the end code: the first block
   // written is the end block, after the start-of-program line, with G70 and G90 switched
   // on before the records (one G code a block by default: G70 alone, then G90 with M02).
   I(821) = 3;
@@ -101,9 +101,9 @@ TEST_F(ContrlTest, FirstBlockCarriesTheStartupCodes) {
   I(750) = 1;
   M(24) = 0.0;
   ClFile f;
-  f.post(1045).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).fini();
+  f.post(1045).post(11).fini();
   f.open("first.clf");
-  EXPECT_EQ(run(), (Calls{"pp_motion subtype 5 points/3"}));
+  EXPECT_EQ(run(), Calls{});
   EXPECT_EQ(nc(), (Calls{"%<CR><LF>", "G70<CR><LF>", "G90M02<CR><LF>"}));
   EXPECT_EQ(lclrdt.startup_pending, 0);
 }
@@ -127,8 +127,11 @@ TEST_F(ContrlTest, WireEdmCompensationStartGoesWithTheNextMotion) {
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(5000, 5, {V(0), V(0), V(4), V(5), V(6)}).fini();
   f.open("agicut.clf");
-  EXPECT_EQ(run(), (Calls{"agicut(1)", "pp_motion subtype 5 points/3"}));
+  // The first motion goes to the compensation start (stand-in: no block), the second to
+  // the motion processor, which writes it.
+  EXPECT_EQ(run(), (Calls{"agicut(1)"}));
   EXPECT_EQ(lppmsc.at(kLppmscCompensationStartPending), 0);
+  EXPECT_FALSE(nc().empty());
 }
 
 TEST_F(ContrlTest, OtherCompensationKindsTakeTheMotionPath) {
@@ -139,7 +142,8 @@ TEST_F(ContrlTest, OtherCompensationKindsTakeTheMotionPath) {
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).fini();
   f.open("noagicut.clf");
-  EXPECT_EQ(run(), Calls{"pp_motion subtype 5 points/3"});
+  EXPECT_EQ(run(), Calls{});
+  EXPECT_FALSE(nc().empty());  // the motion processor's block
 }
 
 TEST_F(ContrlTest, FiniEndsTheLoopAndTheRecordsAfterItAreNotRead) {
