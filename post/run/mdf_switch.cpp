@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,9 @@ __attribute__((weak)) void swread(int32_t mode, int32_t& status) {
   cmsg mdf;
   std::string scratch;
   if (ends_with_mdfa(name)) {
-    scratch = "/tmp/vnrx_switch_" + std::to_string(::getpid()) + ".mdf";
+    const char* dir = std::getenv("VNRX_TMP_DIR");
+    scratch = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") + "/vnrx_switch_" +
+              std::to_string(::getpid()) + ".mdf";
     ::unlink(scratch.c_str());
     mdfa2b(cmsg_to_padded(name, 132), cmsg_to_padded(scratch, 132));
     cmsg_ftn_convert_char_to_cmsg(scratch, 132, mdf);

@@ -14,6 +14,7 @@
 #include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "include/motion_state.h"
+#include "include/output_state.h"
 #include "post/motion/motion.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
@@ -114,11 +115,13 @@ void rotate() {
   if (I(2159) == 1) L(892 + 17) = 1;
   if (I(2160) == 1) L(892 + 18) = 1;
 
-  // 6. Output by the kind of table.
+  // 6. Output by the kind of table. The rotary word takes the target angle here; the
+  // motion processor's rotary-word preparation (rotset) refines it once it is built.
   switch (I(983)) {
     case 1:
       if (L(687) != 0) stevnt(8, 0, C_view(411));
       L(892 + 16 + a) = 1;
+      xcomon.cur(16 + a) = target;
       if (I(1 + a) == 0) lmtdat.rapid = 1;
       if (!lmtdat.lock[a - 1]) {
         cut_at_limit(a);
@@ -130,6 +133,7 @@ void rotate() {
     case 3: case 5: case 6: rotsel(a); break;
     case 4:
       L(892 + 16 + a) = 1;
+      xcomon.cur(16 + a) = target;
       rotset(a);
       code_block(16 + a, 16 + a, 411);
       break;
