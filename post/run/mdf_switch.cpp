@@ -28,8 +28,33 @@
 #include "syss/shar/cmsg.h"
 #include "syss/shar/text_helpers.h"
 
+// The switch reader and the file locator come from post/run/switches and locator; until
+// they are in the tree, the stand-ins below take their place.
+#if __has_include("post/run/switches.h") && __has_include("post/run/locator.h")
+#include "post/run/locator.h"
+#include "post/run/switches.h"
+#define VNRX_SWITCH_READER_PRESENT 1
+#else
 void pp02(const cmsg& name_in, cmsg& name_out, int32_t& status);
+#endif
 
+namespace {
+std::string trimmed(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+[[maybe_unused]] bool ends_with_mdfa(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string tail = name.substr(name.size() - 5);
+  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return tail == ".mdfa";
+}
+}  // namespace
+
+#ifndef VNRX_SWITCH_READER_PRESENT
 // STAND-IN for the file locator (the switches work brings the real one): the name as
 // given, when it is a readable, non-empty regular file. -1 not found, -5 empty or a
 // directory.
@@ -42,21 +67,6 @@ __attribute__((weak)) void pp02(const cmsg& name_in, cmsg& name_out, int32_t& st
   status = 0;
 }
 
-namespace {
-std::string trimmed(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
-bool ends_with_mdfa(const std::string& name) {
-  if (name.size() < 5) return false;
-  std::string tail = name.substr(name.size() - 5);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return tail == ".mdfa";
-}
-}  // namespace
 
 // STAND-IN for the switch reader's modes 1 and 2 (the switches work brings the real one):
 // loads the machine data file named in file2 (mode 1) or again the one loaded at the start
@@ -90,6 +100,7 @@ __attribute__((weak)) void swread(int32_t mode, int32_t& status) {
   headr2.line_counter = I(136);
   prnter(line);
 }
+#endif  // VNRX_SWITCH_READER_PRESENT
 
 namespace {
 // The items MACH keeps across the reload.
