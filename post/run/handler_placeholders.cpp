@@ -15,10 +15,4 @@ void unbuilt_handler(const char* name) {
 }
 }  // namespace
 
-void swtch() { unbuilt_handler("swtch"); }
-void stmode(int32_t&) { unbuilt_handler("stmode"); }
-void cutcom() { unbuilt_handler("cutcom"); }
-void rotate() { unbuilt_handler("rotate"); }
 void op() { unbuilt_handler("op"); }
-void set(int32_t&) { unbuilt_handler("set"); }
-void pp_mach(int32_t&) { unbuilt_handler("pp_mach"); }

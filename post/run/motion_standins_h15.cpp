@@ -36,5 +36,3 @@ STANDIN void cdrill() { placeholder_note("cdrill"); }
 STANDIN void cybore() { placeholder_note("cybore"); }
 STANDIN void cyctap() { placeholder_note("cyctap"); }
 STANDIN void punset(int32_t mode) { placeholder_note("punset(" + std::to_string(mode) + ")"); }
-STANDIN void stmill(int32_t&) { placeholder_note("stmill"); }
-STANDIN void stturn(int32_t&) { placeholder_note("stturn"); }

@@ -10,10 +10,15 @@
 #   status        expected exit status (default 0)
 #   setup.sh      optional preparation, run in the work directory with bash before the program
 #   check.sh      optional further checks, run in the work directory with bash
+#   pending       a case that cannot run yet: its text says why; the case is reported skipped
 # In every file the token @WORK@ stands for the work directory and @BIN@ for the programs.
 set -u
 case_dir=$1
 bin_dir=$2
+if [ -f "$case_dir/pending" ]; then
+  echo "pending: $(cat "$case_dir/pending")"
+  exit 77
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tmp"

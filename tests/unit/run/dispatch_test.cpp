@@ -49,7 +49,7 @@ TEST_F(PpcomTest, HandlingItemsAndTheHandlerTable) {
       {"JAWS handled", 1093, 869, 1, {}},
       {"handled but no row", 20, 771, 1, {refused}},
       {"item 4 refuses as 2 does", 2, 753, 4, {refused}},
-      {"MACH without its item", 1199, 0, 0, {"unbuilt handler pp_mach", refused}},
+      {"MACH without its item", 1199, 0, 0, {refused}},
       {"above 126", 1300, 0, 0, {refused}},
       {"reduces below 1", 500, 0, 0, {refused}},
       {"code 0", 0, 0, 0, {refused}},
