@@ -144,7 +144,7 @@ void print_state() {
                   std::to_string(ispndt.range) + " speed " + real_text(rspndt.word_value) + " S " +
                   real_text(rspndt.rpm) + " V " + real_text(rspndt.surface_speed) + " R(899) " + real_text(R(899)) +
                   " R(941) " + real_text(R(941)));
-  state_line("  part " + real_text(rmtdat.cl_point[0]) + " " + real_text(rmtdat.cl_point[1]) + " reference " +
+  state_line("  cl point " + real_text(rmtdat.cl_point[0]) + " " + real_text(rmtdat.cl_point[1]) + " reference " +
                   real_text(rmtdat.from_point[0]) + " " + real_text(rmtdat.from_point[1]) + " limits X " +
                   real_text(M(28)) + " " + real_text(M(29)) + " Y " + real_text(M(30)) + " " + real_text(M(31)));
   std::string table = "  table " + std::to_string(I(984)) + ":";
