@@ -11,7 +11,7 @@
 // Run counters and modes: rows of elements whose fields the post commands and the motion
 // processor define by element number (1-based).
 constexpr int kIppmscSize = 100;
-constexpr int kLppmscSize = 150;
+constexpr int kLppmscSize = 160;
 constexpr int kRppmscSize = 500;
 
 struct ippmsc_area {

@@ -24,9 +24,9 @@
 #include "post/run/placeholder_log.h"
 
 namespace cutflag {
-constexpr int kRegisterPending = 145;
-constexpr int kLeadOutDue = 146;
-constexpr int kShortPath = 147;
+constexpr int kRegisterPending = 150;
+constexpr int kLeadOutDue = 151;
+constexpr int kShortPath = 152;
 }  // namespace cutflag
 
 // STAND-IN for the I, J start-up of compensation kind 2 (the compensation-vector work of

@@ -23,8 +23,9 @@
 #include "post/run/handlers.h"
 
 namespace setflag {
-constexpr int kAdjustOff = 148;
-constexpr int kWireHeightSet = 149;
+// ADJUST,OFF is the motion processor's own flag; the wire height is SET's.
+constexpr int kAdjustOff = runflag::kAdjustOff;
+constexpr int kWireHeightSet = 153;
 }  // namespace setflag
 
 void adjst();
