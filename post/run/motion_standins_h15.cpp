@@ -18,19 +18,6 @@
 
 #define STANDIN __attribute__((weak))
 
-namespace {
-std::string num(double v) {
-  std::string s = std::to_string(v);
-  while (s.size() > 1 && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
-}  // namespace
-
-
-
-
-
 STANDIN void cyparm() { placeholder_note("cyparm"); }
 STANDIN void cdrill() { placeholder_note("cdrill"); }
 STANDIN void cybore() { placeholder_note("cybore"); }
