@@ -1,0 +1,7 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X3.F10.<CR><LF>
+Z-10.<CR><LF>
+X6.<CR><LF>
+G00X4.Z5.<CR><LF>

@@ -1,0 +1,8 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X6.Y.Z.F10.<CR><LF>
+X-6.Y-5.Z-4.<CR><LF>
+X5.Y4.Z3.<CR><LF>
+X1.Y4.5<CR><LF>
+Y1.Z4.<CR><LF>

@@ -1,0 +1,9 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G00X1.Y2.<CR><LF>
+Z.<CR><LF>
+G01Z-1.F10.<CR><LF>
+G00Z10.<CR><LF>
+X4.Y6.<CR><LF>
+X1.Y2.<CR><LF>

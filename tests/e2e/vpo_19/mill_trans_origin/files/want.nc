@@ -1,0 +1,6 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X10.F10.<CR><LF>
+X1.Y2.Z3.<CR><LF>
+Y1.Z1.<CR><LF>
