@@ -106,6 +106,36 @@ int32_t pre_read(CfiFcb& f, int32_t remaining) {
   return 0;
 }
 
+// The open channel of the given kind with no error stored on it; else nullptr, with the
+// status to return.
+CfiFcb* line_channel(int32_t chan, int32_t kind, int32_t& status) {
+  CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr || f->kind != kind) {
+    status = CFI_FILE_NOT_OPEN;
+    return nullptr;
+  }
+  if (f->error_state < 0) {
+    status = f->error_state;
+    return nullptr;
+  }
+  return f;
+}
+
+// One line of a text channel or one record of a record channel, at most the channel's line
+// limit: its length, 0 at end of file.
+void read_line(int32_t chan, int32_t kind, int32_t& length, char* buffer, int32_t& status) {
+  CfiFcb* f = line_channel(chan, kind, status);
+  if (f == nullptr) return;
+  int32_t n = udRead(f->os_slot, f->max_line, buffer);
+  if (n < 0) {
+    if (n == CFI_END_OF_FILE) length = 0;
+    status = store(*f, n);
+    return;
+  }
+  length = n;
+  status = 0;
+}
+
 }  // namespace
 
 int32_t fmFlush(CfiFcb& f) {
@@ -628,35 +658,12 @@ void fm1311(const int32_t& chan, const int32_t position[2], int32_t& status) {
 
 // Text lines.
 void fm1110(const int32_t& chan, int32_t& length, char* buffer, int32_t& status) {
-  CfiFcb* f = cfi_channel(chan);
-  if (f == nullptr || f->kind != 2) {
-    status = CFI_FILE_NOT_OPEN;
-    return;
-  }
-  if (f->error_state < 0) {
-    status = f->error_state;
-    return;
-  }
-  int32_t n = udRead(f->os_slot, f->max_line, buffer);
-  if (n < 0) {
-    if (n == CFI_END_OF_FILE) length = 0;
-    status = store(*f, n);
-    return;
-  }
-  length = n;
-  status = 0;
+  read_line(chan, 2, length, buffer, status);
 }
 
 void fm1210(const int32_t& chan, const int32_t& length, const char* text, int32_t& status) {
-  CfiFcb* f = cfi_channel(chan);
-  if (f == nullptr || f->kind != 2) {
-    status = CFI_FILE_NOT_OPEN;
-    return;
-  }
-  if (f->error_state < 0) {
-    status = f->error_state;
-    return;
-  }
+  CfiFcb* f = line_channel(chan, 2, status);
+  if (f == nullptr) return;
   if (length < -1) {
     status = CFI_BAD_PARAMETER;
     return;
@@ -733,35 +740,12 @@ void fm1221(const int32_t& chan, const int32_t& block, const int32_t& count, con
 
 // Records of a record channel.
 void fm1130(const int32_t& chan, int32_t& length, char* buffer, int32_t& status) {
-  CfiFcb* f = cfi_channel(chan);
-  if (f == nullptr || f->kind != 4) {
-    status = CFI_FILE_NOT_OPEN;
-    return;
-  }
-  if (f->error_state < 0) {
-    status = f->error_state;
-    return;
-  }
-  int32_t n = udRead(f->os_slot, f->max_line, buffer);
-  if (n < 0) {
-    if (n == CFI_END_OF_FILE) length = 0;
-    status = store(*f, n);
-    return;
-  }
-  length = n;
-  status = 0;
+  read_line(chan, 4, length, buffer, status);
 }
 
 void fm1230(const int32_t& chan, const int32_t& length, const char* data, int32_t& status) {
-  CfiFcb* f = cfi_channel(chan);
-  if (f == nullptr || f->kind != 4) {
-    status = CFI_FILE_NOT_OPEN;
-    return;
-  }
-  if (f->error_state < 0) {
-    status = f->error_state;
-    return;
-  }
+  CfiFcb* f = line_channel(chan, 4, status);
+  if (f == nullptr) return;
   if (f->access == 1) {
     status = CFI_NO_WRITE_ACCESS;
     return;
