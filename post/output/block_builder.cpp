@@ -2,6 +2,7 @@
 // codes into the block image, the listing line with its value columns, and writing the
 // block to the NC output and the listing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -194,6 +195,12 @@ void value_columns(int from, int to, const char* text, int text_length) {
   }
 }
 
+constexpr std::array<char, 512> kBlankRun = [] {
+  std::array<char, 512> a{};
+  a.fill(' ');
+  return a;
+}();
+
 // The column of the last character of the image that is neither a blank nor a NUL, 0
 // when there is none. A typical block fills only its first few dozen columns, so the
 // blank tail is skipped 32 columns at a time; only the chunk holding the last character
@@ -206,7 +213,14 @@ int used_length(const char* image, int& blank_from) {
     std::memcpy(w, p, sizeof w);
     return ((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) == 0;
   };
+  // Long runs are compared with memcmp first, which does many columns an instruction;
+  // every step is a multiple of 32 columns, so blank_from comes out the same.
+  auto blank_run = [](const char* p, int length) {
+    return std::memcmp(p, kBlankRun.data(), static_cast<size_t>(length)) == 0;
+  };
   int c = kBlockImageLength;
+  while (c >= 512 && blank_run(image + c - 512, 512)) c -= 512;
+  while (c >= 128 && blank_run(image + c - 128, 128)) c -= 128;
   while (c >= 32 && blank_chunk(image + c - 32)) c -= 32;
   blank_from = c;
   for (; c >= 1; --c)
@@ -347,6 +361,8 @@ void output(int32_t mode) {
       changed[r - 1] = apply_axis_rules(r);
       if (put(r, first)) any = true;
     } else {
+      // The codes follow the words: with none of them on, the rest of the walk is idle.
+      if (e == kNumRegisters + 1 && function_codes_all_off()) break;
       const int n = e - kNumRegisters;
       // Few codes are due in a block: a run of codes none of which is on is passed over
       // whole, which is what testing each of them would do.
@@ -421,7 +437,7 @@ void output(int32_t mode) {
 
 void gmsort() {
   int n_g = 0, n_m = 0;
-  {
+  if (!function_codes_all_off()) {
     // Counted without branches, one straight pass over the three code tables.
     const int32_t* valid = &I(3473 + 1);
     const int32_t* active = &I(5273 + 1);

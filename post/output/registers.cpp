@@ -1,7 +1,9 @@
 // Output registers and function codes: rounding, marking the due registers, switching
 // codes on by their group rules, event names, absolute and incremental output, forced
 // words, the synchronisation number and the circle-centre words.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "include/machine_data.h"
@@ -90,6 +92,24 @@ double rnd(double value, int32_t n) {
   return std::round(t) / s;
 }
 
+namespace {
+
+// setup rounds both values of every register of a move, and most registers keep them
+// from one block to the next. Each register remembers the pair of values it last rounded
+// (as bit patterns), the decimals and the diameter rule, and what came out: the same pair
+// under the same rules gives the same result without rounding again.
+struct RoundedPair {
+  uint64_t cur_in = 0, out_in = 0;
+  double cur_res = 0.0, out_res = 0.0;
+  int32_t decimals = 0;
+  bool diameter = false;
+  bool differs = false;
+  bool valid = false;
+};
+RoundedPair rounded_pairs[kNumRegisters];
+
+}  // namespace
+
 void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > last || first < 0 || last > kNumRegisters) return;
   if (first > 0 && last > 0) {
@@ -98,21 +118,41 @@ void setup(int32_t first, int32_t last, int32_t flag) {
       const int d = I(213 + r);
       double& cur = xcomon.cur(r);
       double& out = xcomon.out(r);
-      double a, b;
-      if (diameter_register(r)) {
-        a = rnd(cur * 2.0, d);
-        b = rnd(out * 2.0, d);
-        cur = a / 2.0;
-        out = b / 2.0;
-      } else {
-        a = cur = rnd(cur, d);
-        b = out = rnd(out, d);
+      const bool diameter = diameter_register(r);
+      const uint64_t cur_in = std::bit_cast<uint64_t>(cur);
+      const uint64_t out_in = std::bit_cast<uint64_t>(out);
+      RoundedPair& memo = rounded_pairs[r - 1];
+      if (!memo.valid || memo.cur_in != cur_in || memo.out_in != out_in || memo.decimals != d ||
+          memo.diameter != diameter) {
+        double a, b;
+        if (diameter) {
+          a = rnd(cur * 2.0, d);
+          b = rnd(out * 2.0, d);
+          memo.cur_res = a / 2.0;
+          memo.out_res = b / 2.0;
+        } else {
+          a = memo.cur_res = rnd(cur, d);
+          b = memo.out_res = rnd(out, d);
+        }
+        const double e = power_of_ten(-(d + 2));
+        memo.differs = e / 10.0 + std::fabs(a - b) >= e;
+        memo.cur_in = cur_in;
+        memo.out_in = out_in;
+        memo.decimals = d;
+        memo.diameter = diameter;
+        memo.valid = true;
       }
-      const double e = power_of_ten(-(d + 2));
-      if (e / 10.0 + std::fabs(a - b) >= e) L(892 + r) = 1;
+      cur = memo.cur_res;
+      out = memo.out_res;
+      if (memo.differs) L(892 + r) = 1;
     }
   }
   if (flag == 1) gmsort();
+}
+
+bool function_codes_all_off() {
+  static constexpr int32_t kAllOff[600] = {};
+  return std::memcmp(&I(5273 + 1), kAllOff, sizeof kAllOff) == 0;
 }
 
 void flgset(int32_t n, int32_t force) {
@@ -127,8 +167,9 @@ void flgset(int32_t n, int32_t force) {
   if (I(3473 + n) != 1) return;
   if (in_force > 0 && in_force <= 600 && I(5273 + in_force) == 1) force = 1;
   // Every other code of the group goes off. The loop runs over all codes without a test
-  // of n (n keeps its state), so that it compiles to a straight vector pass.
-  {
+  // of n (n keeps its state), so that it compiles to a straight vector pass; with no code
+  // on there is nothing to switch off.
+  if (!function_codes_all_off()) {
     const int32_t kept = I(5273 + n);
     const int32_t* group = &I(2173 + 1);
     int32_t* active = &I(5273 + 1);
