@@ -546,14 +546,18 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data) {
       if (std::fputs("\f\n", f) == EOF) return udMapErrno(errno);
       return 0;
     }
-    int32_t start = 0;
-    for (int32_t i = 0; i <= count; ++i) {
-      if (i == count || data[i] == '\0' || data[i] == '\n') {
-        if (i > start && std::fwrite(data + start, 1, static_cast<size_t>(i - start), f) !=
-                             static_cast<size_t>(i - start))
-          return udMapErrno(errno);
-        start = i + 1;
-      }
+    // A NUL or a line feed in the text ends a piece: the pieces go out joined, without it.
+    const char* p = data;
+    const char* const end = data + (count > 0 ? count : 0);
+    while (p < end) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = lf != nullptr ? lf : end;
+      const char* nul = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(stop - p)));
+      if (nul != nullptr) stop = nul;
+      const size_t piece = static_cast<size_t>(stop - p);
+      if (piece > 0 && std::fwrite(p, 1, piece, f) != piece) return udMapErrno(errno);
+      if (stop == end) break;
+      p = stop + 1;
     }
     if (putc_unlocked('\n', f) == EOF) return udMapErrno(errno);
     return 0;
