@@ -108,6 +108,18 @@ bool apply_axis_rules(int r) {
   return changed;
 }
 
+// The messages given while words and codes are laid into the image, counted: the walk
+// of output relies on nothing else happening between two words (see output).
+unsigned word_messages = 0;
+void word_message(int32_t n, int32_t field) {
+  ++word_messages;
+  block_sink().message(n, field);
+}
+
+// Set by gmsort just before it has output write the block, when it found no code on and
+// nothing changed the codes since: output need not look at the codes again.
+bool codes_known_off = false;
+
 bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
@@ -142,7 +154,7 @@ bool put_word(int r) {
     int32_t total = I(138 + r);
     int32_t overflow = 0;
     xlrcs(magnitude, total, d, I(288 + r), L(11 + r), field, overflow);
-    if (overflow) block_sink().message(81, r);
+    if (overflow) word_message(81, r);
     int a = 0, b = std::clamp(static_cast<int>(total), 0, 12);
     while (a < b && field[a] == ' ') ++a;
     while (b > a && field[b - 1] == ' ') --b;
@@ -161,7 +173,7 @@ bool put_word(int r) {
   if (start > end) return false;
   bool over = false;
   for (int c = start; c <= end; ++c) over = over || image[c - 1] != ' ';
-  if (over) block_sink().message(77, 0);
+  if (over) word_message(77, 0);
   std::memcpy(&image[start - 1], word, static_cast<size_t>(end - start + 1));
   return true;
 }
@@ -181,7 +193,7 @@ bool put_code(int n) {
     }
   }
   // No room anywhere: the code is dropped rather than written over another word.
-  block_sink().message(77, 0);
+  word_message(77, 0);
   return false;
 }
 
@@ -205,7 +217,8 @@ constexpr std::array<char, 512> kBlankRun = [] {
 // when there is none. A typical block fills only its first few dozen columns, so the
 // blank tail is skipped 32 columns at a time; only the chunk holding the last character
 // is looked at column by column.
-// blank_from is set to the 0-based start of the tail that holds nothing but blanks.
+// blank_from is set to the 0-based start of the tail that holds nothing but blanks; on
+// entry it is where that tail began in the last block.
 int used_length(const char* image, int& blank_from) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   auto blank_chunk = [](const char* p) {
@@ -219,6 +232,10 @@ int used_length(const char* image, int& blank_from) {
     return std::memcmp(p, kBlankRun.data(), static_cast<size_t>(length)) == 0;
   };
   int c = kBlockImageLength;
+  // Blocks tend to be as long as the one before: the tail from where that one's blank
+  // tail began is tested first, in one go.
+  if (blank_from >= 0 && blank_from < c && (c - blank_from) % 32 == 0 && blank_run(image + blank_from, c - blank_from))
+    c = blank_from;
   while (c >= 512 && blank_run(image + c - 512, 512)) c -= 512;
   while (c >= 128 && blank_run(image + c - 128, 128)) c -= 128;
   while (c >= 32 && blank_chunk(image + c - 32)) c -= 32;
@@ -335,7 +352,12 @@ std::string_view listing_text(int32_t w) {
 }
 
 void output(int32_t mode) {
-  if (lclrdt.startup_pending) initsb();
+  bool codes_off = codes_known_off;
+  codes_known_off = false;
+  if (lclrdt.startup_pending) {
+    initsb();
+    codes_off = false;
+  }
   if (L(690) || L(691)) supres();
 
   double kept[kNumRegisters];
@@ -346,23 +368,36 @@ void output(int32_t mode) {
       if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
   };
 
+  // The words due: once all of them are placed, the rest of the word entries would only
+  // be passed over, as laying a word in changes no output flag. A message given meanwhile
+  // could, so after one the walk goes on to the end.
+  int words_due = 0;
+  for (int r = 1; r <= kNumRegisters; ++r) words_due += (L(892 + r) != 0) & (I(878 + r) == 1);
+  words_due -= (L(892 + 46) != 0) & (I(878 + 46) == 1);
+  const unsigned messages_before = word_messages;
+
   int32_t first = 1;
   bool any = false;
   const int entries = word_order_length();
   for (int e = 1; e <= entries; ++e) {
     if (e <= kNumRegisters) {
+      if (words_due == 0 && word_messages == messages_before) {
+        e = kNumRegisters;  // on to the codes
+        continue;
+      }
       const int p = I(7223 + e);
       if (p < 1 || p > kEntries) continue;
       const int r = I(6548 + p);
       if (r < 1 || r > kNumRegisters || done[r - 1]) continue;
       if (!L(892 + r) || I(878 + r) != 1 || r == 46) continue;
       done[r - 1] = true;
+      --words_due;
       kept[r - 1] = xcomon.cur(r);
       changed[r - 1] = apply_axis_rules(r);
       if (put(r, first)) any = true;
     } else {
       // The codes follow the words: with none of them on, the rest of the walk is idle.
-      if (e == kNumRegisters + 1 && function_codes_all_off()) break;
+      if (e == kNumRegisters + 1 && (codes_off || function_codes_all_off())) break;
       const int n = e - kNumRegisters;
       // Few codes are due in a block: a run of codes none of which is on is passed over
       // whole, which is what testing each of them would do.
@@ -425,19 +460,20 @@ void output(int32_t mode) {
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 
+  std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
   for (int r = 1; r <= kNumRegisters; ++r) {
-    L(311 + r) = 0;
     if (!L(892 + r)) continue;
     if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
     xcomon.out(r) = xcomon.cur(r);
     L(892 + r) = 0;
   }
-  for (int k = 1; k <= kCodes; ++k) I(5273 + k) = 0;
+  std::memset(&I(5273 + 1), 0, kCodes * sizeof(int32_t));
 }
 
 void gmsort() {
   int n_g = 0, n_m = 0;
-  if (!function_codes_all_off()) {
+  const bool all_off = function_codes_all_off();
+  if (!all_off) {
     // Counted without branches, one straight pass over the three code tables.
     const int32_t* valid = &I(3473 + 1);
     const int32_t* active = &I(5273 + 1);
@@ -457,6 +493,8 @@ void gmsort() {
   const int last_g = n_g > 0 ? n_g - (blocks_g - 1) * max_g : 0;
   const int last_m = n_m > 0 ? n_m - (blocks_m - 1) * max_m : 0;
   int blocks = std::max(blocks_g, blocks_m);
+  // Only the last block is written: the codes stay as they were counted.
+  bool codes_unchanged = blocks <= 1;
 
   int share_g = 0, share_m = 0;
   while (blocks > 1) {
@@ -546,6 +584,7 @@ void gmsort() {
     const int32_t held_27 = L(892 + 27);
     L(892 + 27) = 0;
     output(1);
+    codes_unchanged = false;
     if (held >= 1 && held <= kCodes) I(5273 + held) = held_active;
     L(892 + 27) = held_27;
   }
@@ -559,5 +598,6 @@ void gmsort() {
     L(919) = 1;
   }
   L(795) = 0;
+  codes_known_off = all_off && codes_unchanged;
   output(1);
 }

@@ -1,6 +1,7 @@
 // Output registers and function codes: rounding, marking the due registers, switching
 // codes on by their group rules, event names, absolute and incremental output, forced
 // words, the synchronisation number and the circle-centre words.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -30,10 +31,12 @@ ClLookAhead* current_look_ahead = &empty_look_ahead;
 
 // The register is written doubled (a diameter): on a lathe register 2 with L(432) and 5
 // with L(692); on a production centre 1 with L(747), 2 with L(826) and 4 with L(692).
-bool diameter_register(int r) {
-  if (I(1) == 0) return (r == 2 && L(432)) || (r == 5 && L(692));
-  if (I(1) == 1 && I(1300) > 0) return (r == 1 && L(747)) || (r == 2 && L(826)) || (r == 4 && L(692));
-  return false;
+// As a mask: bit r for register r.
+uint32_t diameter_registers() {
+  auto bit = [](int r, int32_t on) { return on ? 1u << r : 0u; };
+  if (I(1) == 0) return bit(2, L(432)) | bit(5, L(692));
+  if (I(1) == 1 && I(1300) > 0) return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
+  return 0;
 }
 
 // 10^n for the decimals of a word and the change test, built once with the same pow
@@ -41,7 +44,7 @@ bool diameter_register(int r) {
 class PowersOfTen {
  public:
   static constexpr int kLow = -64, kHigh = 64;
-  PowersOfTen() {
+  [[gnu::noinline]] PowersOfTen() {
     for (int n = kLow; n <= kHigh; ++n) table_[n - kLow] = std::pow(10.0, n);
   }
   double operator()(int32_t n) const {
@@ -85,67 +88,103 @@ void add_tape_length(int32_t characters) {
   rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
 }
 
+namespace {
+// std::round (half away from zero) without the library call. Below 2^52 the conversion
+// to an integer truncates exactly and t - whole is exact; the sign is put back on, so
+// that a value that rounds to zero keeps the zero's sign as std::round gives it.
+double round_half_away(double t) {
+  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
+  double whole = static_cast<double>(static_cast<int64_t>(t));
+  const double fraction = t - whole;
+  if (fraction >= 0.5) whole += 1.0;
+  else if (fraction <= -0.5) whole -= 1.0;
+  return std::copysign(whole, t);
+}
+}  // namespace
+
 double rnd(double value, int32_t n) {
   const double s = power_of_ten(n);
   double t = value * s;
   t += value >= 0.0 ? 0.000001 : -0.000001;
-  return std::round(t) / s;
+  return round_half_away(t) / s;
 }
 
 namespace {
 
-// setup rounds both values of every register of a move, and most registers keep them
-// from one block to the next. Each register remembers the pair of values it last rounded
-// (as bit patterns), the decimals and the diameter rule, and what came out: the same pair
-// under the same rules gives the same result without rounding again.
+// The rounding and the change test of setup for one register.
 struct RoundedPair {
-  uint64_t cur_in = 0, out_in = 0;
-  double cur_res = 0.0, out_res = 0.0;
-  int32_t decimals = 0;
-  bool diameter = false;
-  bool differs = false;
-  bool valid = false;
+  double cur, out;
+  bool differs;
 };
-RoundedPair rounded_pairs[kNumRegisters];
+RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
+  RoundedPair p;
+  double a, b;
+  if (diameter) {
+    a = rnd(cur * 2.0, d);
+    b = rnd(out * 2.0, d);
+    p.cur = a / 2.0;
+    p.out = b / 2.0;
+  } else {
+    a = p.cur = rnd(cur, d);
+    b = p.out = rnd(out, d);
+  }
+  const double e = power_of_ten(-(d + 2));
+  p.differs = e / 10.0 + std::fabs(a - b) >= e;
+  return p;
+}
+
+// setup rounds both values of every register of a move, and most registers keep them
+// from one block to the next. Each register remembers the values setup left in it (as
+// bit patterns) under which decimals and diameter rule, and whether rounding those again
+// gives them back with the same change test. When they are still there, rounding would
+// change nothing, so it is not done.
+struct SettledPair {
+  uint64_t cur = 0, out = 0;
+  int32_t decimals = 0;
+  // kSettled, kDiameter (the rule the values were rounded under) and kDiffers.
+  uint32_t flags = 0;
+};
+constexpr uint32_t kSettled = 1, kDiameter = 2, kDiffers = 4;
+SettledPair settled_pairs[kNumRegisters];
+
+// Rounds register r under the given rule and notes whether the result is settled.
+[[gnu::noinline]] void settle_register(int r, int32_t d, uint32_t rule) {
+  double& cur = xcomon.cur(r);
+  double& out = xcomon.out(r);
+  SettledPair& m = settled_pairs[r - 1];
+  const bool diameter = rule != 0;
+  const RoundedPair once = round_pair(cur, out, d, diameter);
+  const RoundedPair twice = round_pair(once.cur, once.out, d, diameter);
+  m.cur = std::bit_cast<uint64_t>(once.cur);
+  m.out = std::bit_cast<uint64_t>(once.out);
+  m.decimals = d;
+  const bool settled = std::bit_cast<uint64_t>(twice.cur) == m.cur && std::bit_cast<uint64_t>(twice.out) == m.out &&
+                       twice.differs == once.differs;
+  m.flags = (settled ? kSettled : 0) | rule | (once.differs ? kDiffers : 0);
+  cur = once.cur;
+  out = once.out;
+}
+
+// Register r through setup; rule is kDiameter for a register written doubled, else 0.
+inline void setup_register(int r, uint32_t rule) {
+  const int32_t d = I(213 + r);
+  const SettledPair& m = settled_pairs[r - 1];
+  const uint64_t differ = (m.cur ^ std::bit_cast<uint64_t>(xcomon.cur(r))) |
+                          (m.out ^ std::bit_cast<uint64_t>(xcomon.out(r))) | static_cast<uint32_t>(m.decimals ^ d) |
+                          ((m.flags & (kSettled | kDiameter)) ^ (kSettled | rule));
+  if (differ != 0) settle_register(r, d, rule);
+  if (m.flags & kDiffers) L(892 + r) = 1;
+}
 
 }  // namespace
 
 void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > last || first < 0 || last > kNumRegisters) return;
   if (first > 0 && last > 0) {
-    for (int r = first; r <= last; ++r) {
-      if (r >= 31 && r <= 45) continue;  // the G and M words go out as codes
-      const int d = I(213 + r);
-      double& cur = xcomon.cur(r);
-      double& out = xcomon.out(r);
-      const bool diameter = diameter_register(r);
-      const uint64_t cur_in = std::bit_cast<uint64_t>(cur);
-      const uint64_t out_in = std::bit_cast<uint64_t>(out);
-      RoundedPair& memo = rounded_pairs[r - 1];
-      if (!memo.valid || memo.cur_in != cur_in || memo.out_in != out_in || memo.decimals != d ||
-          memo.diameter != diameter) {
-        double a, b;
-        if (diameter) {
-          a = rnd(cur * 2.0, d);
-          b = rnd(out * 2.0, d);
-          memo.cur_res = a / 2.0;
-          memo.out_res = b / 2.0;
-        } else {
-          a = memo.cur_res = rnd(cur, d);
-          b = memo.out_res = rnd(out, d);
-        }
-        const double e = power_of_ten(-(d + 2));
-        memo.differs = e / 10.0 + std::fabs(a - b) >= e;
-        memo.cur_in = cur_in;
-        memo.out_in = out_in;
-        memo.decimals = d;
-        memo.diameter = diameter;
-        memo.valid = true;
-      }
-      cur = memo.cur_res;
-      out = memo.out_res;
-      if (memo.differs) L(892 + r) = 1;
-    }
+    // Registers 31 to 45 are left out: the G and M words go out as codes.
+    const uint32_t diameters = diameter_registers();
+    for (int r = first; r <= std::min(last, 30); ++r) setup_register(r, ((diameters >> r) & 1u) != 0 ? kDiameter : 0);
+    for (int r = std::max(first, 46); r <= last; ++r) setup_register(r, 0);
   }
   if (flag == 1) gmsort();
 }
