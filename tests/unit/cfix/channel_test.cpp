@@ -153,8 +153,11 @@ TEST_F(Channels, TextWritesDropNulAndWritePageEjects) {
   fm1210(chan, 3, "A\0B", st);
   fm1211(chan, st);
   fm1210(chan, 0, "", st);
+  // A line feed in the text is dropped as a NUL is, wherever it stands.
+  fm1210(chan, 12, "\nCD\n\0EF\0\nGH\n", st);
+  fm1210(chan, 2, "\0\n", st);
   fm1400(chan, 0, st);
-  EXPECT_EQ(slurp(dir_ / "t.txt"), "AB\n\f\n\n");
+  EXPECT_EQ(slurp(dir_ / "t.txt"), "AB\n\f\n\nCDEFGH\n\n");
 }
 
 TEST_F(Channels, ShortLineIsFollowedByABlank) {
