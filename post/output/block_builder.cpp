@@ -28,6 +28,8 @@ char listing_buffer[kListingSize];
 int listing_dirty = kListingSize;
 // The start of the blank tail of the block image as format last found it.
 int image_blank_from = kBlockImageLength;
+// Where it began in the block before that one.
+int before_last_blank_from = kBlockImageLength;
 // The NC text of the block being written: the block image and its end of block.
 char nc_block[kBlockImageLength + 256];
 
@@ -200,15 +202,21 @@ bool put_code(int n) {
 // Text into columns from..to (1-based) of the value line, cut or blank-padded.
 void value_columns(int from, int to, const char* text, int text_length) {
   std::span<char> line = listing_value_line();
-  for (int c = from; c <= to; ++c) {
-    if (c < 1 || c > kListingLineLength) continue;
-    const int j = c - from;
-    line[c - 1] = j < text_length ? text[j] : ' ';
+  const int lo = std::max(from, 1), hi = std::min(to, kListingLineLength);
+  if (lo > hi) return;
+  // Columns lo .. last_text take text[lo - from ..], the rest up to hi blanks.
+  const int last_text = std::min(hi, from + std::max(text_length, 0) - 1);
+  int c = lo;
+  if (last_text >= lo) {
+    std::memcpy(&line[lo - 1], text + (lo - from), static_cast<size_t>(last_text - lo + 1));
+    c = last_text + 1;
   }
+  if (c <= hi) std::memset(&line[c - 1], ' ', static_cast<size_t>(hi - c + 1));
 }
 
-constexpr std::array<char, 512> kBlankRun = [] {
-  std::array<char, 512> a{};
+// As long as the block image, so that any run of it can be compared in one go.
+constexpr std::array<char, kBlockImageLength> kBlankRun = [] {
+  std::array<char, kBlockImageLength> a{};
   a.fill(' ');
   return a;
 }();
@@ -217,9 +225,8 @@ constexpr std::array<char, 512> kBlankRun = [] {
 // when there is none. A typical block fills only its first few dozen columns, so the
 // blank tail is skipped 32 columns at a time; only the chunk holding the last character
 // is looked at column by column.
-// blank_from is set to the 0-based start of the tail that holds nothing but blanks; on
-// entry it is where that tail began in the last block.
-int used_length(const char* image, int& blank_from) {
+// blank_from is set to the 0-based start of the tail that holds nothing but blanks.
+int used_length(const char* image, int hint, int& blank_from) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   auto blank_chunk = [](const char* p) {
     uint64_t w[4];
@@ -229,13 +236,12 @@ int used_length(const char* image, int& blank_from) {
   // Long runs are compared with memcmp first, which does many columns an instruction;
   // every step is a multiple of 32 columns, so blank_from comes out the same.
   auto blank_run = [](const char* p, int length) {
-    return std::memcmp(p, kBlankRun.data(), static_cast<size_t>(length)) == 0;
+    return std::memcmp(p, kBlankRun.data(), static_cast<size_t>(std::min(length, kBlockImageLength))) == 0;
   };
   int c = kBlockImageLength;
-  // Blocks tend to be as long as the one before: the tail from where that one's blank
-  // tail began is tested first, in one go.
-  if (blank_from >= 0 && blank_from < c && (c - blank_from) % 32 == 0 && blank_run(image + blank_from, c - blank_from))
-    c = blank_from;
+  // Blocks tend to be as long as those before: the tail from hint (where the blank tail
+  // of the longer of the last two blocks began) is tested first, in one go.
+  if (hint >= 0 && hint < c && (c - hint) % 32 == 0 && blank_run(image + hint, c - hint)) c = hint;
   while (c >= 512 && blank_run(image + c - 512, 512)) c -= 512;
   while (c >= 128 && blank_run(image + c - 128, 128)) c -= 128;
   while (c >= 32 && blank_chunk(image + c - 32)) c -= 32;
@@ -314,7 +320,9 @@ namespace {
 // with the listing off needs no value columns, only the record number they start with.
 void format_block(int32_t& n, int32_t& w, bool with_values) {
   std::span<char> image = block_image();
-  const int length = used_length(image.data(), image_blank_from);
+  const int last_blank_from = image_blank_from;
+  const int length = used_length(image.data(), std::max(last_blank_from, before_last_blank_from), image_blank_from);
+  before_last_blank_from = last_blank_from;
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
@@ -372,8 +380,15 @@ void output(int32_t mode) {
   // be passed over, as laying a word in changes no output flag. A message given meanwhile
   // could, so after one the walk goes on to the end.
   int words_due = 0;
-  for (int r = 1; r <= kNumRegisters; ++r) words_due += (L(892 + r) != 0) & (I(878 + r) == 1);
-  words_due -= (L(892 + 46) != 0) & (I(878 + 46) == 1);
+  {
+    const int32_t* flag = &L(892 + 1);
+    const int32_t* kind = &I(878 + 1);
+    // 72 of the 75 in a loop without remainder, which the compiler turns into vector code.
+    constexpr int kWhole = kNumRegisters / 8 * 8;
+    for (int k = 0; k < kWhole; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
+    for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
+    words_due -= (L(892 + 46) != 0) & (I(878 + 46) == 1);
+  }
   const unsigned messages_before = word_messages;
 
   int32_t first = 1;

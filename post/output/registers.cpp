@@ -134,46 +134,51 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
 }
 
 // setup rounds both values of every register of a move, and most registers keep them
-// from one block to the next. Each register remembers the values setup left in it (as
-// bit patterns) under which decimals and diameter rule, and whether rounding those again
-// gives them back with the same change test. When they are still there, rounding would
-// change nothing, so it is not done.
-struct SettledPair {
-  uint64_t cur = 0, out = 0;
-  int32_t decimals = 0;
-  // kSettled, kDiameter (the rule the values were rounded under) and kDiffers.
-  uint32_t flags = 0;
+// from one block to the next. Each register remembers the last pair of values it rounded
+// (as bit patterns), under which decimals and diameter rule, and what came out: the same
+// pair under the same rules gives the same result without rounding again. (The second
+// time round a register holds what the first rounding left; from the third on it hits.)
+struct RememberedPair {
+  uint64_t cur_in = 0, out_in = 0;
+  // The rules as rule_key makes them; 0 before the first rounding.
+  uint64_t rules = 0;
+  double cur = 0.0, out = 0.0;
+  bool differs = false;
 };
-constexpr uint32_t kSettled = 1, kDiameter = 2, kDiffers = 4;
-SettledPair settled_pairs[kNumRegisters];
+constexpr uint32_t kKnown = 1, kDiameter = 2;
+RememberedPair remembered_pairs[kNumRegisters];
 
-// Rounds register r under the given rule and notes whether the result is settled.
-[[gnu::noinline]] void settle_register(int r, int32_t d, uint32_t rule) {
+// The decimals d and the rule (kDiameter or 0) in one word, with kKnown set.
+uint64_t rule_key(int32_t d, uint32_t rule) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(d)) << 32 | kKnown | rule;
+}
+
+// Rounds register r under the given rule and remembers the result.
+[[gnu::noinline]] void round_register(int r, int32_t d, uint32_t rule) {
   double& cur = xcomon.cur(r);
   double& out = xcomon.out(r);
-  SettledPair& m = settled_pairs[r - 1];
-  const bool diameter = rule != 0;
-  const RoundedPair once = round_pair(cur, out, d, diameter);
-  const RoundedPair twice = round_pair(once.cur, once.out, d, diameter);
-  m.cur = std::bit_cast<uint64_t>(once.cur);
-  m.out = std::bit_cast<uint64_t>(once.out);
-  m.decimals = d;
-  const bool settled = std::bit_cast<uint64_t>(twice.cur) == m.cur && std::bit_cast<uint64_t>(twice.out) == m.out &&
-                       twice.differs == once.differs;
-  m.flags = (settled ? kSettled : 0) | rule | (once.differs ? kDiffers : 0);
-  cur = once.cur;
-  out = once.out;
+  RememberedPair& m = remembered_pairs[r - 1];
+  const RoundedPair p = round_pair(cur, out, d, rule != 0);
+  m.cur_in = std::bit_cast<uint64_t>(cur);
+  m.out_in = std::bit_cast<uint64_t>(out);
+  m.cur = p.cur;
+  m.out = p.out;
+  m.rules = rule_key(d, rule);
+  m.differs = p.differs;
 }
 
 // Register r through setup; rule is kDiameter for a register written doubled, else 0.
 inline void setup_register(int r, uint32_t rule) {
   const int32_t d = I(213 + r);
-  const SettledPair& m = settled_pairs[r - 1];
-  const uint64_t differ = (m.cur ^ std::bit_cast<uint64_t>(xcomon.cur(r))) |
-                          (m.out ^ std::bit_cast<uint64_t>(xcomon.out(r))) | static_cast<uint32_t>(m.decimals ^ d) |
-                          ((m.flags & (kSettled | kDiameter)) ^ (kSettled | rule));
-  if (differ != 0) settle_register(r, d, rule);
-  if (m.flags & kDiffers) L(892 + r) = 1;
+  const RememberedPair& m = remembered_pairs[r - 1];
+  double& cur = xcomon.cur(r);
+  double& out = xcomon.out(r);
+  const uint64_t differ = (m.cur_in ^ std::bit_cast<uint64_t>(cur)) | (m.out_in ^ std::bit_cast<uint64_t>(out)) |
+                          (m.rules ^ rule_key(d, rule));
+  if (differ != 0) round_register(r, d, rule);
+  cur = m.cur;
+  out = m.out;
+  if (m.differs) L(892 + r) = 1;
 }
 
 }  // namespace
