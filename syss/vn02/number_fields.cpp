@@ -112,6 +112,23 @@ Decimal rounded_decimal(double magnitude, int64_t decimals) {
   return d;
 }
 
+// The whole units of 10^-decimals that rounded_decimal gives, where its binary decision
+// applies (and 0 for 0); false where it rounds the decimal digits instead.
+bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
+  if (magnitude == 0) {
+    units = 0;
+    return true;
+  }
+  if (!(magnitude > 0) || decimals < 0 || decimals > 15) return false;
+  const double y = magnitude * pow10(decimals);
+  if (!(y < 68719476736.0)) return false;  // 2^36
+  const double whole = std::floor(y);
+  const double fraction = y - whole;
+  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
 // Writes characters left to right into a field and notes whether any did not fit.
 struct FieldWriter {
   std::span<char> field;
@@ -198,6 +215,19 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   if (!std::isfinite(value)) {
     std::memset(buf, '0', static_cast<size_t>(digits));
     overflow = digits > 0 ? 1 : 0;
+  } else if (uint64_t units; rounded_units(value, decimals, units)) {
+    // The digits of weights 10^(n-1) .. 10^(n-digits) are the units written with digits
+    // places; a number of units that needs more places keeps its leading digits.
+    char text_units[24];
+    const int places = units == 0 ? 0 : unsigned_digits(units, text_units);
+    if (digits > 0 && places > digits) {
+      overflow = 1;
+      std::memcpy(buf, text_units, static_cast<size_t>(digits));
+    } else if (digits > 0) {
+      const int zeros = digits - places;
+      std::memset(buf, '0', static_cast<size_t>(zeros));
+      std::memcpy(buf + zeros, text_units, static_cast<size_t>(places));
+    }
   } else {
     Decimal r = rounded_decimal(value, decimals);
     if (digits > 0 && r.nd > 0 && r.point > n) {
