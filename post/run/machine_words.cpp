@@ -10,6 +10,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_tools.h"
@@ -94,6 +95,7 @@ void coolnt() {
     flgset(160, 0);
     toolrun.coolant_on = 0;
     toolrun.coolant_deferred = 0;
+    lppmsc.at(runflag::kCoolantOn) = lppmsc.at(runflag::kCoolantHeld) = 0;
     synout(I(1209));
     code_block(31, 31, 408);
     return;
@@ -101,12 +103,14 @@ void coolnt() {
   if (L(439) != 0) {
     toolrun.coolant_deferred = 1;
     toolrun.deferred_coolant_code = code;
+    lppmsc.at(runflag::kCoolantHeld) = 1;  // the motion writes it with the spindle-axis move
   } else {
     flgset(code, 1);
     synout(I(1209));
     code_block(31, 31, 408);
   }
   toolrun.coolant_on = 1;
+  lppmsc.at(runflag::kCoolantOn) = 1;  // the alignment after a tool change restates it
   if (code != 161) ut520(code, 161);  // a later COOLNT/ON repeats this kind
 }
 
