@@ -140,8 +140,9 @@ void delay() {
   if (value_count_at(1) > 0) {
     dwell = rclrdt.values[0];
   } else if (word_at(2) == 97 && value_count_at(2) >= 1) {  // REV
-    // A spindle that is not turning has no revolutions to dwell.
-    const double speed = rspndt.word_value;
+    // A spindle that is not turning has no revolutions to dwell. The speed is the one in
+    // force in rpm: with a speed table the S word carries the table's code, not a speed.
+    const double speed = spindle_speed();
     if (!(speed > 0.0) || !lspndt.on) { pp_error(14, 0); return; }
     dwell = rclrdt.values[0] * 60.0 / speed;
   } else {
