@@ -296,11 +296,14 @@ void spindl() {
   if (result == 1) pp_error(67, 0);
   if (result == 2) pp_error(68, 0);
   // 6. The speed of the table: the S word carries the code of the table entry, and the
-  // entry's speed becomes the speed in rpm.
+  // entry's speed becomes the speed in rpm. The speed to output keeps the speed asked
+  // for, so that a later SPINDL/CLW, CCLW or ON looks up the same entry again rather than
+  // taking the code for a speed.
   if (!lspndt.css) {
     if (L(411) != 0) {
-      rpmtbl(programmed, speed);
-      toolrun.table_speed = speed;
+      double code = 0.0;
+      rpmtbl(programmed, code);
+      toolrun.table_speed = code;
     }
     else toolrun.table_speed = programmed;
     if (L(682) != 0 && I(1636 + n) == 2) toolrun.table_speed = -toolrun.table_speed;
