@@ -301,7 +301,7 @@ void spindl() {
   // taking the code for a speed.
   if (!lspndt.css) {
     if (L(411) != 0) {
-      double code = 0.0;
+      double code = programmed;  // a range without table entries writes the speed itself
       rpmtbl(programmed, code);
       toolrun.table_speed = code;
     }
