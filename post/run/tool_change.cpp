@@ -11,6 +11,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
@@ -30,6 +31,8 @@ void toolrun_start() {
   toolrun.first_head = 1;
   toolrun.restate_lead = 1;
 }
+
+bool adjust_off_in_force() { return lppmsc.at(runflag::kAdjustOff) != 0; }
 
 int32_t whole_part(double v) {
   if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
@@ -74,8 +77,8 @@ int32_t spindle_axis_register() { return I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3; }
 // The adjust value of the tool word: the OFF value or the register number, when output.
 double adjust_value() {
   double a = 0.0;
-  if (toolrun.adjust_off && I(1470) < 3) a = R(48);
-  else if (!toolrun.adjust_off && I(1469) < 3) a = R(49);
+  if (adjust_off_in_force() && I(1470) < 3) a = R(48);
+  else if (!adjust_off_in_force() && I(1469) < 3) a = R(49);
   return a < 0.0 ? 0.0 : a;
 }
 
@@ -320,12 +323,12 @@ void load() {
         const double a = adjust_value();
         L(813) = 1;
         if (L(443) == 0) {
-          if (toolrun.adjust_off && I(1470) >= 2) flgset(209, 0);
-          else if ((!toolrun.adjust_off && I(1469) >= 2) || L(446) != 0) flgset(208, 0);
+          if (adjust_off_in_force() && I(1470) >= 2) flgset(209, 0);
+          else if ((!adjust_off_in_force() && I(1469) >= 2) || L(446) != 0) flgset(208, 0);
         }
         if (L(465) != 0 || L(443) != 0 || L(445) != 0) {
           L(447) = 1;
-        } else if ((toolrun.adjust_off && I(1470) < 3) || (!toolrun.adjust_off && I(1469) < 3)) {
+        } else if ((adjust_off_in_force() && I(1470) < 3) || (!adjust_off_in_force() && I(1469) < 3)) {
           xcomon.cur(27) = a;
           L(919) = 1;
           L(813) = 0;
