@@ -93,16 +93,15 @@ void force_position(bool spindle_axis) {
 // LOAD on a wire EDM machine: LOAD/WIRE threads the wire.
 void load_wire() {
   if (word_at(2) != 318) { pp_error(6, 0); return; }
-  const int32_t g = I(2173 + 450);
-  const int32_t was = g >= 1 && g <= 100 ? I(7904 + g) : -1;
+  // Code 450 (load wire) is due only when flgset switched it on: valid, its group in use and
+  // not a modal code already in force. It is held back while the before-texts go out.
   flgset(450, 0);
-  const bool active = I(3473 + 450) == 1 && g >= 1 && g <= 100 && was != 450 && I(7904 + g) == 450;
-  if (active) {
-    I(7904 + g) = 0;
+  if (I(5273 + 450) == 1) {
+    I(5273 + 450) = 0;
     mark_sequence_character();
     udtout(4, 0);
     name_event(408);
-    I(7904 + g) = 450;
+    I(5273 + 450) = 1;
     udtout(4, 1);
     setup(31, 31, 1);
     udtout(4, 2);
