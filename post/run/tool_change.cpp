@@ -488,7 +488,11 @@ void load() {
   }
   // 15. The spindle-axis tool length.
   if (L(705) != 0) {
-    const int32_t axis = I(1079);
+    // After the change the spindle axis stands at the tool-change length M(10): that becomes
+    // its position and its register, counted as written.
+    const int32_t axis = I(1079) >= 1 && I(1079) <= 3 ? I(1079) : 3;
+    rmtdat.last_axis[axis - 1] = M(10);
+    rmtdat.output_point[axis - 1] = M(10);
     setcrd(axis == 1 ? 1 : 0, axis == 2 ? 1 : 0, axis == 3 ? I(6) : 0);
     const int32_t reg = axis == 1 ? 1 : axis == 2 ? 2 : spindle_axis_register();
     xcomon.out(reg) = xcomon.cur(reg);
