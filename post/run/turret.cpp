@@ -270,7 +270,7 @@ void turret(int32_t& status) {
   }
   if (L(813) != 0 && L(443) == 0) {
     if (adjust_off_in_force() && I(1470) >= 2) flgset(209, 0);
-    else if (I(1469) >= 2) flgset(208, 0);
+    else if (!adjust_off_in_force() && I(1469) >= 2) flgset(208, 0);
   }
   if (L(556) != 0 && !(L(465) != 0 && L(443) != 0)) flgset(204, 1);
   if (L(681) != 0) flgset(205, 1);
