@@ -122,6 +122,15 @@ void word_message(int32_t n, int32_t field) {
 // nothing changed the codes since: output need not look at the codes again.
 bool codes_known_off = false;
 
+// The kNumRegisters flags from p on are all 0 (a loop without branches, in vector code).
+bool all_zero(const int32_t* p) {
+  int32_t any = 0;
+  constexpr int kWhole = kNumRegisters / 8 * 8;
+  for (int k = 0; k < kWhole; ++k) any |= p[k];
+  for (int k = kWhole; k < kNumRegisters; ++k) any |= p[k];
+  return any == 0;
+}
+
 bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
@@ -393,6 +402,7 @@ void output(int32_t mode) {
 
   int32_t first = 1;
   bool any = false;
+  bool codes_found_off = false;
   const int entries = word_order_length();
   for (int e = 1; e <= entries; ++e) {
     if (e <= kNumRegisters) {
@@ -412,7 +422,10 @@ void output(int32_t mode) {
       if (put(r, first)) any = true;
     } else {
       // The codes follow the words: with none of them on, the rest of the walk is idle.
-      if (e == kNumRegisters + 1 && (codes_off || function_codes_all_off())) break;
+      if (e == kNumRegisters + 1 && (codes_off || function_codes_all_off())) {
+        codes_found_off = true;
+        break;
+      }
       const int n = e - kNumRegisters;
       // Few codes are due in a block: a run of codes none of which is on is passed over
       // whole, which is what testing each of them would do.
@@ -482,14 +495,16 @@ void output(int32_t mode) {
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 
-  std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
+  // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
+  if (!all_zero(&L(311 + 1))) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
   for (int r = 1; r <= kNumRegisters; ++r) {
     if (!L(892 + r)) continue;
     if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
     xcomon.out(r) = xcomon.cur(r);
     L(892 + r) = 0;
   }
-  std::memset(&I(5273 + 1), 0, kCodes * sizeof(int32_t));
+  // Nothing after the walk turns a code on: codes found all off then need no clearing.
+  if (!codes_found_off) std::memset(&I(5273 + 1), 0, kCodes * sizeof(int32_t));
 }
 
 void gmsort() {
