@@ -497,11 +497,20 @@ void output(int32_t mode) {
 
   // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
   if (!all_zero(&L(311 + 1))) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
-  for (int r = 1; r <= kNumRegisters; ++r) {
-    if (!L(892 + r)) continue;
-    if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
-    xcomon.out(r) = xcomon.cur(r);
-    L(892 + r) = 0;
+  // Every register that was due gets its value back (where an axis rule changed it) and
+  // counts as written. The flags change from block to block, so the loop takes no branch
+  // on them: a register that was not due keeps its values.
+  {
+    double* cur = xcomon.current;
+    double* last = xcomon.last;
+    int32_t* due = &L(892 + 1);
+    for (int k = 0; k < kNumRegisters; ++k) {
+      const bool was_due = due[k] != 0;
+      const double value = was_due && changed[k] ? kept[k] : cur[k];
+      cur[k] = value;
+      last[k] = was_due ? value : last[k];
+      due[k] = 0;
+    }
   }
   // Nothing after the walk turns a code on: codes found all off then need no clearing.
   if (!codes_found_off) std::memset(&I(5273 + 1), 0, kCodes * sizeof(int32_t));
