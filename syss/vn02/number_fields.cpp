@@ -145,15 +145,9 @@ struct FieldWriter {
 void blank(std::span<char> text) { std::memset(text.data(), ' ', text.size()); }
 
 // The decimal digits of a magnitude, most significant first; returns their number.
+// out has room for the 20 digits of the largest magnitude (the callers give 24).
 int unsigned_digits(uint64_t magnitude, char* out) {
-  char rev[24];
-  int n = 0;
-  do {
-    rev[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  for (int i = 0; i < n; ++i) out[i] = rev[n - 1 - i];
-  return n;
+  return static_cast<int>(std::to_chars(out, out + 20, magnitude).ptr - out);
 }
 
 uint64_t magnitude_of(int32_t value) {
@@ -164,7 +158,7 @@ uint64_t magnitude_of(int32_t value) {
 
 int32_t xintc(int32_t value, std::span<char> text) {
   blank(text);
-  char buf[16];
+  char buf[24];
   int n = 0;
   if (value < 0) buf[n++] = '-';
   n += unsigned_digits(magnitude_of(value), buf + n);
@@ -274,7 +268,7 @@ int32_t xlisl(int32_t value, int32_t width, int32_t start, std::span<char> text,
               int32_t& overflow) {
   count = 0;
   overflow = 0;
-  char digits[16];
+  char digits[24];
   const int nd = unsigned_digits(magnitude_of(value), digits);
   const bool negative = value < 0;
   int64_t need = nd + (negative ? 1 : 0);
@@ -301,7 +295,7 @@ int32_t xlisl(int32_t value, int32_t width, int32_t start, std::span<char> text,
 
 int32_t xlic(int32_t value, std::span<char> text) {
   blank(text);
-  char buf[16];
+  char buf[24];
   int n = 0;
   if (value < -32767) {
     std::memcpy(buf, "-32768", 6);
