@@ -16,6 +16,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
@@ -38,40 +39,6 @@ void sethgt();
 void stuplr();
 void setlax();
 void setlok();
-
-// STAND-IN for the adjust parser of the motion processor (the tool-offset work replaces
-// it): reads ADJUST, n [, PLUS|MINUS] or ADJUST, OFF|ON [, PLUS|MINUS] from position 2 as
-// SET/ADJUST describes it; recognised 0 when nothing was.
-__attribute__((weak)) void adjcd(int32_t k, int32_t& recognised) {
-  recognised = 0;
-  int32_t next = k + 1;
-  int32_t value = 1;
-  for (int32_t j = 1; j < k; ++j) value += value_count_at(j);
-  if (value_count_at(k) >= 1) {
-    double n = rclrdt.values[value - 1];
-    if (n > R(34)) { pp_error(5, k); n = R(34); }
-    else if (n < R(35)) { pp_error(4, k); n = R(35); }
-    R(49) = n;
-    lppmsc.at(setflag::kAdjustOff) = 0;
-    recognised = 1;
-  } else if (word_at(next) == 72 || word_at(next) == 71) {
-    if (word_at(next) == 72) {
-      if (I(1121) != 1) { pp_error(3, next); return; }
-      lppmsc.at(setflag::kAdjustOff) = 1;
-    } else {
-      lppmsc.at(setflag::kAdjustOff) = 0;
-    }
-    recognised = 1;
-    ++next;
-  } else {
-    return;
-  }
-  const int32_t w = word_at(next);
-  if (w == 19 || w == 10) {
-    if (I(1122) == 1) ut520(w == 19 ? 206 : 207, 208);
-    else pp_error(3, next);
-  }
-}
 
 namespace {
 double value(int32_t j) { return j >= 1 && j <= kClValues ? rclrdt.values[j - 1] : 0.0; }
@@ -305,8 +272,8 @@ void setlok() {
 
 void adjst() {
   if (I(717) != 1 && I(643) != 1) { pp_error(3, 2); return; }
-  int32_t recognised = 0;
-  adjcd(2, recognised);
+  int32_t k = 2, vp = first_value(2), recognised = 0;
+  adjcd(k, vp, recognised);
   if (recognised == 0) return;
   const bool off = lppmsc.at(setflag::kAdjustOff) != 0;
   double v = 0.0;
