@@ -118,7 +118,14 @@ int32_t lookup(int32_t k, int32_t& position) {
   return option;
 }
 
-// The axis values of the travel check: fourth and fifth angle beyond their limits.
+// The rotary word of axis b takes its machine angle and is due in the next block (the
+// motion processor's rotary-word preparation refines the angle once it is built).
+void rotary_word(int32_t b) {
+  xcomon.cur(16 + b) = rmtdat.machine_point[2 + b];
+  L(892 + 16 + b) = 1;
+}
+
+// A rotation beyond the travel limits goes first to the limit, in a block of its own.
 void cut_at_limit(int32_t a) {
   int32_t beyond4 = 0, beyond5 = 0;
   limchk(1, beyond4);
@@ -128,8 +135,10 @@ void cut_at_limit(int32_t a) {
   std::memcpy(machine, rmtdat.machine_point, sizeof machine);
   std::memcpy(cl, rmtdat.cl_point, sizeof cl);
   for (int i = 0; i < 5; ++i) R(1241 + i) = machine[i];
-  limpos(beyond4 ? 1 : 2);
+  const int32_t cut = beyond4 ? 1 : 2;
+  limpos(cut);
   std::memcpy(rmtdat.output_point, rmtdat.machine_point, sizeof rmtdat.output_point);
+  rotary_word(cut);
   pp_error(120, 0);
   cnvbck(rmtdat.machine_point, rmtdat.cl_point);
   const double sense = rmtdat.rotate_direction[a - 1];
@@ -207,6 +216,7 @@ void rotate() {
       if (!lmtdat.lock[a - 1]) {
         cut_at_limit(a);
         std::memcpy(rmtdat.output_point, rmtdat.machine_point, sizeof rmtdat.output_point);
+        rotary_word(a);
         linmot(0, 0, 0, a);
       }
       break;
