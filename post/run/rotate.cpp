@@ -50,9 +50,11 @@ double angle360(double a) {
   double r = std::fmod(a, 360.0);
   return r < 0.0 ? r + 360.0 : r;
 }
+// The number of table stops I(984), kept within the items that hold their angles and codes.
+int32_t stops() { return std::clamp(I(984), 0, 100); }
 // The table stop (1..I(984)) of an angle: the first stop at or above it, else the last.
 int32_t stop_of(double angle) {
-  const int32_t n = I(984);
+  const int32_t n = stops();
   for (int32_t k = 1; k <= n; ++k)
     if (R(859 + k) >= angle360(angle) - 1e-9) return k;
   return n;
@@ -64,10 +66,10 @@ void index_block(int32_t first, int32_t event) {
 }  // namespace
 
 // Steps the index table of the fourth axis from its stop to the stop of the target: one
-// block of code 259 a stop (I(983) = 3), one block of the axis word a stop (5), or one block
-// with the M code I(1712 + i) of the target stop i (6).
+// block of code 259 a stop (I(983) = 3), one block of the axis word a stop with the angle of
+// the stop reached (5), or one block with the M code I(1712 + i) of the target stop i (6).
 __attribute__((weak)) void rotsel() {
-  if (I(984) < 1) return;
+  if (stops() < 1) return;
   const int32_t i = stop_of(rmtdat.rotate_angle[0]);
   const int32_t j = stop_of(xcomon.out(17));
   xcomon.cur(17) = R(859 + i);
@@ -80,16 +82,18 @@ __attribute__((weak)) void rotsel() {
     return;
   }
   int32_t steps = i - j;
-  if (steps < 0) steps += I(984);
-  for (int32_t s = 0; s < steps; ++s) {
+  if (steps < 0) steps += stops();
+  for (int32_t s = 1; s <= steps; ++s) {
     if (I(983) == 3) {
       flgset(259, 1);
       index_block(31, 411);
     } else {
+      xcomon.cur(17) = R(859 + (j - 1 + s) % stops() + 1);  // the stop reached
       L(892 + 17) = 1;
       index_block(17, 411);
     }
   }
+  xcomon.cur(17) = R(859 + i);
   xcomon.out(17) = xcomon.cur(17);
 }
 
