@@ -4,7 +4,7 @@
 //
 // Run state: lppmsc compensation on / start pending (the record loop's elements), the
 // user-text flags of events 7 and 8 (their phase 2 waits for the end of the next motion);
-// lppmsc 145 offset register pending, 146 a wire-EDM lead-out is due, 147 the short-path
+// lppmsc 150 offset register pending, 151 a wire-EDM lead-out is due, 152 the short-path
 // flag (fewer than three moves before the OFF); imtdat.cutcom_off_position the record
 // position of the last move counted ahead; lmtdat.cutcom_off_ahead the OFF-ahead flag.
 #include <string>

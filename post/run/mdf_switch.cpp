@@ -14,6 +14,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
 #include "post/output/output.h"
@@ -108,19 +109,22 @@ void pp_mach(int32_t& status) {
     poster(status);
     return;
   }
-  // 4. The reload, the open files' settings kept.
+  // 4. The reload, the open files' settings kept. The tool in use is kept too: the tool
+  // list survives the reload, and the time of the moves after it belongs to that tool.
   const Kept kept = save_for_mach();
+  const int32_t tool_in_use = ippmsc.at(runflag::kToolNumber);
   sysset();
   intdat(1);
   swread(1, status);
   restore_for_mach(kept);
+  ippmsc.at(runflag::kToolNumber) = tool_in_use;
 }
 
 void chgmdf(int32_t mode, int32_t& status) {
   struct Counters {
     double messages = 0, tape = 0, machining_time = 0;
     double numbers[kToolListSize] = {}, minutes[kToolListSize] = {};
-    int32_t tools = 0, printer = 0;
+    int32_t tools = 0, tool_in_use = 0, printer = 0;
   } saved;
   const bool keep = mode != 3;
   if (keep) {
@@ -131,6 +135,8 @@ void chgmdf(int32_t mode, int32_t& status) {
       saved.minutes[i] = rppmsc.at(kRppmscToolMinutes + i);
     }
     saved.tools = ippmsc.at(kIppmscToolCount);
+    // The entry that the time of the coming moves goes to, with the list it indexes.
+    saved.tool_in_use = ippmsc.at(runflag::kToolNumber);
     saved.machining_time = rmtdat.machining_time;
     saved.printer = I(751);
   }
@@ -145,6 +151,7 @@ void chgmdf(int32_t mode, int32_t& status) {
       rppmsc.at(kRppmscToolMinutes + i) = saved.minutes[i];
     }
     ippmsc.at(kIppmscToolCount) = saved.tools;
+    ippmsc.at(runflag::kToolNumber) = saved.tool_in_use;
     rmtdat.machining_time = saved.machining_time;
     I(751) = saved.printer;
   }

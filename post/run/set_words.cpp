@@ -5,8 +5,8 @@
 // State used besides the machine data: lmtdat.wrap and imtdat.wrap_rotary_axis,
 // wrap_linear_axis, rmtdat.wrap_diameter, wrap_step, wrap_start_angle (wrapping);
 // rmtdat.rotary_offset (reference angles); lmtdat.rotary_conversion[2] (SET/TOOL,THRU);
-// lppmsc 133 (a switch code waits for the next linear block), 148 (adjust is off),
-// 149 (wire height set); rmtdat.tool_offset_code (combined tool and adjust value).
+// lppmsc runflag::kSwitchGiven (a switch code waits for the next linear block),
+// runflag::kAdjustOff (adjust is off), 153 (wire height set); rmtdat.tool_offset_code (combined tool and adjust value).
 #include <cmath>
 #include <cstdio>
 
