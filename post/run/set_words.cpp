@@ -6,7 +6,8 @@
 // wrap_linear_axis, rmtdat.wrap_diameter, wrap_step, wrap_start_angle (wrapping);
 // rmtdat.rotary_offset (reference angles); lmtdat.rotary_conversion[2] (SET/TOOL,THRU);
 // lppmsc runflag::kSwitchGiven (a switch code waits for the next linear block),
-// runflag::kAdjustOff (adjust is off), 153 (wire height set); rmtdat.tool_offset_code (combined tool and adjust value).
+// runflag::kAdjustOff (adjust is off); ledmdt.wire_height_stated (wire height set);
+// rmtdat.tool_offset_code (combined tool and adjust value).
 #include <cmath>
 #include <cstdio>
 
@@ -22,11 +23,11 @@
 #include "post/output/output.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
+#include "post/run/handlers_tools.h"
 
 namespace setflag {
-// ADJUST,OFF is the motion processor's own flag; the wire height is SET's.
+// ADJUST,OFF is the motion processor's own flag.
 constexpr int kAdjustOff = runflag::kAdjustOff;
-constexpr int kWireHeightSet = 153;
 }  // namespace setflag
 
 void adjst();
@@ -203,7 +204,7 @@ void wire_height_out() {
   L(892 + 14) = 1;
   if (I(3904) == 1) code_block(431, 1, 14, 32, 408);
   else code_block(14, 14, 408);
-  lppmsc.at(setflag::kWireHeightSet) = 1;
+  ledmdt.wire_height_stated = 1;
 }
 }  // namespace
 
@@ -281,7 +282,9 @@ void adjst() {
   if (off && I(1470) < 3) { v = R(48); with_register = true; }
   if (!off && I(1469) < 3) { v = R(49); with_register = true; }
   if (v < 0.0) v = 0.0;
-  const double tool = ippmsc.at(runflag::kToolNumber);
+  // The tool number the adjust is combined with: the face of the head in use on a lathe,
+  // else the tool of the last LOAD.
+  const double tool = I(1) == 0 ? toolrun.current_face[toolrun.first_head ? 0 : 1] : toolrun.last_load_tool;
   if (L(465) != 0 && with_register) {
     const double combined = L(466) != 0 ? tool * std::pow(10.0, I(165)) + v
                                         : v * std::pow(10.0, I(164) - I(165)) + tool;
