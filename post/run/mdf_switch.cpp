@@ -72,6 +72,32 @@ void restore_for_mach(const Kept& k) {
   for (int32_t n : kept_c()) C_set(n, k.texts[i++]);
 }
 
+// The travel of the axes that the end report prints, and the tool in use: run figures that
+// a switch of machine data must not restart, so that the end report covers the whole run.
+struct RunFigures {
+  double min_travel[5], max_travel[5], travel_reference[2];
+  int32_t travel_pending[2];
+  int32_t tool_in_use;
+};
+
+RunFigures save_figures() {
+  RunFigures f{};
+  std::copy_n(rmtdat.min_travel, 5, f.min_travel);
+  std::copy_n(rmtdat.max_travel, 5, f.max_travel);
+  std::copy_n(rmtdat.rotary_travel_reference, 2, f.travel_reference);
+  std::copy_n(lmtdat.rotary_travel_pending, 2, f.travel_pending);
+  f.tool_in_use = ippmsc.at(runflag::kToolNumber);
+  return f;
+}
+
+void restore_figures(const RunFigures& f) {
+  std::copy_n(f.min_travel, 5, rmtdat.min_travel);
+  std::copy_n(f.max_travel, 5, rmtdat.max_travel);
+  std::copy_n(f.travel_reference, 2, rmtdat.rotary_travel_reference);
+  std::copy_n(f.travel_pending, 2, lmtdat.rotary_travel_pending);
+  ippmsc.at(runflag::kToolNumber) = f.tool_in_use;
+}
+
 void set_file2(const std::string& name) {
   std::fill(std::begin(file2.mdf_name), std::end(file2.mdf_name), ' ');
   std::copy_n(name.begin(), std::min(name.size(), sizeof file2.mdf_name), file2.mdf_name);
@@ -83,8 +109,9 @@ void pp_mach(int32_t& status) {
   // 1. The text of the record, within a 132-character field.
   std::array<char, 132> text;
   text.fill(' ');
-  const size_t words = std::min<size_t>(kClRecordWords, 4 + 2 * static_cast<size_t>(std::max(0, iclrdt.item_count)));
-  unpack(std::span<const int32_t>(iclrdt.record, words), std::span<char, 132>(text).first<66>());
+  // The text is read from the record itself, as for the other text commands: the ISO
+  // reader gives text records an item count of 0.
+  unpack(std::span<const int32_t>(iclrdt.record, kClRecordWords), std::span<char, 132>(text).first<66>());
   const std::string_view field(text.data(), text.size());
   const std::string name = trimmed(field);
   // A MACH without a name (also the record the ISO reader makes of a major word it does
@@ -109,23 +136,23 @@ void pp_mach(int32_t& status) {
     poster(status);
     return;
   }
-  // 4. The reload, the open files' settings kept. The tool in use is kept too: the tool
-  // list survives the reload, and the time of the moves after it belongs to that tool.
+  // 4. The reload, the open files' settings kept, and the run figures of the end report.
   const Kept kept = save_for_mach();
-  const int32_t tool_in_use = ippmsc.at(runflag::kToolNumber);
+  const RunFigures figures = save_figures();
   sysset();
   intdat(1);
   swread(1, status);
   restore_for_mach(kept);
-  ippmsc.at(runflag::kToolNumber) = tool_in_use;
+  restore_figures(figures);
 }
 
 void chgmdf(int32_t mode, int32_t& status) {
   struct Counters {
     double messages = 0, tape = 0, machining_time = 0;
     double numbers[kToolListSize] = {}, minutes[kToolListSize] = {};
-    int32_t tools = 0, tool_in_use = 0, printer = 0;
+    int32_t tools = 0, printer = 0;
   } saved;
+  RunFigures figures{};
   const bool keep = mode != 3;
   if (keep) {
     saved.messages = rppmsc.at(kRppmscMessageCount);
@@ -135,8 +162,7 @@ void chgmdf(int32_t mode, int32_t& status) {
       saved.minutes[i] = rppmsc.at(kRppmscToolMinutes + i);
     }
     saved.tools = ippmsc.at(kIppmscToolCount);
-    // The entry that the time of the coming moves goes to, with the list it indexes.
-    saved.tool_in_use = ippmsc.at(runflag::kToolNumber);
+    figures = save_figures();
     saved.machining_time = rmtdat.machining_time;
     saved.printer = I(751);
   }
@@ -151,7 +177,7 @@ void chgmdf(int32_t mode, int32_t& status) {
       rppmsc.at(kRppmscToolMinutes + i) = saved.minutes[i];
     }
     ippmsc.at(kIppmscToolCount) = saved.tools;
-    ippmsc.at(runflag::kToolNumber) = saved.tool_in_use;
+    restore_figures(figures);
     rmtdat.machining_time = saved.machining_time;
     I(751) = saved.printer;
   }

@@ -3,8 +3,9 @@
 // table indexed by three digit codes.
 //
 // Motion state used: rmtdat.rotate_angle (target), rotate_direction (sense: 0 shortest,
-// 1 clockwise, -1 counter-clockwise, 2 absolute), rotary_offset (reference angle),
-// rotary_travel_reference (reference kept for the tool-length adjust); lmtdat.lock (the
+// 1 clockwise, -1 counter-clockwise, 2 absolute), rotary_offset (reference angle, kept for
+// the tool-length adjust), rotary_travel_reference (the angle the rotary travel and feed of
+// the next move are reckoned from); machine_point[3..4] (the machine angles); lmtdat.lock (the
 // combine flag: the angle goes out with the next motion record), rotate_flags[0..1]
 // (rotate in progress, fourth and fifth axis), rotate_flags[2] (a word outside the list,
 // read by the five-axis conversion).

@@ -284,7 +284,8 @@ void adjst() {
   if (v < 0.0) v = 0.0;
   // The tool number the adjust is combined with: the face of the head in use on a lathe,
   // else the tool of the last LOAD.
-  const double tool = I(1) == 0 ? toolrun.current_face[toolrun.first_head ? 0 : 1] : toolrun.last_load_tool;
+  const double tool =
+      I(1) == 0 ? toolrun.current_face[toolrun.first_head ? 0 : 1] : toolrun.last_load_tool;
   if (L(465) != 0 && with_register) {
     const double combined = L(466) != 0 ? tool * std::pow(10.0, I(165)) + v
                                         : v * std::pow(10.0, I(164) - I(165)) + tool;
