@@ -3,9 +3,9 @@
 // machining mode of a production centre or a combined machine, polar coordinates and the
 // rotary repositioning rules.
 //
-// State used: lmtdat.circles_suppressed (linear-interpolation flag), ippmsc
-// runflag::kFeedOutputMode (feed-rate mode), lmtdat.polar_mode, lmtdat.cycle (canned-cycle
-// flag), icycdt.punch_state and nibble_state (the punch-cycle words of CYCLE).
+// State used: lmtdat.circles_suppressed (linear-interpolation flag), the run's feed output
+// mode (ippmsc), lmtdat.polar_mode, lmtdat.cycle (canned-cycle flag), icycdt.punch_state and
+// nibble_state (the punch-cycle words of CYCLE).
 #include <utility>
 
 #include "include/cl_record.h"
@@ -21,10 +21,6 @@
 #include "post/run/mode_words.h"
 
 namespace {
-// The feed-rate mode asked for (0 as programmed, 1 per minute, 2 per revolution, 3 inverse
-// time); the motion processor's feed routine reads it.
-int32_t& feed_mode() { return ippmsc.at(runflag::kFeedOutputMode); }
-
 int32_t first_value(int32_t k) {
   int32_t v = 1;
   for (int32_t j = 1; j < k; ++j) v += value_count_at(j);
@@ -175,10 +171,11 @@ void stmode(int32_t& status) {
         break;
       case 76: lmtdat.circles_suppressed = 1; break;
       case 77: lmtdat.circles_suppressed = 0; break;
-      case 73: case 315: if (I(3576) == 1) feed_mode() = 1; break;
-      case 74: case 316: if (I(3577) == 1) feed_mode() = 2; break;
-      case 6: if (I(3578) == 1) feed_mode() = 3; break;
-      case 72: feed_mode() = 0; break;
+      // The feed output mode of the run, from which the motion chooses each move's mode.
+      case 73: case 315: if (I(3576) == 1) ippmsc.at(runflag::kFeedOutputMode) = 1; break;
+      case 74: case 316: if (I(3577) == 1) ippmsc.at(runflag::kFeedOutputMode) = 2; break;
+      case 6: if (I(3578) == 1) ippmsc.at(runflag::kFeedOutputMode) = 3; break;
+      case 72: ippmsc.at(runflag::kFeedOutputMode) = 0; break;
       case 195: if (I(1049) == 1) copies({9, 14, 11, 7, 8}); break;
       case 193: if (I(1049) == 1) copies({10, 13, 12, 5, 6}); break;
       case 86: I(6) = 1; intlst(); break;
