@@ -223,6 +223,9 @@ void rotate() {
         std::memcpy(rmtdat.output_point, rmtdat.machine_point, sizeof rmtdat.output_point);
         rotary_word(a);
         linmot(0, 0, 0, a);
+      } else {
+        // The next motion record takes its rotary angles from the output point.
+        rmtdat.output_point[2 + a] = target;
       }
       break;
     case 2: hypdex(); break;
@@ -232,6 +235,7 @@ void rotate() {
       xcomon.cur(16 + a) = target;
       rotset(a);
       code_block(16 + a, 16 + a, 411);
+      rmtdat.output_point[2 + a] = target;
       break;
     default: break;
   }
