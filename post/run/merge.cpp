@@ -213,14 +213,15 @@ void restore_head(int32_t h) {
 
 // ---- Pre-scan ---------------------------------------------------------------------------
 
-// The OP record read ahead that the operation table has no room for: message 9 about it.
-void too_many_operations(const ClAheadRecord& a) {
+// The OP record read ahead that the operation table has no room for: message 9 about it,
+// under the record number the record loop would show for it.
+void too_many_operations(int32_t record_number) {
   const int32_t saved_class = iclrdt.record_class, saved_word3 = iclrdt.record[2], saved_word4 = iclrdt.record[3];
   const int32_t saved_number = iclrdt.record_number;
   iclrdt.record_class = kClassPost;
   iclrdt.record[2] = kClassPost * 1000;
   iclrdt.record[3] = kCodeOp;
-  iclrdt.record_number = a.record[1];
+  iclrdt.record_number = record_number;
   pp_error(9, 0);
   iclrdt.record_class = saved_class;
   iclrdt.record[2] = saved_word3;
@@ -234,12 +235,17 @@ void collect_operations(int32_t start) {
   static ClAheadRecord a;
   int32_t n = 1;
   int32_t head = 1;
+  int32_t record_number = iclrdt.record_number;
   for (;;) {
     int32_t position = 0;
     getpos(iclrdt.cl_channel, position);
     rdahed(a);
     const int32_t cls = a.record_class();
     if (cls == kClassFini) break;
+    // Binary records take their number from the source references; an ISO statement read
+    // ahead has set the number itself.
+    if (cls == kClassSource) record_number = a.major_word();
+    if (isoint.cl_file_type == 96) record_number = iclrdt.record_number;
     if (cls != kClassPost) continue;
     const int32_t code = a.major_word();
     if (code == kCodeSelect && a.minor_word_count >= 2 && a.words[1] == kWordHead) {
@@ -247,7 +253,7 @@ void collect_operations(int32_t start) {
       else if (a.words[2] == I(1182)) head = 2;
     } else if (code == kCodeOp && a.counts[0] == 1) {
       if (n == kMaxOperations) {
-        too_many_operations(a);
+        too_many_operations(record_number);
         break;
       }
       ++n;
