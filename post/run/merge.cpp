@@ -372,7 +372,8 @@ void code_and_block(int32_t item, int32_t code, int32_t repeat, int32_t reg) {
   if (I(item) == 1) code_block(code, repeat, reg, reg, 408);
 }
 
-// The words of the OP record; true when at least one was handled.
+// The words of the OP record, and when at least one was handled the OP number and the
+// synchronisation codes.
 void op_words(int32_t& number) {
   lmrgdt.rpm_given = lmrgdt.surface_given = 0;
   const int32_t* list = &ippmsc.at(kIppmscOpWords);
@@ -573,7 +574,8 @@ void op() {
     rmrgdt.base_time = rmtdat.machining_time;
     rmrgdt.head_time[0] = rmrgdt.head_time[1] = 0.0;
   }
-  if (words) op_words(number);
+  // The FINI that ends a stream starts the next operation through here too; it has no words.
+  if (words && iclrdt.record_class == kClassPost) op_words(number);
 }
 
 void mrgcnt(int32_t& status) {
