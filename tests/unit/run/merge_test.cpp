@@ -44,17 +44,20 @@ TEST_F(MergeTest, PreScanSortsAndPairsTheOperations) {
   f.post(1077, {V(50)});                          // head 2
   at.push_back(static_cast<int32_t>(f.size()));
   f.post(1077, {V(50.9)});                        // head 2 again: no pair
+  at.push_back(static_cast<int32_t>(f.size()));
+  f.post(1077, {V(0), W(513)});                   // head 2: no pair with operation 0
   f.fini();
   f.open("prescan.clf");
   intmrg();
 
-  ASSERT_EQ(imrgdt.entry_count, 9);
+  ASSERT_EQ(imrgdt.entry_count, 10);
   struct Entry { int32_t number, head, kind, role, position; };
   const Entry want[] = {
-      {0, 1, 1, 2, 0},      {10, 2, 1, 2, at[1]}, {20, 1, 1, 2, at[0]}, {30, 2, 2, 2, at[2]}, {30, 1, 2, 1, at[3]},
-      {40, 1, 1, 2, at[4]}, {40, 2, 1, 2, at[5]}, {50, 2, 1, 2, at[6]}, {50, 2, 1, 2, at[7]},
+      {0, 1, 1, 2, 0},      {0, 2, 1, 2, at[8]},  {10, 2, 1, 2, at[1]}, {20, 1, 1, 2, at[0]},
+      {30, 2, 2, 2, at[2]}, {30, 1, 2, 1, at[3]}, {40, 1, 1, 2, at[4]}, {40, 2, 1, 2, at[5]},
+      {50, 2, 1, 2, at[6]}, {50, 2, 1, 2, at[7]},
   };
-  for (int e = 1; e <= 9; ++e) {
+  for (int e = 1; e <= 10; ++e) {
     SCOPED_TRACE(e);
     const Entry& w = want[e - 1];
     EXPECT_EQ(imrgdt.operation_number[e - 1], w.number);
@@ -68,6 +71,20 @@ TEST_F(MergeTest, PreScanSortsAndPairsTheOperations) {
   getpos(iclrdt.cl_channel, here);
   EXPECT_EQ(here, 0);
   EXPECT_EQ(tmrgdt.head_position[0], 0);
+}
+
+// The stretch before the first OP record runs first whatever the numbers of the others.
+TEST_F(MergeTest, OperationZeroStaysFirst) {
+  I(1166) = 2;
+  ClFile f;
+  f.post(1045).post(1077, {V(-5)}).post(1077, {V(-7)}).fini();
+  f.open("negative.clf");
+  intmrg();
+  ASSERT_EQ(imrgdt.entry_count, 3);
+  EXPECT_EQ(imrgdt.operation_number[0], 0);
+  EXPECT_EQ(tmrgdt.op_position[0], 0);
+  EXPECT_EQ(imrgdt.operation_number[1], -7);
+  EXPECT_EQ(imrgdt.operation_number[2], -5);
 }
 
 // Each head keeps its own state; the sequence number runs on across the heads, and the
