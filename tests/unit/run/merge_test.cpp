@@ -2,6 +2,7 @@
 // state.
 #include "include/merge_areas.h"
 #include "include/output_state.h"
+#include "post/output/output_run.h"
 #include "post/run/main_loop.h"
 #include "post/run/merge.h"
 #include "tests/unit/run/run_fixture.h"
@@ -198,6 +199,28 @@ TEST_F(MergeTest, SecondHeadNamesAndGCodes) {
   EXPECT_EQ(name(40), "G");
   EXPECT_EQ(name(93), "L");
   EXPECT_EQ(name(493 + 1), "G00");
+}
+
+// With the sequence-number character telling the heads apart, the second head takes all its
+// names from C(188..262), which stay as they are.
+TEST_F(MergeTest, SecondHeadNamesBySequenceCharacter) {
+  I(1166) = 3;
+  C_set(11, "Y");
+  C_set(190, "V");
+  C_set(54, "N");
+  C_set(233, "O");
+  ClFile f;
+  f.post(1045).fini();
+  f.open("names3.clf");
+  intmrg();
+  EXPECT_EQ(name(190), "V");
+  savmrg(1);
+  resmrg(2);
+  EXPECT_EQ(name(11), "V");
+  EXPECT_EQ(name(54), "O");
+  // The sequence-number routine tells the heads apart by these two names.
+  EXPECT_EQ(std::string(outrun.head_sequence_names[0], 1), "N");
+  EXPECT_EQ(std::string(outrun.head_sequence_names[1], 1), "O");
 }
 
 }  // namespace
