@@ -1,5 +1,6 @@
 #include "syss/vn02/number_fields.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,19 @@ double pow10(int64_t e) {
   return std::pow(10.0, static_cast<double>(e));
 }
 
+// 0.05 units of the last of the given decimals: a magnitude below it is written as 0. The
+// common decimals come from a table made with the same arithmetic.
+double smallest_shown(int32_t decimals) {
+  static constexpr auto kTable = [] {
+    std::array<double, 23> t{};
+    double p = 1.0;
+    for (int e = 0; e <= 22; ++e, p *= 10.0) t[static_cast<size_t>(e)] = 0.05 * (1.0 / p);
+    return t;
+  }();
+  if (decimals >= 0 && decimals <= 22) return kTable[static_cast<size_t>(decimals)];
+  return 0.05 * pow10(-static_cast<int64_t>(decimals));
+}
+
 // A non-negative finite magnitude rounded half up to the given number of decimals.
 // The common case (a value of at most 2^36 units) is decided in binary: there the scaled
 // value is within a few 10^-5 units of the exact scaled decimal, so a fraction farther
@@ -122,7 +136,8 @@ bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
   if (!(magnitude > 0) || decimals < 0 || decimals > 15) return false;
   const double y = magnitude * pow10(decimals);
   if (!(y < 68719476736.0)) return false;  // 2^36
-  const double whole = std::floor(y);
+  // y is positive and below 2^36: the conversion truncates it to its floor exactly.
+  const double whole = static_cast<double>(static_cast<int64_t>(y));
   const double fraction = y - whole;
   if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
   units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
@@ -201,7 +216,7 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   const int digits = total < 0 ? 0 : total;
 
   value = std::fabs(value);
-  if (value < 0.05 * pow10(-static_cast<int64_t>(decimals))) value = 0;
+  if (value < smallest_shown(decimals)) value = 0;
 
   // The digits k = 1..total have the weights 10^(n-k), n = total - decimals.
   const int64_t n = static_cast<int64_t>(digits) - decimals;
