@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -178,6 +179,8 @@ void free_slot(int32_t slot) {
   UdFcb* u = udFcbTbl[slot];
   if (u != &CFI_null_udfcb) {
     if (u->second) SM_free(u->second);
+    // The stream over the buffer is closed by now.
+    if (u->stream_buffer) SM_free(u->stream_buffer);
     SM_free(u);
   }
   udFcbTbl[slot] = &CFI_null_udfcb;
@@ -372,6 +375,9 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
     const char* cmode = access == 1 ? "r" : access == 4 ? "a" : access == 5 ? "r+" : access == 6 ? "w" : "w+";
     u->stream = fdopen(fd, cmode);
     if (u->stream == nullptr) return fail(udMapErrno(errno), created);
+    // The C library takes a buffer of the size asked for only when it is given one.
+    u->stream_buffer = static_cast<char*>(SM_alloc_persistent(kUdStreamBuffer));
+    if (u->stream_buffer != nullptr) std::setvbuf(u->stream, u->stream_buffer, _IOFBF, kUdStreamBuffer);
   }
   if (access == 7) {
     ::unlink(path.c_str());
