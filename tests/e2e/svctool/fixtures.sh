@@ -1,8 +1,9 @@
-# Fixture files of the svctool cases, made in the work directory by a case's setup.sh, which
-# sources this file and calls what it needs.
+# Fixture files of the svctool cases (and of the converter's), made in the work directory by
+# a case's setup.sh or check.sh, which sources this file and calls what it needs.
 
-# le.clf: a little-endian CL file of a GOTO record (1.0, 2.0, -0.5) and a post command with
-# one vocabulary word (code 71), written by hand; be.clf: its big-endian twin.
+# cl_twins [LE BE]: LE (le.clf) a little-endian CL file of a GOTO record (1.0, 2.0, -0.5) and
+# a post command with one vocabulary word (code 71), written by hand; BE (be.clf) its
+# big-endian twin.
 cl_twins() {
   local le be
   le='\x28\0\0\0\x01\0\0\0\x88\x13\0\0\x05\0\0\0'
@@ -11,8 +12,8 @@ cl_twins() {
   be='\0\0\0\x28\0\0\0\x01\0\0\x13\x88\0\0\0\x05'
   be+='\x3f\xf0\0\0\0\0\0\0\x40\0\0\0\0\0\0\0\xbf\xe0\0\0\0\0\0\0'
   be+='\0\0\0\x18\0\0\0\x02\0\0\x07\xd0\0\0\x04\x07\0\0\0\0\0\0\0\x47'
-  printf "$le" > le.clf
-  printf "$be" > be.clf
+  printf "$le" > "${1:-le.clf}"
+  printf "$be" > "${2:-be.clf}"
 }
 
 # vn2mcon: the converter, through a wrapper that notes each run's arguments in

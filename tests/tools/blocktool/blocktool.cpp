@@ -222,13 +222,7 @@ extern "C" int MAIN__() {
   kit::install_output_routines();
   set_block_sink(&sink);
   set_cl_look_ahead(&look_ahead);
-  for (const std::string& r : requests) {
-    if (rc != 0) break;
-    if (!run_request(r)) {
-      con::write_line("blocktool: request not understood: " + r);
-      rc = 2;
-    }
-  }
+  if (rc == 0) rc = kit::run_requests(requests, run_request, "blocktool: request not understood: ");
   set_block_sink(nullptr);
   set_cl_look_ahead(nullptr);
   return kit::finish(rc);

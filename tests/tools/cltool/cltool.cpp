@@ -141,13 +141,6 @@ void mode_read() {
   do read_one(); while (iclrdt.record_class != kClassFini);
 }
 
-void mode_loop() {
-  int32_t status = 0;
-  contrl(status);
-  print_calls();
-  con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
-}
-
 void mode_ahead(int n) {
   for (int i = 0; i < n; ++i) read_one();
   const iclrdt_area icopy = iclrdt;
@@ -242,7 +235,7 @@ extern "C" int MAIN__() {
     rc = 1;
   } else {
     if (mode == "read") mode_read();
-    if (mode == "loop") mode_loop();
+    if (mode == "loop") kit::record_loop();
     if (mode == "ahead") mode_ahead(count);
     kit::close_cl();
   }

@@ -45,8 +45,6 @@ bool apply_setting(std::string_view s) {
   return kit::apply_item_setting(s, kit::kExactItems);
 }
 
-void print_calls() { placeholder_clear(); }
-
 bool open_cl(const char* name) {
   int32_t status = 0;
   if (kit::open_cl(name, status)) return true;
@@ -83,10 +81,7 @@ void show(const std::string& what) {
 }
 
 void mode_loop() {
-  int32_t status = 0;
-  contrl(status);
-  print_calls();
-  con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
+  kit::record_loop();
   for (const std::string& w : shown) show(w);
 }
 

@@ -25,6 +25,10 @@ bool start(std::vector<std::string>& args);
 std::vector<std::string> arguments();
 // Closes the file system, flushes the console and ends with rc (returns 0 for rc 0).
 int finish(int rc);
+// Does the requests in order. At the first one that is not done, prints the complaint and
+// the request and gives 2; 0 when all were done.
+int run_requests(const std::vector<std::string>& requests, bool (*run)(const std::string&),
+                 std::string_view complaint);
 
 // ---- Numbers, each read from the whole text
 
@@ -101,6 +105,9 @@ void close_output_files();
 bool open_cl(const char* name, int32_t& status);
 // Closes the run's CL channel when open.
 void close_cl();
+// The record loop (contrl) over the open CL file, then what the stand-ins were asked last and
+// "contrl status S major word W".
+void record_loop();
 
 // ---- Machine data
 

@@ -42,6 +42,17 @@ int finish(int rc) {
   return 0;
 }
 
+int run_requests(const std::vector<std::string>& requests, bool (*run)(const std::string&),
+                 std::string_view complaint) {
+  for (const std::string& r : requests) {
+    if (!run(r)) {
+      con::write_line(std::string(complaint) + r);
+      return 2;
+    }
+  }
+  return 0;
+}
+
 bool parse_int(std::string_view s, int& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();

@@ -72,6 +72,13 @@ void close_cl() {
   if (iclrdt.cl_channel >= 0) clf_close(iclrdt.cl_channel, status);
 }
 
+void record_loop() {
+  int32_t status = 0;
+  contrl(status);
+  placeholder_clear();
+  con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
+}
+
 void install_output_routines() {
   mdata_output.addeob = addeob;
   mdata_output.absout = absout;

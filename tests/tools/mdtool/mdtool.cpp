@@ -163,12 +163,6 @@ extern "C" int MAIN__() {
   intchr();
   intdat(0);
   install_output_routines();
-  for (const std::string& r : requests) {
-    if (!run_request(r)) {
-      con::write_line("mdtool: request not understood: " + r);
-      rc = 2;
-      break;
-    }
-  }
+  if (rc == 0) rc = kit::run_requests(requests, run_request, "mdtool: request not understood: ");
   return kit::finish(rc);
 }

@@ -244,13 +244,7 @@ extern "C" int MAIN__() {
   lclrdt.startup_pending = 0;
   iclrdt.record_number = 1;
   set_block_sink(&sink);
-  for (const std::string& r : requests) {
-    if (rc != 0) break;
-    if (!run_request(r)) {
-      con::write_line("motiontool: request not understood: " + r);
-      rc = 2;
-    }
-  }
+  if (rc == 0) rc = kit::run_requests(requests, run_request, "motiontool: request not understood: ");
   set_block_sink(nullptr);
   return kit::finish(rc);
 }

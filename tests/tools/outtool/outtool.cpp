@@ -194,14 +194,7 @@ extern "C" int MAIN__() {
   }
   intdat(0);
   output_start_run();
-  int rc = 0;
-  for (const std::string& r : requests) {
-    if (!run(r)) {
-      con::write_line("outtool: cannot do " + r);
-      rc = 2;
-      break;
-    }
-  }
+  const int rc = kit::run_requests(requests, run, "outtool: cannot do ");
   // Files the requests left open are not passed off as written.
   for (int32_t* channel : {&iclrdt.listing_channel, &iclrdt.nc_channel}) {
     if (*channel >= 0) outfiles::channel_io().close(*channel, 1);
