@@ -11,7 +11,9 @@ struct xcomon_area {
   double current[kNumRegisters];  // 1..75 register r: the value to be output
   double last[kNumRegisters];     // 76..150 the value when register r was last output
   double listing[10];             // 151..160 the listing value columns
-  double spare[2];                // 161..162 360000.0 at start
+  double speed_in_force;          // 161 the spindle speed in force (rpm): per-revolution feeds,
+                                  //     dwells in revolutions, surface-speed times
+  double time_feed;               // 162 the per-minute feed of the block, for its time
   double& cur(int r) { assert(r >= 1 && r <= kNumRegisters); return current[r - 1]; }
   double& out(int r) { assert(r >= 1 && r <= kNumRegisters); return last[r - 1]; }
 };

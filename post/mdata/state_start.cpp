@@ -106,7 +106,7 @@ void set_state_start_values(int32_t mode) {
         xcomon.out(r) = -1.0;
       }
     }
-    xcomon.spare[0] = xcomon.spare[1] = 360000.0;
+    xcomon.speed_in_force = xcomon.time_feed = 360000.0;
   }
 
   // Listing header.

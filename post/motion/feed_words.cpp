@@ -14,9 +14,6 @@
 #include "post/output/output.h"
 
 namespace {
-double block_time_feed = 0.0;
-double speed_in_force = 0.0;
-
 void message(int32_t n) { block_sink().message(n, 0); }
 
 // Feed mode for a move that turns a rotary axis, by the codes of I(954) and I(1755).
@@ -41,8 +38,9 @@ void feed_format(int32_t mode) {
 bool css_feed_per_revolution() { return lspndt.css && L(824) && lspndt.on; }
 }  // namespace
 
-double& time_feed() { return block_time_feed; }
-double& spindle_speed() { return speed_in_force; }
+// Both are elements of the output registers' area (161 and 162).
+double& time_feed() { return xcomon.time_feed; }
+double& spindle_speed() { return xcomon.speed_in_force; }
 
 void gfdset() {
   const int32_t old = I(1028);
@@ -125,7 +123,7 @@ void fedset() {
     gfdset();
     const bool usable = lmtdat.rapid_feed_word && rmtdat.rapid_feed <= M(2) && rmtdat.rapid_feed >= M(3);
     if (lmtdat.rapid && !usable) {
-      block_time_feed = M(6);
+      time_feed() = M(6);
       if (lmtdat.rapid_feed_word) {
         feed_format(I(1028));
         xcomon.cur(24) = rmtdat.rapid_feed;
@@ -142,7 +140,7 @@ void fedset() {
       break;
     }
     if (lmtdat.span_given) {
-      block_time_feed = f = rmtdat.corner_feed;
+      time_feed() = f = rmtdat.corner_feed;
       xcomon.cur(24) = f;
       words_set = true;
       break;
@@ -169,7 +167,7 @@ void fedset() {
     int32_t k = 0;
     minmxf(M(2), M(3), f, k);
     if (k != 0) message(60 + k);
-    block_time_feed = f;
+    time_feed() = f;
     if (L(578) && lmtdat.rotary_in_block && !lmtdat.rapid && !lmtdat.cycle) {
       xcomon.cur(54) = rmtdat.rotary_feed_radius;
       L(892 + 54) = 1;
@@ -180,7 +178,7 @@ void fedset() {
       minmxf(M(4), M(5), f, k);
       if (k != 0) {
         message(62 + k);
-        block_time_feed = f * rpm;
+        time_feed() = f * rpm;
       }
     } else if (mode == 3) {
       // In a circle the value is the feed over the radius, and the block's length is the radius.
@@ -204,7 +202,7 @@ void fedset() {
         I(237) = I(15);
       }
       // A zero factor gives no inverse time: the move is timed at its per-minute feed.
-      if (factor != 0.0) block_time_feed = std::fabs(v / factor * len);
+      if (factor != 0.0) time_feed() = std::fabs(v / factor * len);
       C_set(32, C_view(107));
       f = v;
     } else if (mode == 4) {
@@ -215,11 +213,11 @@ void fedset() {
       minmxf(R(1), R(856), f, k);
       if (k != 0) message(86 + k);
       if (d > 0.0) {
-        block_time_feed = len * f / d;
+        time_feed() = len * f / d;
         int32_t k2 = 0;
-        minmxf(M(2), M(3), block_time_feed, k2);
+        minmxf(M(2), M(3), time_feed(), k2);
       } else {
-        block_time_feed = 0.0;
+        time_feed() = 0.0;
       }
     }
     if (mode != 3) feed_format(mode);

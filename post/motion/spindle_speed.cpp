@@ -65,6 +65,8 @@ void spnchk() {
       if (v > R(944) + 1e-9 || v < R(945) - 1e-9) block_sink().message(95, 0);
     }
   }
+  // The listing's RPM column: the speed in force while the spindle turns.
+  xcomon.listing[8] = lspndt.on ? spindle_speed() : 0.0;
 }
 
 void rpmtbl(double& speed, double& code) {

@@ -370,9 +370,16 @@ void output(int32_t mode) {
     return;
   }
 
-  double block_time = rnd(rmtdat.machining_time - outrun.last_time_total, 2);
-  xcomon.listing[9] = std::min(block_time, 99.99);
-  outrun.last_time_total = rmtdat.machining_time;
+  // The time since the last block belongs to the block that carries the move or the
+  // command: the code-only blocks written ahead of it show no time and leave it to that
+  // block.
+  if (mode == 0) {
+    xcomon.listing[9] = 0.0;
+  } else {
+    double block_time = rnd(rmtdat.machining_time - outrun.last_time_total, 2);
+    xcomon.listing[9] = std::min(block_time, 99.99);
+    outrun.last_time_total = rmtdat.machining_time;
+  }
 
   if (mode == 1 && L(792) && outrun.with_event_count > 0) udtwth();
   else nsub();

@@ -10,6 +10,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_tools.h"
@@ -94,6 +95,7 @@ void coolnt() {
     flgset(160, 0);
     toolrun.coolant_on = 0;
     toolrun.coolant_deferred = 0;
+    lppmsc.at(runflag::kCoolantOn) = lppmsc.at(runflag::kCoolantHeld) = 0;
     synout(I(1209));
     code_block(31, 31, 408);
     return;
@@ -101,12 +103,14 @@ void coolnt() {
   if (L(439) != 0) {
     toolrun.coolant_deferred = 1;
     toolrun.deferred_coolant_code = code;
+    lppmsc.at(runflag::kCoolantHeld) = 1;  // the motion writes it with the spindle-axis move
   } else {
     flgset(code, 1);
     synout(I(1209));
     code_block(31, 31, 408);
   }
   toolrun.coolant_on = 1;
+  lppmsc.at(runflag::kCoolantOn) = 1;  // the alignment after a tool change restates it
   if (code != 161) ut520(code, 161);  // a later COOLNT/ON repeats this kind
 }
 
@@ -136,8 +140,9 @@ void delay() {
   if (value_count_at(1) > 0) {
     dwell = rclrdt.values[0];
   } else if (word_at(2) == 97 && value_count_at(2) >= 1) {  // REV
-    // A spindle that is not turning has no revolutions to dwell.
-    const double speed = rspndt.word_value;
+    // A spindle that is not turning has no revolutions to dwell. The speed is the one in
+    // force in rpm: with a speed table the S word carries the table's code, not a speed.
+    const double speed = spindle_speed();
     if (!(speed > 0.0) || !lspndt.on) { pp_error(14, 0); return; }
     dwell = rclrdt.values[0] * 60.0 / speed;
   } else {

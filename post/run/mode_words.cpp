@@ -3,8 +3,8 @@
 // machining mode of a production centre or a combined machine, polar coordinates and the
 // rotary repositioning rules.
 //
-// State used: lmtdat.circles_suppressed (linear-interpolation flag), I(1028) (feed-rate
-// mode), lmtdat.polar_mode, lmtdat.cycle (canned-cycle flag), icycdt.punch_state and
+// State used: lmtdat.circles_suppressed (linear-interpolation flag), the run's feed output
+// mode (ippmsc), lmtdat.polar_mode, lmtdat.cycle (canned-cycle flag), icycdt.punch_state and
 // nibble_state (the punch-cycle words of CYCLE).
 #include <utility>
 
@@ -13,6 +13,7 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
 #include "post/run/dispatch.h"
@@ -170,10 +171,11 @@ void stmode(int32_t& status) {
         break;
       case 76: lmtdat.circles_suppressed = 1; break;
       case 77: lmtdat.circles_suppressed = 0; break;
-      case 73: case 315: if (I(3576) == 1) I(1028) = 1; break;
-      case 74: case 316: if (I(3577) == 1) I(1028) = 2; break;
-      case 6: if (I(3578) == 1) I(1028) = 3; break;
-      case 72: I(1028) = 0; break;
+      // The feed output mode of the run, from which the motion chooses each move's mode.
+      case 73: case 315: if (I(3576) == 1) ippmsc.at(runflag::kFeedOutputMode) = 1; break;
+      case 74: case 316: if (I(3577) == 1) ippmsc.at(runflag::kFeedOutputMode) = 2; break;
+      case 6: if (I(3578) == 1) ippmsc.at(runflag::kFeedOutputMode) = 3; break;
+      case 72: ippmsc.at(runflag::kFeedOutputMode) = 0; break;
       case 195: if (I(1049) == 1) copies({9, 14, 11, 7, 8}); break;
       case 193: if (I(1049) == 1) copies({10, 13, 12, 5, 6}); break;
       case 86: I(6) = 1; intlst(); break;

@@ -82,6 +82,12 @@ double surface_rpm(double v, double r) {
   return s;
 }
 
+// A stopped spindle turns at 0 rpm: a dwell in revolutions then gets its message.
+void stopped() {
+  spindle_speed() = 0.0;
+  xcomon.listing[8] = 0.0;
+}
+
 }  // namespace
 
 void spindl() {
@@ -161,6 +167,7 @@ void spindl() {
       case 6:  // OFF: the rest of the record is ignored
         udtout(11, 0);
         udtout(11, 1);
+        stopped();
         if (L(475) != 0) {
           flgset(125, 0);
           speed = 0.0;
@@ -181,6 +188,7 @@ void spindl() {
         else pp_error(10, k);
         break;
       case 9:  // LOCK: the rest is ignored
+        stopped();
         flgset(217, 0);
         speed = 0.0;
         spnsyn(toolrun.sync_value);
@@ -287,16 +295,24 @@ void spindl() {
   programmed = speed;
   if (result == 1) pp_error(67, 0);
   if (result == 2) pp_error(68, 0);
-  // 6. The speed of the table.
+  // 6. The speed of the table: the S word carries the code of the table entry, and the
+  // entry's speed becomes the speed in rpm. The speed to output keeps the speed asked
+  // for, so that a later SPINDL/CLW, CCLW or ON looks up the same entry again rather than
+  // taking the code for a speed.
   if (!lspndt.css) {
     if (L(411) != 0) {
-      double speed = programmed, code = 0.0;
-      rpmtbl(speed, code);
-      toolrun.table_speed = rspndt.rpm;
+      double code = programmed;  // a range without table entries writes the speed itself
+      rpmtbl(programmed, code);
+      toolrun.table_speed = code;
     }
     else toolrun.table_speed = programmed;
     if (L(682) != 0 && I(1636 + n) == 2) toolrun.table_speed = -toolrun.table_speed;
   }
+  // The speed in rpm is the speed in force from here on: per-revolution feeds, dwells in
+  // revolutions and the listing's RPM column use it (under surface speed the motion
+  // keeps it in step with the radius).
+  spindle_speed() = programmed;
+  xcomon.listing[8] = programmed;
   // 7. The range.
   if (p == 0) spindle_ranges(toolrun.range_given, 1, toolrun.sync_value);
   else if (p == 2) ut520(R(899) == R(897) ? 143 + n : 133 + n, 122);

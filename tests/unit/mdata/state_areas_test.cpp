@@ -69,8 +69,8 @@ TEST_F(StateAreas, OutputRegistersAndListingHeader) {
     EXPECT_EQ(xcomon.cur(r), want) << r;
     EXPECT_EQ(xcomon.out(r), want) << r;
   }
-  EXPECT_EQ(xcomon.spare[0], 360000.0);
-  EXPECT_EQ(xcomon.spare[1], 360000.0);
+  EXPECT_EQ(xcomon.speed_in_force, 360000.0);
+  EXPECT_EQ(xcomon.time_feed, 360000.0);
   EXPECT_EQ(text(headr1.labels[0], 50), "RECNOABS-XABS-YABS-ZABS-AABS-B     FEED RPM  MIN  ");
   EXPECT_EQ(text(headr1.part_name, 66), std::string(66, ' '));
   EXPECT_EQ(headr2.line_counter, 0);

@@ -315,6 +315,7 @@ TEST_F(Motion, RapidSubstitutionAndThreadsNeverRapid) {
   EXPECT_EQ(blocks(), std::vector<std::string>({"N0010G00X1."}));
   lppmsc.at(runflag::kFeedPerRevolution) = 1;  // not with feed per revolution
   M(1) = 2.0;  // 2 per revolution at 1 rpm: 2 per minute, below the maximum
+  spindle_speed() = 1.0;
   record(5, {2, 0, 0});
   EXPECT_EQ(blocks().back(), "N0020G01X2.F2.");
 }

@@ -1,4 +1,3 @@
-# The NC output after its leader line, whole; the listing's motion lines from the first G01 on
-# (the first line without its time column, see about).
+# The NC output after its leader line, whole; the listing's motion lines from the first G01 on.
 sed -n '2,$p' part.nc | cmp - want.nc || { sed -n '2,$p' part.nc | diff want.nc -; exit 1; }
-sed -n '/^ *G01   X1/,$p' part.lst | sed '1s/ *\.00$//' | diff -u want.lst - || exit 1
+sed -n '/^ *G01   X1/,$p' part.lst | diff -u want.lst - || exit 1

@@ -1,6 +1,6 @@
-# The NC output whole, and the listing lines checked by hand: the tool-change blocks, the
-# adjust code and register, the restated blocks after each change, the machine time and the
-# tool list.
+# The NC output whole, and the listing from the first block to the end of the tool list
+# without blank lines: the tool-change blocks with their times, the adjust code and register,
+# the restated blocks after each change, the machine time and the tool list.
 cmp p.ptp nc.expected || { diff nc.expected p.ptp; exit 1; }
-sed -n '/RECNO/,$p' p.lpt | grep -E 'T000|G43|D05|G01|G90|Z2\.|Y2\.|MACHINE TIME|TOOL' > lst.got
+sed -n '/RECNO/,$p' p.lpt | grep -v -E '^[[:space:]]*$' > lst.got
 diff -u "$(dirname "${BASH_SOURCE[0]}")/lst.expected" lst.got || exit 1
