@@ -117,6 +117,9 @@ void install_output_routines();
 // the width of the sequence columns and the width left for the NC text in the listing, the
 // largest sequence number and the first one.
 void block_builder_load_steps();
+// A column layout of the NC text in the listing: the sequence number at 2, the G codes at 8,
+// X at 12, Y at 24, Z at 36 and the feed at 48.
+void column_layout();
 // Loads a machine data text over the machine data as vpo does: converted into the binary
 // file scratch_name in VNRX_TMP_DIR (else the current directory), read, and the scratch file
 // deleted. Gives the status of the load.

@@ -97,6 +97,16 @@ void block_builder_load_steps() {
   if (xcomon.cur(46) == 0.0) xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
 }
 
+void column_layout() {
+  I(438 + 46) = 2;
+  for (int n = 1; n <= 600; ++n)
+    if (I(4673 + n) == 1) I(5948 + n) = 8;
+  I(438 + 1) = 12;
+  I(438 + 2) = 24;
+  I(438 + 3) = 36;
+  I(438 + 24) = 48;
+}
+
 int32_t load_mdfa(const std::string& name, const std::string& scratch_name) {
   const char* dir = std::getenv("VNRX_TMP_DIR");
   const std::string binary = std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/" + scratch_name;

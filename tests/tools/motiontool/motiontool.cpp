@@ -108,16 +108,6 @@ bool motion_record(int32_t subtype, const std::vector<double>& values) {
 
 using kit::fixed;
 
-void layout() {
-  I(438 + 46) = 2;
-  for (int n = 1; n <= 600; ++n)
-    if (I(4673 + n) == 1) I(5948 + n) = 8;
-  I(438 + 1) = 12;
-  I(438 + 2) = 24;
-  I(438 + 3) = 36;
-  I(438 + 24) = 48;
-}
-
 bool run_request(const std::string& req) {
   std::vector<double> v;
   if (req.rfind("FROM/", 0) == 0 || req.rfind("GOTO/", 0) == 0) {
@@ -141,7 +131,7 @@ bool run_request(const std::string& req) {
   if (has_value) return false;
   finish_load();
   if (name == "layout" && open == std::string::npos) {
-    layout();
+    kit::column_layout();
   } else if (name == "multax" && (args == "0" || args == "1")) {
     const int on = args == "1";
     lmtdat.multi_axis = on;
