@@ -114,7 +114,7 @@ void record_loop();
 // Gives the machine data the block output's routines, as a program does at start.
 void install_output_routines();
 // The steps of a machine-data load that the block builder relies on: the sequence counter,
-// the width of the sequence columns and the width left for the NC text in the listing, the
+// the width the listing's leading columns take and the width left for the NC text, the
 // largest sequence number and the first one.
 void block_builder_load_steps();
 // A column layout of the NC text in the listing: the sequence number at 2, the G codes at 8,
