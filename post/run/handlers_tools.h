@@ -24,7 +24,6 @@ struct toolrun_area {
   int32_t change_pending;       // the tool change waits for the next motion block
   int32_t change_happened;      // a tool change has happened (after-change user texts)
   int32_t wire_loaded;          // LOAD/WIRE threaded the wire
-  int32_t adjust_off;           // ADJUST,OFF is in force
   // The head toggle shared by LOAD, SELECT and TURRET.
   int32_t first_head;           // the first head is selected (set at the start of the run)
   int32_t head_changed;         // the last head word changed the head
@@ -71,6 +70,10 @@ double tool_part(double t);
 // is stored and becomes the tool that the machining time goes to; the 201st and later give
 // message 84 (field 0) and are not listed.
 void tool_list_add(double number);
+
+// ADJUST,OFF is in force: the flag that the adjust parser adjcd sets and clears (a run flag
+// of the motion processor, shared with SET/ADJUST and the tool-length adjust).
+bool adjust_off_in_force();
 
 // The whole part of a double within 32 bits (values beyond the range are clamped).
 int32_t whole_part(double v);

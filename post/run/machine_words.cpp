@@ -207,6 +207,11 @@ void thread() {
 }
 
 void scycle() {
+  // 1. A cycle that starts may keep the spindle-axis position as its reference value.
+  if (I(1430) == 1 && !lmtdat.cycle) {
+    const int32_t axis = I(1079) >= 1 && I(1079) <= 3 ? I(1079) : 3;
+    rmtdat.cycle_value = rmtdat.last_axis[axis - 1];
+  }
   if (value_count_at(1) > 0) pp_error(10, 1);
   int32_t k = 0;
   int32_t& vp = iclrdt.value_pointer;

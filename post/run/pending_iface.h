@@ -20,6 +20,9 @@
 // The merged loop.
 void intmrg();
 void mrgcnt(int32_t& status);
+// The per-head state of a merging lathe: saved into, or restored from, head 1's or 2's areas.
+void savmrg(int32_t head);
+void resmrg(int32_t head);
 
 // Tape punch: the NC output text onto the punch named by device; mode 3 7-bit ASCII.
 void punch(std::string_view file_name, std::string_view device, int32_t mode);

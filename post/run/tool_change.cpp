@@ -11,12 +11,14 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_tools.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
+#include "post/run/pending_iface.h"
 
 toolrun_area toolrun = [] {
   toolrun_area t{};
@@ -30,6 +32,8 @@ void toolrun_start() {
   toolrun.first_head = 1;
   toolrun.restate_lead = 1;
 }
+
+bool adjust_off_in_force() { return lppmsc.at(runflag::kAdjustOff) != 0; }
 
 int32_t whole_part(double v) {
   if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
@@ -74,8 +78,8 @@ int32_t spindle_axis_register() { return I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3; }
 // The adjust value of the tool word: the OFF value or the register number, when output.
 double adjust_value() {
   double a = 0.0;
-  if (toolrun.adjust_off && I(1470) < 3) a = R(48);
-  else if (!toolrun.adjust_off && I(1469) < 3) a = R(49);
+  if (adjust_off_in_force() && I(1470) < 3) a = R(48);
+  else if (!adjust_off_in_force() && I(1469) < 3) a = R(49);
   return a < 0.0 ? 0.0 : a;
 }
 
@@ -90,16 +94,15 @@ void force_position(bool spindle_axis) {
 // LOAD on a wire EDM machine: LOAD/WIRE threads the wire.
 void load_wire() {
   if (word_at(2) != 318) { pp_error(6, 0); return; }
-  const int32_t g = I(2173 + 450);
-  const int32_t was = g >= 1 && g <= 100 ? I(7904 + g) : -1;
+  // Code 450 (load wire) is due only when flgset switched it on: valid, its group in use and
+  // not a modal code already in force. It is held back while the before-texts go out.
   flgset(450, 0);
-  const bool active = I(3473 + 450) == 1 && g >= 1 && g <= 100 && was != 450 && I(7904 + g) == 450;
-  if (active) {
-    I(7904 + g) = 0;
+  if (I(5273 + 450) == 1) {
+    I(5273 + 450) = 0;
     mark_sequence_character();
     udtout(4, 0);
     name_event(408);
-    I(7904 + g) = 450;
+    I(5273 + 450) = 1;
     udtout(4, 1);
     setup(31, 31, 1);
     udtout(4, 2);
@@ -229,6 +232,10 @@ void select_head() {
   const bool merging_second = imrgdt.current_entry >= 1 && imrgdt.current_entry <= kMaxOperations &&
                               imrgdt.head[imrgdt.current_entry - 1] == 2 && I(1166) == 1;
   if (!(merging_second || I(g_item) == 1 || I(m_item) == 1)) { pp_error(9, 2); return; }
+  if (I(1166) != 0) {  // a merging lathe: the other head's state is kept, this head's taken up
+    savmrg(first ? 2 : 1);
+    resmrg(first ? 1 : 2);
+  }
   if (I(g_item) == 1) code_block(first ? 435 : 436, 0, 32, 32, 408);
   if (I(m_item) == 1) code_block(first ? 269 : 270, 0, 31, 31, 408);
   toolrun.spindle_second_head = first ? 0 : 1;
@@ -320,12 +327,12 @@ void load() {
         const double a = adjust_value();
         L(813) = 1;
         if (L(443) == 0) {
-          if (toolrun.adjust_off && I(1470) >= 2) flgset(209, 0);
-          else if ((!toolrun.adjust_off && I(1469) >= 2) || L(446) != 0) flgset(208, 0);
+          if (adjust_off_in_force() && I(1470) >= 2) flgset(209, 0);
+          else if ((!adjust_off_in_force() && I(1469) >= 2) || L(446) != 0) flgset(208, 0);
         }
         if (L(465) != 0 || L(443) != 0 || L(445) != 0) {
           L(447) = 1;
-        } else if ((toolrun.adjust_off && I(1470) < 3) || (!toolrun.adjust_off && I(1469) < 3)) {
+        } else if ((adjust_off_in_force() && I(1470) < 3) || (!adjust_off_in_force() && I(1469) < 3)) {
           xcomon.cur(27) = a;
           L(919) = 1;
           L(813) = 0;
@@ -486,7 +493,11 @@ void load() {
   }
   // 15. The spindle-axis tool length.
   if (L(705) != 0) {
-    const int32_t axis = I(1079);
+    // After the change the spindle axis stands at the tool-change length M(10): that becomes
+    // its position and its register, counted as written.
+    const int32_t axis = I(1079) >= 1 && I(1079) <= 3 ? I(1079) : 3;
+    rmtdat.last_axis[axis - 1] = M(10);
+    rmtdat.output_point[axis - 1] = M(10);
     setcrd(axis == 1 ? 1 : 0, axis == 2 ? 1 : 0, axis == 3 ? I(6) : 0);
     const int32_t reg = axis == 1 ? 1 : axis == 2 ? 2 : spindle_axis_register();
     xcomon.out(reg) = xcomon.cur(reg);

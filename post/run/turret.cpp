@@ -85,7 +85,7 @@ void turret(int32_t& status) {
         int32_t position = k, result = 0;
         adjcd(position, vp, result);
         if (result == 1) {
-          if (toolrun.adjust_off && I(1470) < 3) R(49) = R(48);
+          if (adjust_off_in_force() && I(1470) < 3) R(49) = R(48);
           L(813) = 1;
         }
         break;
@@ -110,7 +110,7 @@ void turret(int32_t& status) {
   }
 
   // 4. The adjust number; before and with texts.
-  const double a = (R(49) >= 0.0 && !(toolrun.adjust_off && I(1470) == 3)) ? whole_part(R(49)) : 0.0;
+  const double a = (R(49) >= 0.0 && !(adjust_off_in_force() && I(1470) == 3)) ? whole_part(R(49)) : 0.0;
   udtout(5, 0);
   udtout(5, 1);
 
@@ -231,7 +231,7 @@ void turret(int32_t& status) {
     setup(30, 30, 1);
   }
   // 14. The turret word.
-  const bool adjust_output = (!toolrun.adjust_off && I(1469) < 3) || (toolrun.adjust_off && I(1470) < 3);
+  const bool adjust_output = (!adjust_off_in_force() && I(1469) < 3) || (adjust_off_in_force() && I(1470) < 3);
   if (L(465) != 0) {
     const double w = compose_tool_word(f, a);
     rmtdat.tool_offset_code = w;
@@ -269,8 +269,8 @@ void turret(int32_t& status) {
     if (L(918) != 0 && L(443) != 0) { L(918) = 0; L(797) = 1; }
   }
   if (L(813) != 0 && L(443) == 0) {
-    if (toolrun.adjust_off && I(1470) >= 2) flgset(209, 0);
-    else if (I(1469) >= 2) flgset(208, 0);
+    if (adjust_off_in_force() && I(1470) >= 2) flgset(209, 0);
+    else if (!adjust_off_in_force() && I(1469) >= 2) flgset(208, 0);
   }
   if (L(556) != 0 && !(L(465) != 0 && L(443) != 0)) flgset(204, 1);
   if (L(681) != 0) flgset(205, 1);
