@@ -211,11 +211,7 @@ bool run_request(const std::string& req) {
 extern "C" int MAIN__() {
   std::vector<std::string> requests;
   if (!kit::start(requests)) return 0;
-  int rc = 0;
-  if (requests.empty()) {
-    con::write_line("usage: blocktool REQUEST...");
-    rc = 2;
-  }
+  int rc = kit::usage_if_none(requests, {"usage: blocktool REQUEST..."});
   intchr();
   intdat(0);
   outrun_start(0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ namespace kit {
 bool start(std::vector<std::string>& args);
 // The command-line arguments after the program name.
 std::vector<std::string> arguments();
+// With no arguments, prints the usage lines and gives 2; else 0.
+int usage_if_none(const std::vector<std::string>& args, std::initializer_list<std::string_view> usage);
 // Closes the file system, flushes the console and ends with rc (returns 0 for rc 0).
 int finish(int rc);
 // Does the requests in order. At the first one that is not done, prints the complaint and

@@ -34,6 +34,12 @@ std::vector<std::string> arguments() {
   return args;
 }
 
+int usage_if_none(const std::vector<std::string>& args, std::initializer_list<std::string_view> usage) {
+  if (!args.empty()) return 0;
+  for (std::string_view line : usage) con::write_line(std::string(line));
+  return 2;
+}
+
 int finish(int rc) {
   fm1901();
   mdexit();

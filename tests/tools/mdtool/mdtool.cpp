@@ -153,13 +153,10 @@ bool run_request(const std::string& req) {
 extern "C" int MAIN__() {
   std::vector<std::string> requests;
   if (!kit::start(requests)) return 0;
-  int rc = 0;
-  if (requests.empty()) {
-    con::write_line("usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA,");
-    con::write_line("  mdfa2b=MDFA,MDF, load=NAME, dump=MDF, F(a..b), confun, cnvmdf, intlst, colset, initcm,");
-    con::write_line("  pcdata=H, heading, loadstate)");
-    rc = 2;
-  }
+  int rc = kit::usage_if_none(
+      requests, {"usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA,",
+                 "  mdfa2b=MDFA,MDF, load=NAME, dump=MDF, F(a..b), confun, cnvmdf, intlst, colset, initcm,",
+                 "  pcdata=H, heading, loadstate)"});
   intchr();
   intdat(0);
   install_output_routines();

@@ -187,8 +187,7 @@ bool run(const std::string& req) {
 extern "C" int MAIN__() {
   std::vector<std::string> requests;
   if (!kit::start(requests)) return 0;
-  if (requests.empty()) {
-    con::write_line("usage: outtool REQUEST...");
+  if (kit::usage_if_none(requests, {"usage: outtool REQUEST..."}) != 0) {
     con::flush();
     std::exit(2);
   }
