@@ -41,6 +41,7 @@ std::string real_text(double v) {
   std::snprintf(buf, sizeof buf, "%.6g", v);
   return buf;
 }
+
 using kit::parse_real;
 
 bool step_mode = false;
