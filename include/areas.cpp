@@ -1,6 +1,7 @@
 // Definitions of the shared global data areas. Every area starts as zero bytes.
 #include "include/cl_record.h"
 #include "include/machine_data.h"
+#include "include/merge_areas.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
@@ -44,6 +45,10 @@ imrgdt_area imrgdt;
 tmrgdt_area tmrgdt;
 rmrgdt_area rmrgdt;
 lmrgdt_area lmrgdt;
+imrsav_area imrsav;
+lmrsav_area lmrsav;
+rmrsav_area rmrsav;
+cmrsav_area cmrsav;
 tur1_area tur1;
 tur2_area tur2;
 filenm_area filenm;

@@ -1,5 +1,4 @@
-// The post-word handlers that the dispatcher calls, by the names of their modules. Those
-// not built yet are stood in for by handler_placeholders.cpp.
+// The post-word handlers that the dispatcher calls, by the names of their modules.
 #pragma once
 
 #include <cstdint>

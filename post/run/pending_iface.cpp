@@ -6,13 +6,6 @@
 
 #define VNRX_WEAK __attribute__((weak))
 
-// Without the merged loop a merging run ends as after FINI.
-VNRX_WEAK void intmrg() {}
-VNRX_WEAK void mrgcnt(int32_t& status) { status = 0; }
-// Without the per-head areas a head switch keeps the one state the run has.
-VNRX_WEAK void savmrg(int32_t) {}
-VNRX_WEAK void resmrg(int32_t) {}
-
 VNRX_WEAK void punch(std::string_view, std::string_view, int32_t) {}
 VNRX_WEAK void delvn(std::string_view file_name) {
   cmsg n;

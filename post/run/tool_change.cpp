@@ -16,6 +16,7 @@
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_tools.h"
+#include "post/run/merge.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
 #include "post/run/pending_iface.h"
@@ -232,10 +233,7 @@ void select_head() {
   const bool merging_second = imrgdt.current_entry >= 1 && imrgdt.current_entry <= kMaxOperations &&
                               imrgdt.head[imrgdt.current_entry - 1] == 2 && I(1166) == 1;
   if (!(merging_second || I(g_item) == 1 || I(m_item) == 1)) { pp_error(9, 2); return; }
-  if (I(1166) != 0) {  // a merging lathe: the other head's state is kept, this head's taken up
-    savmrg(first ? 2 : 1);
-    resmrg(first ? 1 : 2);
-  }
+  merge_select_head(first ? 1 : 2);
   if (I(g_item) == 1) code_block(first ? 435 : 436, 0, 32, 32, 408);
   if (I(m_item) == 1) code_block(first ? 269 : 270, 0, 31, 31, 408);
   toolrun.spindle_second_head = first ? 0 : 1;
