@@ -68,7 +68,11 @@ void linout(int32_t x, int32_t y, int32_t t) {
   discal(0, target, rmtdat.prev_output_point, d);
   if (I(1424) == 0) fedset();
   gset();
-  if (lmtdat.rapid && group_code(103) != 0 && I(8009) != 0) {
+  // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
+  // is due in this block.
+  const int32_t motion = I(7904 + 3);
+  const bool motion_due = motion >= 1 && motion <= 600 && I(5273 + motion) == 1;
+  if (lmtdat.rapid && motion_due && I(8009) != 0) {
     if (I(8009) >= 1 && I(8009) <= 3) {
       I(1028) = I(8009);
       flgset(102 + I(8009), 1);
