@@ -3,13 +3,15 @@
 // table indexed by three digit codes.
 //
 // Motion state used: rmtdat.rotate_angle (target), rotate_direction (sense: 0 shortest,
-// 1 clockwise, -1 counter-clockwise, 2 absolute), rotary_offset (reference angle),
-// rotary_travel_reference (reference kept for the tool-length adjust); lmtdat.lock (the
+// 1 clockwise, -1 counter-clockwise, 2 absolute), rotary_offset (reference angle, kept for
+// the tool-length adjust), rotary_travel_reference (the angle the rotary travel and feed of
+// the next move are reckoned from); machine_point[3..4] (the machine angles); lmtdat.lock (the
 // combine flag: the angle goes out with the next motion record), rotate_flags[0..1]
 // (rotate in progress, fourth and fifth axis), rotate_flags[2] (a word outside the list,
 // read by the five-axis conversion).
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <string>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -20,15 +22,97 @@
 #include "post/output/output.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
-#include "post/run/placeholder_log.h"
 
-// STAND-INS for the rotary services of the motion processor that are not built yet (the
-// rotary-axes work replaces them): no travel limits on the rotary axes, and the index
-// tables note their call.
-__attribute__((weak)) bool limchk(int32_t) { return false; }
-__attribute__((weak)) void limpos(int32_t) {}
-__attribute__((weak)) void rotsel(int32_t a) { placeholder_note("rotsel " + std::to_string(a)); }
-__attribute__((weak)) void hypdex(int32_t a) { placeholder_note("hypdex " + std::to_string(a)); }
+// STAND-INS for the rotary services of the motion processor (the rotary-axes work replaces
+// them with the full rules: renumbering by 360, folding, the index characters). They do the
+// least the callers rely on: a travel check against the limits, the cut at the limit, and
+// the blocks of the index tables.
+__attribute__((weak)) void limchk(int32_t a, int32_t& beyond) {
+  const double angle = rmtdat.machine_point[2 + a];
+  beyond = angle > R(7 + 2 * a) || angle < R(8 + 2 * a) ? 1 : 0;
+}
+
+// The machine point becomes the point of the move from the previous machine point to the
+// target R(1241..1245) where axis a meets the limit it runs into.
+__attribute__((weak)) void limpos(int32_t a) {
+  const double from = rmtdat.prev_machine_point[2 + a], to = R(1243 + a);
+  const double limit = to > from ? R(7 + 2 * a) : R(8 + 2 * a);
+  double f = to != from ? (limit - from) / (to - from) : 1.0;
+  f = f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+  for (int i = 0; i < 5; ++i) {
+    const double p = rmtdat.prev_machine_point[i];
+    rmtdat.machine_point[i] = p + f * (R(1241 + i) - p);
+  }
+  rmtdat.machine_point[2 + a] = limit;
+}
+
+namespace {
+double angle360(double a) {
+  double r = std::fmod(a, 360.0);
+  return r < 0.0 ? r + 360.0 : r;
+}
+// The number of table stops I(984), kept within the items that hold their angles and codes.
+int32_t stops() { return std::clamp(I(984), 0, 100); }
+// The table stop (1..I(984)) of an angle: the first stop at or above it, else the last.
+int32_t stop_of(double angle) {
+  const int32_t n = stops();
+  for (int32_t k = 1; k <= n; ++k)
+    if (R(859 + k) >= angle360(angle) - 1e-9) return k;
+  return n;
+}
+void index_block(int32_t first, int32_t event) {
+  if (L(687) != 0) stevnt(8, 0, C_view(event));
+  setup(first, 75, 1);
+}
+}  // namespace
+
+// Steps the index table of the fourth axis from its stop to the stop of the target: one
+// block of code 259 a stop (I(983) = 3), one block of the axis word a stop with the angle of
+// the stop reached (5), or one block with the M code I(1712 + i) of the target stop i (6).
+__attribute__((weak)) void rotsel() {
+  if (stops() < 1) return;
+  const int32_t i = stop_of(rmtdat.rotate_angle[0]);
+  const int32_t j = stop_of(xcomon.out(17));
+  xcomon.cur(17) = R(859 + i);
+  if (I(983) == 6) {
+    if (i == j) return;
+    xcomon.cur(31) = I(1712 + i);
+    L(892 + 31) = 1;
+    index_block(31, 411);
+    xcomon.out(17) = xcomon.cur(17);
+    return;
+  }
+  int32_t steps = i - j;
+  if (steps < 0) steps += stops();
+  for (int32_t s = 1; s <= steps; ++s) {
+    if (I(983) == 3) {
+      flgset(259, 1);
+      index_block(31, 411);
+    } else {
+      xcomon.cur(17) = R(859 + (j - 1 + s) % stops() + 1);  // the stop reached
+      L(892 + 17) = 1;
+      index_block(17, 411);
+    }
+  }
+  xcomon.cur(17) = R(859 + i);
+  xcomon.out(17) = xcomon.cur(17);
+}
+
+// Three-digit index table: the whole degrees of the target as three blocks of word 31, the
+// hundreds, tens and units digit each added to the clockwise base I(1704) (the
+// counter-clockwise base I(1705) for a negative angle), with code 18.
+__attribute__((weak)) void hypdex() {
+  const double angle = rmtdat.rotate_angle[0];
+  const int32_t base = angle < 0.0 ? I(1705) : I(1704);
+  const int32_t n = static_cast<int32_t>(std::min(std::fabs(angle), 999.0));
+  const int32_t digits[3] = {n / 100, (n / 10) % 10, n % 10};
+  flgset(18, 1);
+  for (int32_t d : digits) {
+    xcomon.cur(31) = base + d;
+    L(892 + 31) = 1;
+    index_block(31, 408);
+  }
+}
 
 namespace {
 enum RotateWord { kAxis4 = 1, kAxis5, kTable, kAtangl, kIncr, kClw, kCclw, kAbsol, kCombin, kRotref };
@@ -39,20 +123,31 @@ int32_t lookup(int32_t k, int32_t& position) {
   return option;
 }
 
-// The axis values of the travel check: fourth and fifth angle beyond their limits.
+// The rotary word of axis b takes its machine angle and is due in the next block (the
+// motion processor's rotary-word preparation refines the angle once it is built).
+void rotary_word(int32_t b) {
+  xcomon.cur(16 + b) = rmtdat.machine_point[2 + b];
+  L(892 + 16 + b) = 1;
+}
+
+// A rotation beyond the travel limits goes first to the limit, in a block of its own.
 void cut_at_limit(int32_t a) {
-  const bool beyond4 = limchk(1), beyond5 = limchk(2);
+  int32_t beyond4 = 0, beyond5 = 0;
+  limchk(1, beyond4);
+  limchk(2, beyond5);
   if (!beyond4 && !beyond5) return;
   double machine[5], cl[6];
   std::memcpy(machine, rmtdat.machine_point, sizeof machine);
   std::memcpy(cl, rmtdat.cl_point, sizeof cl);
   for (int i = 0; i < 5; ++i) R(1241 + i) = machine[i];
-  limpos(beyond4 ? 1 : 2);
+  const int32_t cut = beyond4 ? 1 : 2;
+  limpos(cut);
   std::memcpy(rmtdat.output_point, rmtdat.machine_point, sizeof rmtdat.output_point);
+  rotary_word(cut);
   pp_error(120, 0);
   cnvbck(rmtdat.machine_point, rmtdat.cl_point);
   const double sense = rmtdat.rotate_direction[a - 1];
-  linmot(1, 1, I(6), a);
+  linmot(0, 0, 0, a);
   rmtdat.rotate_direction[a - 1] = sense;
   std::memcpy(rmtdat.machine_point, machine, sizeof machine);
   std::memcpy(rmtdat.cl_point, cl, sizeof cl);
@@ -126,16 +221,21 @@ void rotate() {
       if (!lmtdat.lock[a - 1]) {
         cut_at_limit(a);
         std::memcpy(rmtdat.output_point, rmtdat.machine_point, sizeof rmtdat.output_point);
-        linmot(1, 1, I(6), a);
+        rotary_word(a);
+        linmot(0, 0, 0, a);
+      } else {
+        // The next motion record takes its rotary angles from the output point.
+        rmtdat.output_point[2 + a] = target;
       }
       break;
-    case 2: hypdex(a); break;
-    case 3: case 5: case 6: rotsel(a); break;
+    case 2: hypdex(); break;
+    case 3: case 5: case 6: rotsel(); break;
     case 4:
       L(892 + 16 + a) = 1;
       xcomon.cur(16 + a) = target;
       rotset(a);
       code_block(16 + a, 16 + a, 411);
+      rmtdat.output_point[2 + a] = target;
       break;
     default: break;
   }

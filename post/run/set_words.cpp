@@ -5,8 +5,9 @@
 // State used besides the machine data: lmtdat.wrap and imtdat.wrap_rotary_axis,
 // wrap_linear_axis, rmtdat.wrap_diameter, wrap_step, wrap_start_angle (wrapping);
 // rmtdat.rotary_offset (reference angles); lmtdat.rotary_conversion[2] (SET/TOOL,THRU);
-// lppmsc 133 (a switch code waits for the next linear block), 148 (adjust is off),
-// 149 (wire height set); rmtdat.tool_offset_code (combined tool and adjust value).
+// lppmsc runflag::kSwitchGiven (a switch code waits for the next linear block),
+// runflag::kAdjustOff (adjust is off); ledmdt.wire_height_stated (wire height set);
+// rmtdat.tool_offset_code (combined tool and adjust value).
 #include <cmath>
 #include <cstdio>
 
@@ -16,16 +17,17 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
+#include "post/run/handlers_tools.h"
 
 namespace setflag {
-// ADJUST,OFF is the motion processor's own flag; the wire height is SET's.
+// ADJUST,OFF is the motion processor's own flag.
 constexpr int kAdjustOff = runflag::kAdjustOff;
-constexpr int kWireHeightSet = 153;
 }  // namespace setflag
 
 void adjst();
@@ -38,40 +40,6 @@ void sethgt();
 void stuplr();
 void setlax();
 void setlok();
-
-// STAND-IN for the adjust parser of the motion processor (the tool-offset work replaces
-// it): reads ADJUST, n [, PLUS|MINUS] or ADJUST, OFF|ON [, PLUS|MINUS] from position 2 as
-// SET/ADJUST describes it; recognised 0 when nothing was.
-__attribute__((weak)) void adjcd(int32_t k, int32_t& recognised) {
-  recognised = 0;
-  int32_t next = k + 1;
-  int32_t value = 1;
-  for (int32_t j = 1; j < k; ++j) value += value_count_at(j);
-  if (value_count_at(k) >= 1) {
-    double n = rclrdt.values[value - 1];
-    if (n > R(34)) { pp_error(5, k); n = R(34); }
-    else if (n < R(35)) { pp_error(4, k); n = R(35); }
-    R(49) = n;
-    lppmsc.at(setflag::kAdjustOff) = 0;
-    recognised = 1;
-  } else if (word_at(next) == 72 || word_at(next) == 71) {
-    if (word_at(next) == 72) {
-      if (I(1121) != 1) { pp_error(3, next); return; }
-      lppmsc.at(setflag::kAdjustOff) = 1;
-    } else {
-      lppmsc.at(setflag::kAdjustOff) = 0;
-    }
-    recognised = 1;
-    ++next;
-  } else {
-    return;
-  }
-  const int32_t w = word_at(next);
-  if (w == 19 || w == 10) {
-    if (I(1122) == 1) ut520(w == 19 ? 206 : 207, 208);
-    else pp_error(3, next);
-  }
-}
 
 namespace {
 double value(int32_t j) { return j >= 1 && j <= kClValues ? rclrdt.values[j - 1] : 0.0; }
@@ -236,7 +204,7 @@ void wire_height_out() {
   L(892 + 14) = 1;
   if (I(3904) == 1) code_block(431, 1, 14, 32, 408);
   else code_block(14, 14, 408);
-  lppmsc.at(setflag::kWireHeightSet) = 1;
+  ledmdt.wire_height_stated = 1;
 }
 }  // namespace
 
@@ -305,8 +273,8 @@ void setlok() {
 
 void adjst() {
   if (I(717) != 1 && I(643) != 1) { pp_error(3, 2); return; }
-  int32_t recognised = 0;
-  adjcd(2, recognised);
+  int32_t k = 2, vp = first_value(2), recognised = 0;
+  adjcd(k, vp, recognised);
   if (recognised == 0) return;
   const bool off = lppmsc.at(setflag::kAdjustOff) != 0;
   double v = 0.0;
@@ -314,7 +282,10 @@ void adjst() {
   if (off && I(1470) < 3) { v = R(48); with_register = true; }
   if (!off && I(1469) < 3) { v = R(49); with_register = true; }
   if (v < 0.0) v = 0.0;
-  const double tool = ippmsc.at(runflag::kToolNumber);
+  // The tool number the adjust is combined with: the face of the head in use on a lathe,
+  // else the tool of the last LOAD.
+  const double tool =
+      I(1) == 0 ? toolrun.current_face[toolrun.first_head ? 0 : 1] : toolrun.last_load_tool;
   if (L(465) != 0 && with_register) {
     const double combined = L(466) != 0 ? tool * std::pow(10.0, I(165)) + v
                                         : v * std::pow(10.0, I(164) - I(165)) + tool;
