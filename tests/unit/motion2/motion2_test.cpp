@@ -366,6 +366,17 @@ TEST_F(Motion2, ReadAheadOfTheFirstCuttingRadius) {
   EXPECT_EQ(end, 0);
   EXPECT_EQ(speed, std::round(600.0 / (kPi * 2.0)));  // 95.49 to no decimals
   EXPECT_EQ(cl.at, 0);
+  // Odd or even speeds (L(590), even rule): a speed within the range keeps its value (95,
+  // odd); one clamped to the maximum 60 is lowered to 59 and made even: 60.
+  L(590) = 1;
+  I(1471) = 2;
+  spahed(speed, end);
+  EXPECT_EQ(speed, 95.0);
+  R(1139) = 60.0;
+  spahed(speed, end);
+  EXPECT_EQ(speed, 60.0);
+  R(1139) = 9999.0;
+  L(590) = 0;
   // One motion record before the end: the end flag, the speed unchanged.
   cl.records.pop_back();
   speed = 7.0;
