@@ -145,6 +145,9 @@ void turret(int32_t& status) {
       for (int i = 0; i < 6; ++i) rmtdat.cl_point[i] = rmtdat.from_point[i];
       convpt(rmtdat.cl_point, rmtdat.machine_point);
       for (int i = 0; i < 5; ++i) rmtdat.prev_machine_point[i] = rmtdat.machine_point[i];
+      // The coordinate registers are set from the output coordinates: they take the new
+      // machine position first.
+      for (int i = 0; i < 3; ++i) rmtdat.output_point[i] = rmtdat.machine_point[i];
       setcrd(1, 1, 0);
       if (L(687) != 0) C_set(67, std::string(C_view(408)));
     }
@@ -171,6 +174,10 @@ void turret(int32_t& status) {
     convpt(rmtdat.cl_point, rmtdat.machine_point);
     rmtdat.prev_machine_point[0] = rmtdat.machine_point[0];
     rmtdat.prev_machine_point[1] = rmtdat.machine_point[1];
+    // The preset block states the shifted position: the X and Y registers are set from the
+    // output coordinates, which take the new machine position first.
+    rmtdat.output_point[0] = rmtdat.machine_point[0];
+    rmtdat.output_point[1] = rmtdat.machine_point[1];
     const bool second = lppmsc.at(kLppmscSecondHead) != 0;
     const int k1 = second ? 4 : 1, k2 = second ? 5 : 2;
     M(26 + 2 * k1) += dx + ar;
@@ -304,6 +311,9 @@ void turret(int32_t& status) {
   toolrun.turret_indexed = 1;
   toolrun.restate_lead = 1;
   toolrun.current_face[h - 1] = f;
+  // The head change has now been indexed (its time taken) and its offsets applied: a later
+  // TURRET on the same head must not take them again.
+  toolrun.head_changed = 0;
   // 19.
   if (L(465) == 0 && L(443) != 0) setup(31, 31, 1);
   udtout(5, 2);
