@@ -237,21 +237,24 @@ void turret(int32_t& status) {
     dwlset(seconds);
     setup(30, 30, 1);
   }
-  // 14. The turret word.
+  // 14. The turret word. With L(455) its sign carries the index direction in place of the
+  // direction codes: every value that goes into the turret register is signed (clockwise
+  // positive with L(469), negative without).
+  const double sign = (L(403) == 0 && L(455) != 0) ? (L(469) != 0 ? direction : -direction) : 1;
   const bool adjust_output = (!adjust_off_in_force() && I(1469) < 3) || (adjust_off_in_force() && I(1470) < 3);
   if (L(465) != 0) {
     const double w = compose_tool_word(f, a);
     rmtdat.tool_offset_code = w;
     if (L(443) != 0) {
-      xcomon.cur(26) = tool_part(f);
+      xcomon.cur(26) = sign * tool_part(f);
       L(918) = 1;
       if (L(556) != 0) flgset(204, 1);
       setup(26, 26, 1);
       L(447) = 1;
     }
-    xcomon.cur(26) = w;
+    xcomon.cur(26) = sign * w;
   } else {
-    xcomon.cur(26) = f;
+    xcomon.cur(26) = sign * f;
     L(918) = 1;
     L(447) = 1;
     if (L(813) != 0 && adjust_output) {
