@@ -1,30 +1,5 @@
-# Runs cltool in the work directory of a case and compares its standard output with the
-# case's cltool.expected (and its status with cltool.status, default 0). When the case has
-# nc.expected, the NC output file out.nc must equal it; when it has listing.lines, each of
-# its lines must be a whole line of the listing out.lst, in that order. A case's check.sh
-# sources this file with the cltool arguments; @WORK@ in cltool.expected stands for the
-# work directory.
-case_dir=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)
-"$BIN/cltool" "$@" >cltool.out 2>cltool.err
-rc=$?
-want_rc=0
-[ -f "$case_dir/cltool.status" ] && want_rc=$(cat "$case_dir/cltool.status")
-ok=0
-if [ "$rc" != "$want_rc" ]; then echo "cltool exit status $rc, expected $want_rc"; ok=1; fi
-if ! diff -u <(sed -e "s#@WORK@#$WORK#g" "$case_dir/cltool.expected") cltool.out; then
-  echo "cltool output differs"; ok=1
-fi
-if [ -s cltool.err ]; then echo "--- cltool stderr"; cat cltool.err; ok=1; fi
-if [ -f "$case_dir/nc.expected" ]; then
-  if ! diff -u "$case_dir/nc.expected" out.nc; then echo "NC output differs"; ok=1; fi
-fi
-if [ -f "$case_dir/listing.lines" ]; then
-  # Each wanted line must come after the one before it.
-  rest=$(cat out.lst)
-  while IFS= read -r want; do
-    n=$(printf '%s\n' "$rest" | grep -nFx -m1 -- "$want" | cut -d: -f1)
-    if [ -z "$n" ]; then echo "listing line not found (in order): $want"; ok=1; break; fi
-    rest=$(printf '%s\n' "$rest" | tail -n +"$((n + 1))")
-  done <"$case_dir/listing.lines"
-fi
-exit $ok
+# Runs cltool in the work directory of a case and checks what it gave (see tool_check.sh).
+# A case's check.sh sources this file with the cltool arguments.
+source "$(dirname "${BASH_SOURCE[0]}")/../tool_check.sh"
+tool_check cltool "$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)" "$@"
+exit $?

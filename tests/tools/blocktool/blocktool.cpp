@@ -25,10 +25,6 @@
 // that the block builder relies on are done: the sequence counter, the first sequence
 // number, the largest sequence number and the width left for the NC text in the listing.
 // Output lines: NC[record], LS[listing line], MSG n field.
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,23 +38,10 @@
 #include "post/mdata/mdata.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
-#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
-#include "syss/shar/cmsg.h"
-#include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
-
-class PrintingSink : public BlockSink {
- public:
-  void nc_record(std::string_view text) override { con::write_text("NC[" + std::string(text) + "]"); }
-  void listing_line(std::string_view text) override { con::write_text("LS[" + std::string(text) + "]"); }
-  void message(int32_t n, int32_t field) override {
-    con::write_text("MSG " + std::to_string(n) + " " + std::to_string(field));
-  }
-  void date_time(std::span<char, 9> date, std::span<char, 8> time) override { clock_date_time(date, time); }
-};
 
 // The CL file read ahead: the records given by the script, then FINI.
 class ScriptLookAhead : public ClLookAhead {
@@ -99,68 +82,20 @@ class ScriptLookAhead : public ClLookAhead {
   }
 };
 
-PrintingSink sink;
+kit::PrintingSink sink;
 ScriptLookAhead look_ahead;
 bool load_done = false;
 
-bool parse_int(std::string_view s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool parse_real(std::string_view s, double& out) {
-  std::string v(s);
-  char* end = nullptr;
-  out = std::strtod(v.c_str(), &end);
-  return end != v.c_str() && *end == '\0';
-}
+using kit::parse_int;
+bool parse_real(std::string_view s, double& out) { return kit::parse_c_real(s, out); }
 // The comma-separated integers of a text.
-bool parse_ints(std::string_view s, std::vector<int>& out) {
-  out.clear();
-  for (;;) {
-    const size_t comma = s.find(',');
-    int v;
-    if (!parse_int(s.substr(0, comma), v)) return false;
-    out.push_back(v);
-    if (comma == std::string_view::npos) return true;
-    s.remove_prefix(comma + 1);
-  }
-}
+bool parse_ints(std::string_view s, std::vector<int>& out) { return kit::parse_list(s, out, parse_int); }
 
-// The steps of a machine-data load that the block builder relies on.
+// The steps of a machine-data load that the block builder relies on, once.
 void finish_load() {
   if (load_done) return;
   load_done = true;
-  outrun.block_counter = I(135) - 1;
-  int32_t used = 0;
-  for (int k = 10; k >= 1; --k)
-    if (L(386 + k)) used += I(590 + k) + I(641);
-  I(8106) = used;
-  I(8107) = std::max(1, I(589) - used - 1);
-  if (R(1204) == 0.0) R(1204) = std::pow(10.0, I(184)) - 1.0;
-  if (xcomon.cur(46) == 0.0) xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
-}
-
-bool set_item(char area, int a, int b, std::string_view value) {
-  const int limit = area == 'I' ? kNumI : area == 'R' ? kNumR : area == 'M' ? kNumM : area == 'L' ? kNumL
-                                                                                                 : kNumC;
-  if (a < 1 || b > limit || a > b) return false;
-  if (area == 'C') {
-    if (a != b) return false;
-    C_set(a, value);
-    return true;
-  }
-  double x;
-  if (area == 'L' && (value == "T" || value == "F")) x = value == "T" ? 1 : 0;
-  else if (!parse_real(value, x)) return false;
-  for (int n = a; n <= b; ++n) {
-    switch (area) {
-      case 'I': I(n) = static_cast<int32_t>(x); break;
-      case 'L': L(n) = static_cast<int32_t>(x); break;
-      case 'R': R(n) = x; break;
-      case 'M': M(n) = x; break;
-    }
-  }
-  return true;
+  kit::block_builder_load_steps();
 }
 
 // "name(args)" or "name(args)=value": splits a request.
@@ -184,39 +119,20 @@ bool split(const std::string& req, std::string& name, std::string& args, std::st
   return true;
 }
 
-// mdfa=NAME: loads a machine data text file over the defaults, as vpo does: converted into a
-// scratch binary file in VNRX_TMP_DIR, read, and the scratch file deleted.
+// mdfa=NAME: loads a machine data text file over the defaults, as vpo does.
 bool load_mdfa(const std::string& name) {
-  const char* dir = std::getenv("VNRX_TMP_DIR");
-  std::string binary = std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/blocktool_scratch.mdf";
-  mdfa2b(cmsg_to_padded(name, 132), cmsg_to_padded(binary, 132));
-  cmsg counted;
-  cmsg_ftn_convert_char_to_cmsg(binary, L_SPEC, counted);
-  int32_t status = 0;
-  ppinit(counted, status);
-  std::remove(binary.c_str());
+  const int32_t status = kit::load_mdfa(name, "blocktool_scratch.mdf");
   if (status != 0) con::write_line("LOAD STATUS " + std::to_string(status));
   return true;
 }
 
 bool run_request(const std::string& req) {
   if (req.rfind("mdfa=", 0) == 0) return load_mdfa(req.substr(5));
+  if (kit::is_item_setting(req, kit::kScriptItems)) return kit::apply_item_setting(req, kit::kScriptItems);
   std::string name, args, value;
   bool has_value = false;
   if (!split(req, name, args, value, has_value)) return false;
   std::vector<int> n;
-  if (name.size() == 1 && std::strchr("IRMLC", name[0]) != nullptr && has_value) {
-    int a, b;
-    const size_t dots = args.find("..");
-    if (dots == std::string::npos) {
-      if (!parse_int(args, a)) return false;
-      b = a;
-    } else if (!parse_int(std::string_view(args).substr(0, dots), a) ||
-               !parse_int(std::string_view(args).substr(dots + 2), b)) {
-      return false;
-    }
-    return set_item(name[0], a, b, value);
-  }
   finish_load();
   double x = 0;
   if ((name == "reg" || name == "last") && has_value) {
@@ -283,9 +199,7 @@ bool run_request(const std::string& req) {
   } else if (name == "turret2" && parse_ints(args, n) && n.size() == 1) {
     outrun.second_turret = n[0];
   } else if (name == "tape" && args.empty()) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, rppmsc.at(kRppmscTapeLength), std::chars_format::fixed, 4);
-    con::write_text("TAPE " + std::string(buf, r.ptr));
+    con::write_text("TAPE " + kit::fixed(rppmsc.at(kRppmscTapeLength), 4));
   } else {
     return false;
   }
@@ -295,43 +209,17 @@ bool run_request(const std::string& req) {
 }  // namespace
 
 extern "C" int MAIN__() {
-  int32_t status = sys_ftn_init_main();
-  if (status < 0) {
-    con::write_line("ERROR INITIALIZING FILE SYSTEM");
-    return 0;
-  }
   std::vector<std::string> requests;
-  for (int32_t i = 1;; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    requests.emplace_back(a);
-  }
-  int rc = 0;
-  if (requests.empty()) {
-    con::write_line("usage: blocktool REQUEST...");
-    rc = 2;
-  }
+  if (!kit::start(requests)) return 0;
+  int rc = kit::usage_if_none(requests, {"usage: blocktool REQUEST..."});
   intchr();
   intdat(0);
   outrun_start(0);
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
+  kit::install_output_routines();
   set_block_sink(&sink);
   set_cl_look_ahead(&look_ahead);
-  for (const std::string& r : requests) {
-    if (rc != 0) break;
-    if (!run_request(r)) {
-      con::write_line("blocktool: request not understood: " + r);
-      rc = 2;
-    }
-  }
+  if (rc == 0) rc = kit::run_requests(requests, run_request, "blocktool: request not understood: ");
   set_block_sink(nullptr);
   set_cl_look_ahead(nullptr);
-  fm1901();
-  mdexit();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+  return kit::finish(rc);
 }

@@ -5,32 +5,17 @@
 // decimals. A record whose length word does not fit the file is reported and ends the dump.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "syss/console/console.h"
 #include "syss/shar/arg.h"
 #include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 
-std::string item_text(const int32_t* w) {
-  char buf[64];
-  if (w[0] == 0 && w[1] >= 1 && w[1] <= 1200) {
-    std::snprintf(buf, sizeof buf, "W%d", w[1]);
-    return buf;
-  }
-  const char* c = reinterpret_cast<const char*>(w);
-  bool text = true;
-  for (int i = 0; i < 8; ++i)
-    if (c[i] < 32 || c[i] > 126) text = false;
-  if (text) return "'" + std::string(c, 8) + "'";
-  double d;
-  std::memcpy(&d, w, 8);
-  std::snprintf(buf, sizeof buf, "%.6f", d);
-  return buf;
-}
+using kit::item_text;
 
 int dump(const char* name) {
   FILE* f = std::fopen(name, "rb");

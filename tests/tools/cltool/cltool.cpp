@@ -13,9 +13,7 @@
 // factor=F sets the length factor; unattended sets L(694); nc=FILE and listing=FILE write
 // the NC output and the listing (without them there is none). Numbered messages also go
 // to the console.
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,61 +24,28 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
-#include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
 #include "post/run/dispatch.h"
 #include "post/run/main_loop.h"
 #include "post/run/placeholder_log.h"
 #include "post/output/block_sink.h"
-#include "post/output/nc_files.h"
-#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
-#include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 
-std::string real_text(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-bool parse_int(std::string_view s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool parse_real(std::string_view s, double& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-std::string nc_name, listing_name;
+using kit::parse_int;
+using kit::parse_real;
+using kit::real_text;
 
 bool apply_setting(std::string_view s) {
   if (s == "unattended") { L(694) = 1; return true; }
-  if (s.rfind("nc=", 0) == 0) { nc_name = s.substr(3); return !nc_name.empty(); }
-  if (s.rfind("listing=", 0) == 0) { listing_name = s.substr(8); return !listing_name.empty(); }
+  if (bool ok = false; kit::output_file_setting(s, ok)) return ok;
   if (s.rfind("factor=", 0) == 0) return parse_real(s.substr(7), rclrdt.length_factor);
-  const size_t open = s.find('('), close = s.find(")=");
-  if (s.size() < 5 || open != 1 || close == std::string_view::npos) return false;
-  int n = 0;
-  if (!parse_int(s.substr(2, close - 2), n) || n < 1) return false;
-  const std::string_view value = s.substr(close + 2);
-  int iv = 0;
-  double rv = 0.0;
-  switch (s[0]) {
-    case 'I': if (n > kNumI || !parse_int(value, iv)) return false; I(n) = iv; return true;
-    case 'L': if (n > kNumL || !parse_int(value, iv)) return false; L(n) = iv; return true;
-    case 'R': if (n > kNumR || !parse_real(value, rv)) return false; R(n) = rv; return true;
-    case 'M': if (n > kNumM || !parse_real(value, rv)) return false; M(n) = rv; return true;
-    case 'C': if (n > kNumC) return false; C_set(n, value); return true;
-  }
-  return false;
+  return kit::apply_item_setting(s, kit::kExactItems);
 }
 
 // The calls of the stand-ins are shown as they happen, in order with the messages.
-void echo_call(const std::string& text) { con::write_line("   -> " + text); }
 void print_calls() { placeholder_clear(); }
 
 bool is_text_command(int32_t code) {
@@ -166,31 +131,14 @@ void read_one() {
 }
 
 bool open_cl(const char* name) {
-  int32_t channel = -1, status = 0;
-  clf_open(name, channel, status);
-  if (status < 0) {
-    con::write_line(std::string("cltool: cannot open ") + name + " status " + std::to_string(status));
-    return false;
-  }
-  iclrdt.cl_channel = channel;
-  getpos(channel, iclrdt.cl_start_position);
-  return true;
-}
-
-void close_cl() {
   int32_t status = 0;
-  if (iclrdt.cl_channel >= 0) clf_close(iclrdt.cl_channel, status);
+  if (kit::open_cl(name, status)) return true;
+  con::write_line(std::string("cltool: cannot open ") + name + " status " + std::to_string(status));
+  return false;
 }
 
 void mode_read() {
   do read_one(); while (iclrdt.record_class != kClassFini);
-}
-
-void mode_loop() {
-  int32_t status = 0;
-  contrl(status);
-  print_calls();
-  con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
 }
 
 void mode_ahead(int n) {
@@ -244,16 +192,8 @@ void mode_dispatch(const std::vector<int>& codes) {
 }  // namespace
 
 extern "C" int MAIN__() {
-  if (sys_ftn_init_main() < 0) {
-    con::write_line("ERROR INITIALIZING FILE SYSTEM");
-    return 0;
-  }
   std::vector<std::string> args;
-  for (int32_t i = 1;; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    args.emplace_back(a);
-  }
+  if (!kit::start(args)) return 0;
   intchr();
   intdat(0);
   // What a machine-data load does after its records (column layout, run-time tables), as
@@ -286,15 +226,7 @@ extern "C" int MAIN__() {
     }
   }
   // The NC output and the listing only when named; messages also go to the console.
-  L(435) = 1;
-  L(436) = listing_name.empty() ? 0 : 1;
-  if (I(750) > 0 && nc_name.empty()) I(750) = 0;
-  if (I(749) > 0 && listing_name.empty()) I(749) = 0;
-  int32_t open_status = 0;
-  if (rc == 0 && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, open_status, 0);
-  if (rc == 0 && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, open_status, 0);
-  set_block_sink(&file_block_sink());
-  placeholder_echo(echo_call);
+  kit::start_output_files(rc == 0);
   if (rc != 0) {
     con::write_line("usage: cltool read|loop FILE | ahead FILE N | dispatch CODE... [SETTING...]");
   } else if (mode == "dispatch") {
@@ -303,15 +235,10 @@ extern "C" int MAIN__() {
     rc = 1;
   } else {
     if (mode == "read") mode_read();
-    if (mode == "loop") mode_loop();
+    if (mode == "loop") kit::record_loop();
     if (mode == "ahead") mode_ahead(count);
-    close_cl();
+    kit::close_cl();
   }
-  if (iclrdt.nc_channel >= 0) ppclos(iclrdt.nc_channel);
-  if (iclrdt.listing_channel >= 0) ppclos(iclrdt.listing_channel);
-  fm1901();
-  mdexit();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+  kit::close_output_files();
+  return kit::finish(rc);
 }

@@ -10,10 +10,8 @@
 // prints only the state lines that start with NAME (tools, time, feed, thread, cycle,
 // spindle, part, table, faces; repeatable). Numbered messages and stand-in calls also go to the
 // console.
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,20 +23,15 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/output/block_sink.h"
-#include "post/output/nc_files.h"
 #include "post/output/output.h"
 #include "post/output/output_run.h"
-#include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers_tools.h"
 #include "post/run/main_loop.h"
 #include "post/run/placeholder_log.h"
-#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
-#include "syss/shar/cmsg.h"
-#include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 
@@ -48,16 +41,9 @@ std::string real_text(double v) {
   std::snprintf(buf, sizeof buf, "%.6g", v);
   return buf;
 }
-bool parse_int(std::string_view s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool parse_real(std::string_view s, double& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
-std::string nc_name, listing_name;
+using kit::parse_real;
+
 bool step_mode = false;
 std::vector<std::string> shown;  // the state lines to print (by first word); empty: all
 
@@ -74,47 +60,18 @@ void state_line(const std::string& line) {
 bool apply_setting(std::string_view s) {
   if (s == "step") { step_mode = true; return true; }
   if (s.rfind("show=", 0) == 0) { shown.emplace_back(s.substr(5)); return true; }
-  if (s.rfind("nc=", 0) == 0) { nc_name = s.substr(3); return !nc_name.empty(); }
-  if (s.rfind("listing=", 0) == 0) { listing_name = s.substr(8); return !listing_name.empty(); }
+  if (bool ok = false; kit::output_file_setting(s, ok)) return ok;
   if (s.rfind("factor=", 0) == 0) return parse_real(s.substr(7), rclrdt.length_factor);
   if (s.rfind("inch=", 0) == 0) return parse_real(s.substr(5), rclrdt.inch_factor);
   if (s.rfind("mm=", 0) == 0) return parse_real(s.substr(3), rclrdt.mm_factor);
-  const size_t open = s.find('('), close = s.find(")=");
-  if (s.size() < 5 || open != 1 || close == std::string_view::npos) return false;
-  int n = 0;
-  if (!parse_int(s.substr(2, close - 2), n) || n < 1) return false;
-  const std::string_view value = s.substr(close + 2);
-  int iv = 0;
-  double rv = 0.0;
-  switch (s[0]) {
-    case 'I': if (n > kNumI || !parse_int(value, iv)) return false; I(n) = iv; return true;
-    case 'L': if (n > kNumL || !parse_int(value, iv)) return false; L(n) = iv; return true;
-    case 'R': if (n > kNumR || !parse_real(value, rv)) return false; R(n) = rv; return true;
-    case 'M': if (n > kNumM || !parse_real(value, rv)) return false; M(n) = rv; return true;
-    case 'C': if (n > kNumC) return false; C_set(n, value); return true;
-  }
-  return false;
+  return kit::apply_item_setting(s, kit::kExactItems);
 }
-
-cmsg counted(std::string_view name) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, c);
-  return c;
-}
-std::string padded(std::string_view name) { return cmsg_to_padded(name, 132); }
 
 bool load_mdfa(const std::string& name) {
-  const char* dir = std::getenv("VNRX_TMP_DIR");
-  const std::string binary = std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/h15tool.mdf";
-  mdfa2b(padded(name), padded(binary));
-  int32_t status = 0;
-  ppinit(counted(binary), status);
-  std::remove(binary.c_str());
+  const int32_t status = kit::load_mdfa(name, "h15tool.mdf");
   if (status != 0) con::write_line("h15tool: load status " + std::to_string(status));
   return status == 0;
 }
-
-void echo_call(const std::string& text) { con::write_line("   -> " + text); }
 
 // The state left for the motions that follow.
 void print_state() {
@@ -158,16 +115,8 @@ void print_state() {
 }  // namespace
 
 extern "C" int MAIN__() {
-  if (sys_ftn_init_main() < 0) {
-    con::write_line("ERROR INITIALIZING FILE SYSTEM");
-    return 0;
-  }
   std::vector<std::string> args;
-  for (int32_t i = 1;; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    args.emplace_back(a);
-  }
+  if (!kit::start(args)) return 0;
   int rc = 0;
   if (args.size() < 2) {
     con::write_line("usage: h15tool MDFA CL-FILE [SETTING...]");
@@ -175,10 +124,7 @@ extern "C" int MAIN__() {
   }
   intchr();
   intdat(0);
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
+  kit::install_output_routines();
   outrun_start(0);
   rclrdt.length_factor = rclrdt.inch_factor = 1.0;
   rclrdt.mm_factor = 1.0 / 25.4;
@@ -191,26 +137,13 @@ extern "C" int MAIN__() {
       rc = 2;
     }
   }
-  L(435) = 1;
-  L(436) = listing_name.empty() ? 0 : 1;
-  if (I(750) > 0 && nc_name.empty()) I(750) = 0;
-  if (I(749) > 0 && listing_name.empty()) I(749) = 0;
-  int32_t open_status = 0;
-  if (rc == 0 && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, open_status, 0);
-  if (rc == 0 && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, open_status, 0);
-  set_block_sink(&file_block_sink());
-  placeholder_echo(echo_call);
-  int32_t channel = -1, status = 0;
-  if (rc == 0) {
-    clf_open(args[1].c_str(), channel, status);
-    if (status < 0) {
-      con::write_line("h15tool: cannot open " + args[1]);
-      rc = 1;
-    }
+  kit::start_output_files(rc == 0);
+  int32_t status = 0;
+  if (rc == 0 && !kit::open_cl(args[1].c_str(), status)) {
+    con::write_line("h15tool: cannot open " + args[1]);
+    rc = 1;
   }
   if (rc == 0) {
-    iclrdt.cl_channel = channel;
-    getpos(channel, iclrdt.cl_start_position);
     int32_t loop_status = 0;
     if (step_mode) {
       for (;;) {
@@ -226,13 +159,8 @@ extern "C" int MAIN__() {
     }
     placeholder_clear();
     print_state();
-    clf_close(channel, status);
+    kit::close_cl();
   }
-  if (iclrdt.nc_channel >= 0) ppclos(iclrdt.nc_channel);
-  if (iclrdt.listing_channel >= 0) ppclos(iclrdt.listing_channel);
-  fm1901();
-  mdexit();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+  kit::close_output_files();
+  return kit::finish(rc);
 }

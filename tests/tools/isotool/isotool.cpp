@@ -15,12 +15,11 @@
 // Like the record reader and the motion processor, the tool follows the motion: after a
 // motion record its last point, times the length factor, becomes the current CL point. A
 // TOL record sets the chord tolerance as its handler does.
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -30,31 +29,15 @@
 #include "post/run/arctl.h"
 #include "post/run/cl_vocabulary.h"
 #include "post/run/iso_reader.h"
-#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
 #include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 
 constexpr int kMaxRecords = 100000;
 
-std::string item_text(const int32_t* w) {
-  char buf[64];
-  if (w[0] == 0 && w[1] >= 1 && w[1] <= 1200) {
-    std::snprintf(buf, sizeof buf, "W%d", w[1]);
-    return buf;
-  }
-  const char* c = reinterpret_cast<const char*>(w);
-  bool text = true;
-  for (int i = 0; i < 8; ++i)
-    if (c[i] < 32 || c[i] > 126) text = false;
-  if (text) return "'" + std::string(c, 8) + "'";
-  double d;
-  std::memcpy(&d, w, 8);
-  std::snprintf(buf, sizeof buf, "%.6f", d);
-  return buf;
-}
+using kit::item_text;
 
 double value_at(const int32_t* record, int k) {
   double v;
@@ -103,50 +86,47 @@ void tolerance(const int32_t* record, int32_t item_count) {
   arctl();
 }
 
-bool parse_double(std::string_view text, double& v) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
+using kit::parse_real;
+
+// Item settings: I and L items, whole numbers.
+constexpr kit::ItemSyntax kItems{"IL", false, kit::parse_int, kit::parse_real, false, true};
 
 bool setting(std::string_view s) {
-  if (s.rfind("F=", 0) == 0) return parse_double(s.substr(2), rclrdt.length_factor);
-  if (s.rfind("T=", 0) == 0) return parse_double(s.substr(2), isorel.chord_tolerance);
+  if (s.rfind("F=", 0) == 0) return parse_real(s.substr(2), rclrdt.length_factor);
+  if (s.rfind("T=", 0) == 0) return parse_real(s.substr(2), isorel.chord_tolerance);
   if (s.rfind("P=", 0) == 0) {
     std::string_view rest = s.substr(2);
     int k = 0;
     while (!rest.empty() && k < 6) {
       const size_t comma = rest.find(',');
-      if (!parse_double(rest.substr(0, comma), rmtdat.cl_point[k++])) return false;
+      if (!parse_real(rest.substr(0, comma), rmtdat.cl_point[k++])) return false;
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     return k == 3 || k == 6;
   }
-  if ((s[0] == 'I' || s[0] == 'L') && s.size() > 3 && s[1] == '(') {
-    const size_t close = s.find(")=");
-    if (close == std::string_view::npos) return false;
-    int n = 0, v = 0;
-    auto a = std::from_chars(s.data() + 2, s.data() + close, n);
-    auto b = std::from_chars(s.data() + close + 2, s.data() + s.size(), v);
-    if (a.ec != std::errc() || b.ec != std::errc() || n < 1) return false;
-    if (s[0] == 'I' && n <= kNumI) { I(n) = v; return true; }
-    if (s[0] == 'L' && n <= kNumL) { L(n) = v; return true; }
-  }
-  return false;
+  return kit::apply_item_setting(s, kItems);
 }
 
-int run(int argc_settings, const char* const* settings, const char* name) {
+// The numbered messages the reader recorded.
+void print_messages() {
+  for (const IsoMessage& m : iso_recorded_messages())
+    con::write_line("MESSAGE " + std::to_string(m.number) + " FIELD " + std::to_string(m.field) + " RECORD " +
+                    std::to_string(m.record_number));
+}
+
+int run(std::span<const std::string> settings, const std::string& name) {
   rclrdt.length_factor = 1.0;
   isorel.chord_tolerance = 0.0005;
-  for (int i = 0; i < argc_settings; ++i)
-    if (!setting(settings[i])) {
-      con::write_line(std::string("isotool: setting not understood: ") + settings[i]);
+  for (const std::string& s : settings)
+    if (!setting(s)) {
+      con::write_line("isotool: setting not understood: " + s);
       return 2;
     }
   isoint.cl_file_type = 96;
   int32_t status = 0;
   iso_text_open(name, iclrdt.cl_channel, status);
   if (status < 0) {
-    con::write_line(std::string("cannot open ") + name);
+    con::write_line("cannot open " + name);
     return 2;
   }
   int32_t record[kClRecordWords];
@@ -156,16 +136,12 @@ int run(int argc_settings, const char* const* settings, const char* name) {
     isord(record, item_count);
     iclrdt.record_number = record[1];
     show(record, item_count);
-    for (const IsoMessage& m : iso_recorded_messages())
-      con::write_line("MESSAGE " + std::to_string(m.number) + " FIELD " + std::to_string(m.field) + " RECORD " +
-                      std::to_string(m.record_number));
+    print_messages();
     if (record[2] == 5000) follow(record, item_count);
     if (record[2] == 2000 && record[3] == clw::kTol) {
       iso_clear_recorded_messages();
       tolerance(record, item_count);
-      for (const IsoMessage& m : iso_recorded_messages())
-        con::write_line("MESSAGE " + std::to_string(m.number) + " FIELD " + std::to_string(m.field) + " RECORD " +
-                        std::to_string(m.record_number));
+      print_messages();
     }
     if (record[2] == 14000) break;
   }
@@ -183,20 +159,11 @@ extern "C" int MAIN__() {
   I(749) = 0;
   L(435) = 0;
   L(436) = 0;
-  const char* args[64];
-  int count = 0;
-  for (int32_t i = 1; count < 64; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    args[count++] = a;
-  }
+  const std::vector<std::string> args = kit::arguments();
   int rc = 2;
-  if (count == 0)
+  if (args.empty())
     con::write_line("usage: isotool [F=factor] [T=tolerance] [P=x,y,z] [I(n)=v] [L(n)=v] FILE");
   else
-    rc = run(count - 1, args, args[count - 1]);
-  fm1901();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+    rc = run(std::span(args).first(args.size() - 1), args.back());
+  return kit::finish(rc);
 }

@@ -27,27 +27,15 @@
 #include "post/output/output.h"
 #include "syss/console/console.h"
 #include "syss/shar/cmsg.h"
+#include "tests/tools/kit/driver_kit.h"
 #include "tests/tools/mdtool/file_requests.h"
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const size_t last = s.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1));
-}
-
-bool parse_int(std::string_view s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-cmsg counted(std::string_view name) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, c);
-  return c;
-}
-
-std::string padded(std::string_view name) { return cmsg_to_padded(name, 132); }
+using kit::counted;
+using kit::padded;
+using kit::parse_int;
+using kit::trimmed;
 
 // A real as MDFA text: fixed-point, no exponent, the shortest digits that read back.
 std::string fixed_text(double v) {
@@ -103,16 +91,10 @@ bool dump(std::string_view name) {
 }
 
 bool load(std::string_view name) {
-  std::string binary(name);
   const bool text = name.size() > 5 && name.substr(name.size() - 5) == ".mdfa";
-  if (text) {
-    const char* dir = std::getenv("VNRX_TMP_DIR");
-    binary = std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/mdtool_scratch.mdf";
-    mdfa2b(padded(name), padded(binary));
-  }
   int32_t status = 0;
-  ppinit(counted(binary), status);
-  if (text) std::remove(binary.c_str());
+  if (text) status = kit::load_mdfa(std::string(name), "mdtool_scratch.mdf");
+  else ppinit(counted(name), status);
   con::write_line("load status " + std::to_string(status));
   return true;
 }
@@ -132,13 +114,7 @@ void print_heading() {
   con::write_line("        " + ruler);
 }
 
-std::string real_text(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
-  if (s.find_first_of(".en") == std::string::npos) s += ".0";
-  return s;
-}
+std::string real_text(double v) { return kit::real_text_with_point(v); }
 
 void print_load_state() {
   con::write_line("sequence register " + real_text(xcomon.cur(46)) + " last " + real_text(xcomon.out(46)));
@@ -156,10 +132,7 @@ void print_load_state() {
 }  // namespace
 
 void install_output_routines() {
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
+  kit::install_output_routines();
   outrun_start(0);
 }
 

@@ -10,9 +10,7 @@
 //   clayout         the character items as runs of equal length, from the start table
 //   state=AREA      the elements of a state area that are not zero (or not blank)
 //   and the requests on machine data files and derived tables of file_requests.cpp
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,44 +18,17 @@
 
 #include "include/machine_data.h"
 #include "post/mdata/mdata.h"
-#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
-#include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 #include "tests/tools/mdtool/file_requests.h"
 #include "tests/tools/mdtool/state_fields.h"
 
 namespace {
 
-std::string real_text(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
-  if (s.find_first_of(".en") == std::string::npos) s += ".0";
-  return s;
-}
-
-std::string trimmed(std::string_view s) {
-  const size_t last = s.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1));
-}
-
-bool parse_int(std::string_view s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-int item_count(char area) {
-  switch (area) {
-    case 'I': return kNumI;
-    case 'R': return kNumR;
-    case 'M': return kNumM;
-    case 'L': return kNumL;
-    case 'C': return kNumC;
-    case 'H': return kNumH;
-  }
-  return 0;
-}
+using kit::item_count;
+using kit::parse_int;
+using kit::trimmed;
+std::string real_text(double v) { return kit::real_text_with_point(v); }
 
 void print_item(char area, int n) {
   std::string head = std::string(1, area) + "(" + std::to_string(n) + ")";
@@ -78,24 +49,8 @@ void print_item(char area, int n) {
   }
 }
 
-bool set_item(char area, int n, std::string_view value) {
-  if (area == 'C') {
-    C_set(n, value);
-    return true;
-  }
-  std::string v(value);
-  char* end = nullptr;
-  if (area == 'I' || area == 'L') {
-    long x = std::strtol(v.c_str(), &end, 10);
-    if (end == v.c_str() || *end != '\0') return false;
-    (area == 'I' ? I(n) : L(n)) = static_cast<int32_t>(x);
-    return true;
-  }
-  double x = std::strtod(v.c_str(), &end);
-  if (end == v.c_str() || *end != '\0') return false;
-  (area == 'R' ? R(n) : M(n)) = x;
-  return area == 'R' || area == 'M';
-}
+// Item settings: I and L whole numbers, R and M reals, as the C library reads them.
+constexpr kit::ItemSyntax kItems{"IRMLC", false, kit::parse_c_int, kit::parse_c_real, false, true};
 
 void print_stats() {
   int ni = 0, nr = 0, nm = 0, nl = 0, nc = 0, nh = 0;
@@ -180,15 +135,8 @@ bool run_request(const std::string& req) {
   if (req.size() < 4 || item_count(req[0]) == 0 || req[1] != '(') return false;
   const size_t close = req.find(')');
   if (close == std::string::npos) return false;
-  std::string_view inside = std::string_view(req).substr(2, close - 2);
   int a, b;
-  const size_t dots = inside.find("..");
-  if (dots == std::string_view::npos) {
-    if (!parse_int(inside, a)) return false;
-    b = a;
-  } else if (!parse_int(inside.substr(0, dots), a) || !parse_int(inside.substr(dots + 2), b)) {
-    return false;
-  }
+  if (!kit::parse_item_range(std::string_view(req).substr(2, close - 2), a, b)) return false;
   const char area = req[0];
   if (a < 1 || b > item_count(area) || a > b) return false;
   std::string_view rest = std::string_view(req).substr(close + 1);
@@ -197,43 +145,21 @@ bool run_request(const std::string& req) {
     return true;
   }
   if (rest[0] != '=' || a != b || area == 'H') return false;
-  return set_item(area, a, rest.substr(1));
+  return kit::set_items(area, a, b, rest.substr(1), kItems);
 }
 
 }  // namespace
 
 extern "C" int MAIN__() {
-  int32_t status = sys_ftn_init_main();
-  if (status < 0) {
-    con::write_line("ERROR INITIALIZING FILE SYSTEM");
-    return 0;
-  }
   std::vector<std::string> requests;
-  for (int32_t i = 1;; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    requests.emplace_back(a);
-  }
-  int rc = 0;
-  if (requests.empty()) {
-    con::write_line("usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA,");
-    con::write_line("  mdfa2b=MDFA,MDF, load=NAME, dump=MDF, F(a..b), confun, cnvmdf, intlst, colset, initcm,");
-    con::write_line("  pcdata=H, heading, loadstate)");
-    rc = 2;
-  }
+  if (!kit::start(requests)) return 0;
+  int rc = kit::usage_if_none(
+      requests, {"usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA,",
+                 "  mdfa2b=MDFA,MDF, load=NAME, dump=MDF, F(a..b), confun, cnvmdf, intlst, colset, initcm,",
+                 "  pcdata=H, heading, loadstate)"});
   intchr();
   intdat(0);
   install_output_routines();
-  for (const std::string& r : requests) {
-    if (!run_request(r)) {
-      con::write_line("mdtool: request not understood: " + r);
-      rc = 2;
-      break;
-    }
-  }
-  fm1901();
-  mdexit();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+  if (rc == 0) rc = kit::run_requests(requests, run_request, "mdtool: request not understood: ");
+  return kit::finish(rc);
 }

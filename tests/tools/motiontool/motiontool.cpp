@@ -36,10 +36,6 @@
 // that the block builder relies on are done.
 // Output lines: NC[record], LS[listing line], MSG n field, TIME t, TRAVEL ...
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,29 +50,29 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
-#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
-#include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 
-class PrintingSink : public BlockSink {
+// Prints what the block output produces, and keeps it; the date and time are the fixed ones
+// of the memory sink.
+class PrintingSink : public kit::PrintingSink {
  public:
   MemoryBlockSink memory;
   void nc_record(std::string_view text) override {
     memory.nc_record(text);
-    con::write_text("NC[" + std::string(text) + "]");
+    kit::PrintingSink::nc_record(text);
   }
   void listing_line(std::string_view text) override {
     memory.listing_line(text);
-    con::write_text("LS[" + std::string(text) + "]");
+    kit::PrintingSink::listing_line(text);
   }
   void message(int32_t n, int32_t field) override {
     memory.message(n, field);
     // A FROM record gives no message, as the numbered messages have it.
     if (iclrdt.record_class == 5 && iclrdt.record[3] == 3) return;
-    con::write_text("MSG " + std::to_string(n) + " " + std::to_string(field));
+    kit::PrintingSink::message(n, field);
   }
   void date_time(std::span<char, 9> date, std::span<char, 8> time) override { memory.date_time(date, time); }
 };
@@ -84,62 +80,16 @@ class PrintingSink : public BlockSink {
 PrintingSink sink;
 bool load_done = false;
 
-bool parse_int(std::string_view s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool parse_real(std::string_view s, double& out) {
-  std::string v(s);
-  char* end = nullptr;
-  out = std::strtod(v.c_str(), &end);
-  return !v.empty() && end != v.c_str() && *end == '\0' && std::isfinite(out);
-}
+// The comma-separated reals of a text; an empty text has none.
 bool parse_reals(std::string_view s, std::vector<double>& out) {
   out.clear();
-  if (s.empty()) return true;
-  for (;;) {
-    const size_t comma = s.find(',');
-    double v;
-    if (!parse_real(s.substr(0, comma), v)) return false;
-    out.push_back(v);
-    if (comma == std::string_view::npos) return true;
-    s.remove_prefix(comma + 1);
-  }
+  return s.empty() || kit::parse_list(s, out, kit::parse_c_real);
 }
 
 void finish_load() {
   if (load_done) return;
   load_done = true;
-  outrun.block_counter = I(135) - 1;
-  int32_t used = 0;
-  for (int k = 10; k >= 1; --k)
-    if (L(386 + k)) used += I(590 + k) + I(641);
-  I(8106) = used;
-  I(8107) = std::max(1, I(589) - used - 1);
-  if (R(1204) == 0.0) R(1204) = std::pow(10.0, I(184)) - 1.0;
-  if (xcomon.cur(46) == 0.0) xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
-}
-
-bool set_item(char area, int a, int b, std::string_view value) {
-  const int limit = area == 'I' ? kNumI : area == 'R' ? kNumR : area == 'M' ? kNumM : area == 'L' ? kNumL : kNumC;
-  if (a < 1 || b > limit || a > b) return false;
-  if (area == 'C') {
-    if (a != b) return false;
-    C_set(a, value);
-    return true;
-  }
-  double x;
-  if (area == 'L' && (value == "T" || value == "F")) x = value == "T" ? 1 : 0;
-  else if (!parse_real(value, x)) return false;
-  for (int n = a; n <= b; ++n) {
-    switch (area) {
-      case 'I': I(n) = static_cast<int32_t>(x); break;
-      case 'L': L(n) = static_cast<int32_t>(x); break;
-      case 'R': R(n) = x; break;
-      case 'M': M(n) = x; break;
-    }
-  }
-  return true;
+  kit::block_builder_load_steps();
 }
 
 // A motion record of the given subtype in the current CL record.
@@ -156,21 +106,7 @@ bool motion_record(int32_t subtype, const std::vector<double>& values) {
   return true;
 }
 
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return std::string(buf, r.ptr);
-}
-
-void layout() {
-  I(438 + 46) = 2;
-  for (int n = 1; n <= 600; ++n)
-    if (I(4673 + n) == 1) I(5948 + n) = 8;
-  I(438 + 1) = 12;
-  I(438 + 2) = 24;
-  I(438 + 3) = 36;
-  I(438 + 24) = 48;
-}
+using kit::fixed;
 
 bool run_request(const std::string& req) {
   std::vector<double> v;
@@ -179,6 +115,7 @@ bool run_request(const std::string& req) {
     if (!parse_reals(std::string_view(req).substr(5), v)) return false;
     return motion_record(req[0] == 'F' ? 3 : 5, v);
   }
+  if (kit::is_item_setting(req, kit::kScriptItems)) return kit::apply_item_setting(req, kit::kScriptItems);
   const size_t open = req.find('(');
   const std::string name = req.substr(0, open);
   std::string args, value;
@@ -191,22 +128,10 @@ bool run_request(const std::string& req) {
     has_value = eq != std::string::npos;
     if (has_value) value = req.substr(eq + 2);
   }
-  if (name.size() == 1 && std::strchr("IRMLC", name[0]) != nullptr && has_value) {
-    int a, b;
-    const size_t dots = args.find("..");
-    if (dots == std::string::npos) {
-      if (!parse_int(args, a)) return false;
-      b = a;
-    } else if (!parse_int(std::string_view(args).substr(0, dots), a) ||
-               !parse_int(std::string_view(args).substr(dots + 2), b)) {
-      return false;
-    }
-    return set_item(name[0], a, b, value);
-  }
   if (has_value) return false;
   finish_load();
   if (name == "layout" && open == std::string::npos) {
-    layout();
+    kit::column_layout();
   } else if (name == "multax" && (args == "0" || args == "1")) {
     const int on = args == "1";
     lmtdat.multi_axis = on;
@@ -296,39 +221,16 @@ bool run_request(const std::string& req) {
 }  // namespace
 
 extern "C" int MAIN__() {
-  int32_t status = sys_ftn_init_main();
-  if (status < 0) {
-    con::write_line("ERROR INITIALIZING FILE SYSTEM");
-    return 0;
-  }
   std::vector<std::string> requests;
-  for (int32_t i = 1;; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    requests.emplace_back(a);
-  }
-  int rc = 0;
-  if (requests.empty()) {
-    con::write_line("usage: motiontool REQUEST...");
-    rc = 2;
-  }
+  if (!kit::start(requests)) return 0;
+  int rc = kit::usage_if_none(requests, {"usage: motiontool REQUEST..."});
   intchr();
   intdat(0);
   outrun_start(0);
   lclrdt.startup_pending = 0;
   iclrdt.record_number = 1;
   set_block_sink(&sink);
-  for (const std::string& r : requests) {
-    if (rc != 0) break;
-    if (!run_request(r)) {
-      con::write_line("motiontool: request not understood: " + r);
-      rc = 2;
-    }
-  }
+  if (rc == 0) rc = kit::run_requests(requests, run_request, "motiontool: request not understood: ");
   set_block_sink(nullptr);
-  fm1901();
-  mdexit();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+  return kit::finish(rc);
 }

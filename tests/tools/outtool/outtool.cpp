@@ -21,7 +21,6 @@
 //   xrealc1=VALUE,D                        the number text, printed between bars
 //   message=N                              the table entry, printed between bars
 //   count                                  the message count and the listing counters
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,37 +40,16 @@
 #include "post/output/listing_pages.h"
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
-#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
-#include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 
-bool parse_int(std::string_view s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool parse_real(std::string_view s, double& out) {
-  std::string t(s);
-  char* end = nullptr;
-  out = std::strtod(t.c_str(), &end);
-  return !t.empty() && end != nullptr && *end == '\0';
-}
+using kit::parse_int;
 
 // "a,b,c" into reals.
 bool parse_reals(std::string_view s, std::vector<double>& out, size_t want_min, size_t want_max) {
-  out.clear();
-  while (true) {
-    const size_t comma = s.find(',');
-    double v = 0;
-    if (!parse_real(s.substr(0, comma), v)) return false;
-    out.push_back(v);
-    if (comma == std::string_view::npos) break;
-    s = s.substr(comma + 1);
-  }
-  return out.size() >= want_min && out.size() <= want_max;
+  return kit::parse_list(s, out, kit::parse_c_real) && out.size() >= want_min && out.size() <= want_max;
 }
 
 void set_text(char* field, size_t size, std::string_view text) {
@@ -83,27 +61,8 @@ void set_cmsg(cmsg& m, std::string_view text) {
   cmsg_ftn_convert_char_to_cmsg(text, L_SPEC, m);
 }
 
-bool set_item(std::string_view req) {
-  const char area = req[0];
-  const size_t close = req.find(')');
-  int n = 0;
-  if (close == std::string_view::npos || close + 1 >= req.size() || req[close + 1] != '=' ||
-      !parse_int(req.substr(2, close - 2), n))
-    return false;
-  const std::string_view value = req.substr(close + 2);
-  int iv = 0;
-  double rv = 0;
-  switch (area) {
-    case 'I': if (n < 1 || n > kNumI || !parse_int(value, iv)) return false; I(n) = iv; return true;
-    case 'L': if (n < 1 || n > kNumL) return false;
-      if (value == "T") L(n) = 1; else if (value == "F") L(n) = 0; else return false;
-      return true;
-    case 'R': if (n < 1 || n > kNumR || !parse_real(value, rv)) return false; R(n) = rv; return true;
-    case 'M': if (n < 1 || n > kNumM || !parse_real(value, rv)) return false; M(n) = rv; return true;
-    case 'C': if (n < 1 || n > kNumC) return false; C_set(n, value); return true;
-  }
-  return false;
-}
+// Item settings: I a whole number, L T or F, R and M reals as the C library reads them.
+constexpr kit::ItemSyntax kItems{"IRMLC", false, kit::parse_int, kit::parse_c_real, true, false};
 
 void add_tool(double number, double minutes) {
   int32_t& count = ippmsc.at(kIppmscToolCount);
@@ -143,7 +102,7 @@ bool run(const std::string& req) {
       eq == std::string::npos ? std::string_view() : std::string_view(req).substr(eq + 1);
   std::vector<double> v;
   int n = 0;
-  if (req.size() > 3 && req[1] == '(' && std::strchr("IRLMC", req[0]) != nullptr) return set_item(req);
+  if (req.size() > 3 && req[1] == '(' && std::strchr("IRLMC", req[0]) != nullptr) return kit::apply_item_setting(req, kItems);
   if (key == "partno") { set_text(headr1.part_name, sizeof headr1.part_name, value); return true; }
   if (key == "mdf") { set_text(file2.mdf_name, sizeof file2.mdf_name, value); return true; }
   if (key == "clf") { set_cmsg(filenm.cl_file, value); return true; }
@@ -226,40 +185,19 @@ bool run(const std::string& req) {
 }  // namespace
 
 extern "C" int MAIN__() {
-  int32_t status = sys_ftn_init_main();
-  if (status < 0) {
-    con::write_line("ERROR INITIALIZING FILE SYSTEM");
-    return 0;
-  }
   std::vector<std::string> requests;
-  for (int32_t i = 1;; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    requests.emplace_back(a);
-  }
-  if (requests.empty()) {
-    con::write_line("usage: outtool REQUEST...");
+  if (!kit::start(requests)) return 0;
+  if (kit::usage_if_none(requests, {"usage: outtool REQUEST..."}) != 0) {
     con::flush();
     std::exit(2);
   }
   intdat(0);
   output_start_run();
-  int rc = 0;
-  for (const std::string& r : requests) {
-    if (!run(r)) {
-      con::write_line("outtool: cannot do " + r);
-      rc = 2;
-      break;
-    }
-  }
+  const int rc = kit::run_requests(requests, run, "outtool: cannot do ");
   // Files the requests left open are not passed off as written.
   for (int32_t* channel : {&iclrdt.listing_channel, &iclrdt.nc_channel}) {
     if (*channel >= 0) outfiles::channel_io().close(*channel, 1);
     *channel = -1;
   }
-  fm1901();
-  mdexit();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+  return kit::finish(rc);
 }

@@ -13,22 +13,6 @@
 
 namespace {
 
-cmsg to_cmsg(const std::string& s) {
-  cmsg c;
-  c.length = static_cast<int32_t>(s.size() > 132 ? 133 : s.size());
-  std::memcpy(c.chars, s.data(), s.size() > 132 ? 132 : s.size());
-  return c;
-}
-
-int32_t to_int(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10)); }
-
-std::string outcome(int32_t status) {
-  if (status >= 0) return std::to_string(status);
-  cmsg t;
-  fm1930(status, t);
-  return std::to_string(status) + " " + t.str();
-}
-
 // Fills the argument list from ITEMs: "a:TEXT" appends TEXT (fm2320), "s:NAME=VALUE" a
 // switch (fm2330), "n:COUNT" COUNT arguments "x".
 void fill_arguments(const std::vector<std::string>& items, size_t from) {

@@ -11,26 +11,6 @@
 
 namespace {
 
-cmsg to_cmsg(const std::string& s) {
-  cmsg c;
-  c.length = static_cast<int32_t>(s.size() > 132 ? 133 : s.size());
-  std::memcpy(c.chars, s.data(), s.size() > 132 ? 132 : s.size());
-  return c;
-}
-
-int32_t to_int(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10)); }
-
-std::string text_of(int32_t status) {
-  cmsg t;
-  fm1930(status, t);
-  return t.str();
-}
-
-std::string outcome(int32_t status) {
-  if (status >= 0) return std::to_string(status);
-  return std::to_string(status) + " " + text_of(status);
-}
-
 // file-open-many N PREFIX: opens N new text files PREFIX1, PREFIX2, ... and leaves them open.
 int run_open_many(const std::vector<std::string>& args) {
   if (args.size() != 2) return 2;

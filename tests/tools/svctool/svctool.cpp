@@ -1,12 +1,12 @@
 #include "tests/tools/svctool/svctool.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
-#include "syss/shar/arg.h"
-#include "syss/shar/start.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 std::map<std::string, SvcCommand>& commands() {
@@ -19,18 +19,29 @@ void svc_register(const SvcCommand& command) { commands()[command.name] = comman
 
 void svc_print(const std::string& line) { con::write_line(line); }
 
+cmsg to_cmsg(const std::string& s) {
+  cmsg c;
+  c.length = static_cast<int32_t>(s.size() > 132 ? 133 : s.size());
+  std::memcpy(c.chars, s.data(), s.size() > 132 ? 132 : s.size());
+  return c;
+}
+
+int32_t to_int(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10)); }
+
+std::string text_of(int32_t status) {
+  cmsg t;
+  fm1930(status, t);
+  return t.str();
+}
+
+std::string outcome(int32_t status) {
+  if (status >= 0) return std::to_string(status);
+  return std::to_string(status) + " " + text_of(status);
+}
+
 extern "C" int MAIN__() {
-  int32_t status = sys_ftn_init_main();
-  if (status < 0) {
-    con::write_line("ERROR INITIALIZING FILE SYSTEM");
-    return 0;
-  }
   std::vector<std::string> pos;
-  for (int32_t i = 1;; ++i) {
-    const char* a = ARG_get_argument(i);
-    if (a == nullptr) break;
-    pos.emplace_back(a);
-  }
+  if (!kit::start(pos)) return 0;
   int rc = 2;
   if (pos.empty() || commands().count(pos[0]) == 0) {
     con::write_line("usage: svctool COMMAND [ARGUMENT...]");
@@ -40,9 +51,5 @@ extern "C" int MAIN__() {
     pos.erase(pos.begin());
     rc = c.run(pos);
   }
-  fm1901();
-  mdexit();
-  con::flush();
-  if (rc != 0) std::exit(rc);
-  return 0;
+  return kit::finish(rc);
 }

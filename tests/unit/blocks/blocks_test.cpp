@@ -14,18 +14,14 @@
 #include "post/mdata/mdata.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "tests/unit/block_output_fixture.h"
 
 namespace {
 
-class Blocks : public ::testing::Test {
+class Blocks : public BlockOutputTest {
  protected:
-  MemoryBlockSink sink;
   void SetUp() override {
-    intchr();
-    intdat(0);
-    outrun_start(0);
-    set_block_sink(&sink);
-    lclrdt.startup_pending = 0;
+    BlockOutputTest::SetUp();
     I(749) = 0;  // no listing unless a test asks for it
     // The load's steps for the sequence number; the columns of N, X, Y, F and the G codes.
     outrun.block_counter = I(135) - 1;
@@ -38,7 +34,6 @@ class Blocks : public ::testing::Test {
     for (int n = 1; n <= 600; ++n)
       if (I(4673 + n) == 1) I(5948 + n) = 30;
   }
-  void TearDown() override { set_block_sink(nullptr); }
   void block() { setup(1, 75, 1); }
 };
 

@@ -13,46 +13,14 @@
 #include <string>
 
 #include "syss/cfix/fm.h"
-
-namespace fs = std::filesystem;
+#include "tests/unit/cfix/scratch_fixture.h"
 
 namespace {
 
-cmsg C(const std::string& s) {
-  cmsg c;
-  c.length = static_cast<int32_t>(s.size());
-  std::memcpy(c.chars, s.data(), s.size() > 132 ? 132 : s.size());
-  return c;
-}
+using namespace cfix_test;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
-
-class Channels : public ::testing::Test {
+class Channels : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    for (const char* v : {"cwd", "VNRX_OPTION", "VNRX_LIB1", "VNRX_LIB2", "MB_CHARS"}) unsetenv(v);
-    char tmpl[] = "/tmp/cfixtest.XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    int32_t st = 0;
-    fm1901(st);
-    fm1900(st);
-    ASSERT_EQ(st, 0);
-  }
-  void TearDown() override {
-    int32_t st = 0;
-    fm1901(st);
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   // Names of the files in the scratch directory.
   std::string listing() const {
     std::string out;
@@ -62,7 +30,6 @@ class Channels : public ::testing::Test {
     for (const auto& n : names) out += n + " ";
     return out;
   }
-  fs::path dir_, old_;
 };
 
 TEST_F(Channels, BinaryWriteOfFiveThousandBytesKeepsThemAll) {

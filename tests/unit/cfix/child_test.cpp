@@ -5,15 +5,11 @@
 #include <string>
 
 #include "syss/cfix/fm.h"
+#include "tests/unit/cfix/scratch_fixture.h"
 
 namespace {
 
-cmsg C(const std::string& s) {
-  cmsg c;
-  c.length = static_cast<int32_t>(s.size());
-  std::memcpy(c.chars, s.data(), s.size() > 132 ? 132 : s.size());
-  return c;
-}
+using cfix_test::C;
 
 int32_t start_shell(const std::string& script) {
   int32_t st = 0, pid = 0, exit_status = -9;

@@ -15,27 +15,12 @@
 #include <string>
 
 #include "syss/cfix/fm.h"
+#include "tests/unit/cfix/scratch_fixture.h"
 #include "syss/mach/mach.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-cmsg C(const std::string& s) {
-  cmsg c;
-  c.length = static_cast<int32_t>(s.size());
-  std::memcpy(c.chars, s.data(), s.size() > 132 ? 132 : s.size());
-  return c;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+using namespace cfix_test;
 
 std::string pattern(size_t n, int seed = 0) {
   std::string s(n, '\0');
@@ -43,25 +28,8 @@ std::string pattern(size_t n, int seed = 0) {
   return s;
 }
 
-class ChannelIo : public ::testing::Test {
+class ChannelIo : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    for (const char* v : {"cwd", "VNRX_OPTION", "VNRX_LIB1", "VNRX_LIB2", "MB_CHARS"}) unsetenv(v);
-    char tmpl[] = "/tmp/cfixio.XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    int32_t st = 0;
-    fm1901(st);
-    fm1900(st);
-    ASSERT_EQ(st, 0);
-  }
-  void TearDown() override {
-    int32_t st = 0;
-    fm1901(st);
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   int32_t open_binary(const std::string& name, int32_t access) {
     int32_t chan = 0;
     fm1000(C(name), access, 0, chan);
@@ -72,7 +40,6 @@ class ChannelIo : public ::testing::Test {
     fm1400(chan, disposition, st);
     EXPECT_EQ(st, 0);
   }
-  fs::path dir_, old_;
 };
 
 TEST_F(ChannelIo, ReadsPastTheEndStickUntilARewind) {

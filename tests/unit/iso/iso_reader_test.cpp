@@ -17,25 +17,12 @@
 #include "post/run/cl_vocabulary.h"
 #include "post/run/iso_reader.h"
 #include "syss/cfix/fm.h"
+#include "tests/tools/kit/driver_kit.h"
 
 namespace {
 
-std::string item_text(const int32_t* w) {
-  char buf[64];
-  if (w[0] == 0 && w[1] >= 1 && w[1] <= 1200) {
-    std::snprintf(buf, sizeof buf, "W%d", w[1]);
-    return buf;
-  }
-  const char* c = reinterpret_cast<const char*>(w);
-  bool text = true;
-  for (int i = 0; i < 8; ++i)
-    if (c[i] < 32 || c[i] > 126) text = false;
-  if (text) return "'" + std::string(c, 8) + "'";
-  double d;
-  std::memcpy(&d, w, 8);
-  std::snprintf(buf, sizeof buf, "%g", d);
-  return buf;
-}
+// An item as the record dump shows it, reals in the shortest printf form.
+std::string item_text(const int32_t* w) { return kit::item_text(w, "%g"); }
 
 std::string show(const int32_t* record, int32_t item_count) {
   std::string line = std::to_string(record[1]) + " " + std::to_string(record[2]) + " " + std::to_string(record[3]) + " :";

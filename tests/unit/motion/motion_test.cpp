@@ -18,31 +18,21 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "tests/tools/kit/driver_kit.h"
+#include "tests/unit/block_output_fixture.h"
 
 namespace {
 
-class Motion : public ::testing::Test {
+class Motion : public BlockOutputTest {
  protected:
-  MemoryBlockSink sink;
   void SetUp() override {
-    intchr();
-    intdat(0);
-    outrun_start(0);
-    set_block_sink(&sink);
-    lclrdt.startup_pending = 0;
+    BlockOutputTest::SetUp();
     I(749) = 0;
     outrun.block_counter = I(135) - 1;
     R(1204) = 9999.0;
     xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
-    I(438 + 46) = 2;
-    for (int n = 1; n <= 600; ++n)
-      if (I(4673 + n) == 1) I(5948 + n) = 8;
-    I(438 + 1) = 12;
-    I(438 + 2) = 24;
-    I(438 + 3) = 36;
-    I(438 + 24) = 48;
+    kit::column_layout();
   }
-  void TearDown() override { set_block_sink(nullptr); }
   // A motion record of the given subtype with these values from the third value on.
   void record(int32_t subtype, std::vector<double> values) {
     iclrdt.record_class = 5;

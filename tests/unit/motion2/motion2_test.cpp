@@ -19,25 +19,20 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "tests/unit/block_output_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class Motion2 : public ::testing::Test {
+class Motion2 : public BlockOutputTest {
  protected:
-  MemoryBlockSink sink;
   void SetUp() override {
-    intchr();
-    intdat(0);
-    outrun_start(0);
-    set_block_sink(&sink);
-    lclrdt.startup_pending = 0;
+    BlockOutputTest::SetUp();
     spindle_speed() = 0.0;
     time_feed() = 0.0;
     adjust_last_selection() = -1.0;
   }
-  void TearDown() override { set_block_sink(nullptr); }
   std::vector<int32_t> messages() const {
     std::vector<int32_t> n;
     for (const auto& m : sink.messages) n.push_back(m.n);

@@ -8,19 +8,8 @@
 # within the tolerance, and the last record is the end point.
 set -e
 "$BIN/isotool" 'L(470)=0' T=0.01 arc.iso > out.txt
-awk -v f=1 -v r=10 -v tol=0.01 '
-  function fail(m) { print "FAIL: " m " (line " NR ": " $0 ")"; bad = 1; exit 1 }
-  $2 == 5000 { x = $7 * f; y = $8 * f; n++
-    if (n > 1) {
-      d = sqrt((x - px)^2 + (y - py)^2); h = r - sqrt(r * r - d * d / 4)
-      if (h > tol) fail("arc height " h)
-      if (px * y - py * x > 0) fail("not clockwise")
-    }
-    if ((sqrt(x * x + y * y) - r)^2 > 1e-10) fail("off the circle")
-    px = x; py = y; chords = n - 2; lx = $7; ly = $8; lz = $9; seq = $1 }
-  END { if (bad) exit 1
-        if (chords != 18) { print "FAIL: " chords " chords"; exit 1 }
-        if (lx != "0.000000" || ly != "-10.000000" || lz != "0.000000" || seq != 30) { print "FAIL: end"; exit 1 } }' out.txt
+awk -v f=1 -v r=10 -v tol=0.01 -v eps=1e-10 -v chords=18 -v ex=0.000000 -v ey=-10.000000 -v ez=0.000000 \
+    -v seq=30 -f "$(dirname "${BASH_SOURCE[0]}")/../quarter_chords.awk" out.txt
 grep -q '^ 20 5000 5 : 0.000000 0.000000 9.964016 -0.847574 0.000000$' out.txt
 grep -q '^ 20 5000 5 : 0.000000 0.000000 0.847574 -9.964016 0.000000$' out.txt
 [ "$(grep -c '^ 20 5000 5 ' out.txt)" = 18 ]

@@ -7,17 +7,6 @@
 # millimetres every chord's arc height stays within 0.0127.
 set -e
 "$BIN/isotool" 'L(470)=0' F=25.4 T=0.0127 arc.iso > out.txt
-awk -v f=25.4 -v r=25.4 -v tol=0.0127 '
-  function fail(m) { print "FAIL: " m " (line " NR ": " $0 ")"; bad = 1; exit 1 }
-  $2 == 5000 { x = $7 * f; y = $8 * f; n++
-    if (n > 1) {
-      d = sqrt((x - px)^2 + (y - py)^2); h = r - sqrt(r * r - d * d / 4)
-      if (h > tol) fail("arc height " h)
-      if (px * y - py * x > 0) fail("not clockwise")
-      if ((sqrt(x * x + y * y) - r)^2 > 1e-8) fail("off the circle")
-    }
-    px = x; py = y; chords = n - 2; lx = $7; ly = $8; lz = $9 }
-  END { if (bad) exit 1
-        if (chords != 26) { print "FAIL: " chords " chords"; exit 1 }
-        if (lx != "0.000000" || ly != "-1.000000" || lz != "0.000000") { print "FAIL: end"; exit 1 } }' out.txt
+awk -v f=25.4 -v r=25.4 -v tol=0.0127 -v eps=1e-8 -v chords=26 -v ex=0.000000 -v ey=-1.000000 -v ez=0.000000 \
+    -f "$(dirname "${BASH_SOURCE[0]}")/../quarter_chords.awk" out.txt
 grep -q '^ 2 5000 5 : 0.000000 0.000000 0.998200 -0.059966 0.000000$' out.txt

@@ -1,17 +1,3 @@
-# A little-endian CL file of a GOTO record (1.0, 2.0, -0.5) and a post command with one
-# vocabulary word (code 71), written by hand, and its big-endian twin.
-le='\x28\0\0\0\x01\0\0\0\x88\x13\0\0\x05\0\0\0'
-le+='\0\0\0\0\0\0\xf0\x3f\0\0\0\0\0\0\0\x40\0\0\0\0\0\0\xe0\xbf'
-le+='\x18\0\0\0\x02\0\0\0\xd0\x07\0\0\x07\x04\0\0\0\0\0\0\x47\0\0\0'
-be='\0\0\0\x28\0\0\0\x01\0\0\x13\x88\0\0\0\x05'
-be+='\x3f\xf0\0\0\0\0\0\0\x40\0\0\0\0\0\0\0\xbf\xe0\0\0\0\0\0\0'
-be+='\0\0\0\x18\0\0\0\x02\0\0\x07\xd0\0\0\x04\x07\0\0\0\0\0\0\0\x47'
-printf "$le" > le.clf
-printf "$be" > be.clf
-# The converter, through a wrapper that notes each run's arguments.
-cat > vn2mcon <<EOF
-#!/bin/sh
-printf '%s\n' "\$@" >> tmp/vn2mcon.log
-exec "$BIN/vn2mcon" "\$@"
-EOF
-chmod +x vn2mcon
+source "$(dirname "${BASH_SOURCE[0]}")/../fixtures.sh"
+cl_twins
+logging_converter
