@@ -17,7 +17,6 @@ struct hwords_area {
   int32_t high_speed_on;       // the last NURBS block left the high-speed mode on
   int32_t new_section;         // END/REWIND noted a new program section
   int32_t restart_point;       // TMARK noted a restart point
-  int32_t tool_change_note;    // TMARK: the motion state notes a tool change
   int32_t pending_taper;       // STAN/NEXT without L(828)
   int32_t wire_loaded;         // wire EDM
   int32_t wire_threaded;

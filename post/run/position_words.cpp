@@ -380,7 +380,7 @@ void rtrct() {
       const int32_t axis = std::clamp<int32_t>(I(1079), 1, 3);
       rmtdat.machine_point[axis - 1] = M(10);
       rmtdat.output_point[axis - 1] = M(10);
-      setcrd(axis == 1, axis == 2, axis == 3);
+      setcrd(axis == 1 ? 1 : 0, axis == 2 ? 1 : 0, axis == 3 ? I(6) : 0);
       const int32_t r = axis < 3 ? axis : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
       xcomon.out(r) = xcomon.cur(r);
     } else {
@@ -535,7 +535,9 @@ void zero() {
     setup(1, 3, 0);
     setup(17, 18, 0);
     if (L(894)) spnchk();
-    setcrd(flags[0], flags[1], flags[2]);
+    // The spindle axis goes to setcrd as the third-axis kind of I(6).
+    setcrd(flags[0] ? 1 : 0, flags[1] ? 1 : 0, flags[2] ? I(6) : 0);
+    if (flags[2]) adjset();
   }
   static constexpr int32_t kCopied[11] = {0, 445, 0, 0, 0, 0, 0, 417, 419, 418, 420};
   if (c >= 1 && c <= 10 && kCopied[c] != 0) ut520(kCopied[c], 425);

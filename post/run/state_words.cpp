@@ -1,5 +1,6 @@
 // Machine state and code words: STOP, OPSTOP, OPSKIP, AIR, SAFETY, AUXFUN, PREFUN, SLOWDN,
 // LINTOL, MCHTOL, PIVOTZ, UNITS, ORIGIN, TRANS, CHECK and CLRSRF.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -142,12 +143,13 @@ void lintol() {
 void mchtol() {
   if (total_values() < 1) { pp_error(6, 0); return; }
   R(1094) = value(1) * rclrdt.length_factor;
-  const int32_t last = I(1668);
+  // The table of tolerances ends at the last R item whatever I(1668) says.
+  const int32_t last = std::clamp<int32_t>(I(1668), 0, kNumR - 1115);
   for (int32_t i = 1; i <= last; ++i) {
     if (R(1115 + i) > R(1094)) { R(1095) = R(1094 + i); return; }
   }
   pp_error(107, 0);
-  if (last + 1 >= 1 && 1094 + last + 1 <= kNumR) R(1095) = R(1094 + last + 1);
+  R(1095) = R(1094 + last + 1);
 }
 
 void pivotz() {
