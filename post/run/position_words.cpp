@@ -263,7 +263,8 @@ void reset() {
   const double f = rclrdt.length_factor;
   const int32_t lead = value_count_at(1);
   bool set = false;
-  if (minors() >= 1 && word_at(2) == kOff) {
+  const bool off = minors() >= 1 && word_at(2) == kOff;
+  if (off) {
     flgset(421, 0);
     if (value_count_at(2) >= 2) {
       R(1083) = value(first_value(2)) * f;
@@ -311,6 +312,28 @@ void reset() {
     if (in_force >= 1 && in_force <= 600) flgset(in_force, 1);
   }
   code_block(32, 32, 402);
+  // RESET/OFF on a lathe that writes the tool's output point and cancels the offsets of
+  // RESET/OFF: a rapid move to the point without the tool's fixed offsets, less XOFF and
+  // YOFF; the CL point stays that of the tool.
+  if (off && I(1) == 0 && L(399) && L(601)) {
+    rmtdat.cl_point[0] -= rmtdat.tool_offset[0];
+    rmtdat.cl_point[1] -= rmtdat.tool_offset[1];
+    convpt(rmtdat.cl_point, rmtdat.machine_point);
+    rmtdat.output_point[0] = rmtdat.machine_point[0] - R(1083);
+    rmtdat.output_point[1] = rmtdat.machine_point[1] - R(1084);
+    const int32_t motion_group = I(2173 + 2);
+    if (motion_group >= 1 && motion_group <= 100) {
+      const int32_t motion_code = I(7904 + motion_group);
+      if (motion_code >= 1 && motion_code <= 600) flgset(motion_code, 1);
+    }
+    L(893) = 1;
+    L(894) = 1;
+    rapmot();
+    rmtdat.cl_point[0] += rmtdat.tool_offset[0];
+    rmtdat.cl_point[1] += rmtdat.tool_offset[1];
+    convpt(rmtdat.cl_point, rmtdat.machine_point);
+    points_to_previous();
+  }
 }
 
 void gohome(int32_t& status) {
