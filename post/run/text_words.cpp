@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -349,8 +350,8 @@ void seqno() {
       if (after < 1) break;
       R(1210) = value(v2);
       if (lead >= 1) xcomon.cur(46) = value(1) - R(1210);
-      if (after >= 2) I(135) = static_cast<int32_t>(value(v2 + 1));
-      outrun.block_counter = I(135) - 1;
+      if (after >= 2) I(135) = whole_part(value(v2 + 1));
+      outrun.block_counter = I(135) > INT32_MIN ? I(135) - 1 : I(135);
       return;
     default: break;
   }
