@@ -26,6 +26,7 @@ struct hwords_area {
   double home_machine[6];
   int32_t home_given[6];
   int32_t home_defined;
+  int32_t home_mode_change;   // GOHOME switched a production centre to turning
   int32_t home_words[6] = {84, 85, 86, 141, 140, 142};
   // RETRCT: the kind of the last retract (0 none, 1 plane, 2 Z value, 3 FULL or QUILL),
   // the retract plane (unit normal and distance), the Z of RETRCT/ZAXIS, the in-progress

@@ -14,6 +14,7 @@
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_words.h"
+#include "post/run/mode_words.h"
 #include "post/run/output_iface.h"
 
 namespace {
@@ -158,6 +159,7 @@ void stan() {
   if (value_count_at(1) > 0) { pp_error(80, 1); return; }
   if (minors() < 1 || word_at(2) != 154 || value_count_at(2) != 1) { pp_error(6, 1); return; }
   const double slope = value(first_value(2));
+  if (L(828)) edmmsb(3, slope);
   int32_t k = 3;
   bool second = false;
   if (minors() >= 2 && word_at(3) == 252 && value_count_at(3) == 1) {
@@ -166,14 +168,13 @@ void stan() {
     second = true;
     k = 4;
   }
-  if (L(828)) edmmsb(3, slope);
   const int32_t w = k <= minors() + 1 ? word_at(k) : 0;
   auto taper_flags = [&]() {
     L(892 + 22) = 1;
     if (second) L(892 + 21) = 1;
   };
   if (w == 161) {  // NOW
-    if (L(828)) { taper_flags(); linout(0, 0, 0); }
+    if (L(828)) { taper_flags(); linout(1, 1, 0); }
     else { xcomon.cur(27) = slope; L(892 + 27) = 1; code_block(27, 27, kEventCode); }
   } else if (w == 162) {  // NEXT
     if (L(828)) taper_flags();
@@ -182,7 +183,7 @@ void stan() {
     pp_error(3, k);
   } else if (L(828)) {
     taper_flags();
-    linout(0, 0, 0);
+    linout(1, 1, 0);
   } else {
     xcomon.cur(27) = slope;
     L(892 + 27) = 1;
@@ -337,10 +338,25 @@ void reset() {
 }
 
 void gohome(int32_t& status) {
-  (void)status;
+  status = 0;
   udtout(9, 0);
   const double f = rclrdt.length_factor;
   const int32_t lead = value_count_at(1);
+  // A production centre turns or mills by the form of the home record: a mill going home
+  // with no third value, or a zero one, turns; a lathe with a third value mills.
+  if (L(829) && I(1300) == 1 && minors() == 0) {
+    bool switched = false;
+    if (I(1) == 1 && (lead == 0 || lead == 2 || (lead == 3 && value(3) == 0.0))) {
+      hwords.home_mode_change = 1;
+      stturn(status);
+      switched = true;
+    } else if (I(1) == 0 && lead == 3 && value(3) != 0.0) {
+      stmill(status);
+      switched = true;
+    }
+    if (status != 0) return;
+    if (switched) intlst();
+  }
   if (minors() == 0 && (lead == 2 || lead == 3 || lead == 6 || (lead == 0 && hwords.home_defined))) {
     if (lead > 0) {
       for (int i = 0; i < 6; ++i) hwords.home_cl_point[i] = rmtdat.cl_point[i];
