@@ -7,6 +7,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
@@ -193,10 +194,18 @@ void stan() {
 
 namespace {
 
-// The machine coordinate of each home word: X, Y, Z, then B the fifth and A the fourth
-// angle; C has no machine coordinate of its own.
-constexpr int kMachineSlot[6] = {0, 1, 2, 4, 3, -1};
-constexpr int32_t kXaxis = 84, kYaxis = 85, kZaxis = 86, kAaxis = 140, kBaxis = 141, kVaxis = 272, kWaxis = 229;
+// The axis word lists of the run state that the load fills for the machine (a lathe has
+// Z and X as its first two axes; the fourth and fifth entries are the words of the fourth
+// and fifth rotary axis): the six home words from element 29, the five RESET axis words
+// from element 35, the eleven ZERO words from element 12. The index of word w in the list
+// of n words from element first, or -1.
+int32_t run_word_index(int first, int n, int32_t w) {
+  for (int i = 0; i < n; ++i)
+    if (ippmsc.at(first + i) == w) return i;
+  return -1;
+}
+constexpr int kHomeWords = 29, kResetWords = 35, kZeroWords = 12;
+constexpr int32_t kVaxis = 272, kWaxis = 229;
 
 void widen_travel(int axis, double v) {
   if (v < rmtdat.min_travel[axis]) rmtdat.min_travel[axis] = v;
@@ -220,8 +229,9 @@ bool reset_axes() {
     const int32_t w = word_at(k);
     if (value_count_at(k) != 1) { pp_error(6, k); continue; }
     const double v = value(first_value(k));
-    if (w == kXaxis || w == kYaxis || w == kZaxis) {
-      const int axis = w == kXaxis ? 0 : w == kYaxis ? 1 : 2;
+    const int32_t slot = run_word_index(kResetWords, 5, w);
+    if (slot >= 0 && slot <= 2) {
+      const int axis = slot;
       const int32_t r = axis < 2 ? axis + 1 : (I(6) == 1 ? 3 : I(6) == 2 ? 9 : I(6) == 3 ? 8 : 0);
       if (r == 0 || I(878 + r) != 1) { pp_error(3, k); continue; }
       double m = v * f;
@@ -233,10 +243,10 @@ bool reset_axes() {
       L(892 + r) = 1;
       widen_travel(axis, m);
       set = true;
-    } else if (w == kAaxis || w == kBaxis) {
-      const int32_t r = w == kAaxis ? 17 : 18;
+    } else if (slot == 3 || slot == 4) {
+      const int32_t r = slot == 3 ? 17 : 18;
       if (I(878 + r) != 1 || I(983) == 5) { pp_error(3, k); continue; }
-      const int axis = w == kAaxis ? 3 : 4;
+      const int axis = slot;
       rmtdat.machine_point[axis] = v;
       rmtdat.output_point[axis] = v;
       rmtdat.prev_output_point[axis] = v;
@@ -372,22 +382,20 @@ void gohome(int32_t& status) {
     convpt(hwords.home_cl_point, rmtdat.machine_point);
   } else if (minors() == 0 && lead == 0) {
     for (int a = 0; a < 6; ++a)
-      if (hwords.home_given[a] && kMachineSlot[a] >= 0) rmtdat.machine_point[kMachineSlot[a]] = hwords.home_machine[a];
+      if (hwords.home_given[a] && a < 5) rmtdat.machine_point[a] = hwords.home_machine[a];
     hwords.home_defined = 0;
   } else {
     // A malformed record moves nothing.
     if (minors() == 0) { pp_error(3, 2); return; }
     for (int a = 0; a < 6; ++a) hwords.home_given[a] = 0;
     for (int32_t k = 2; k <= minors() + 1; ++k) {
-      int a = -1;
-      for (int i = 0; i < 6; ++i)
-        if (hwords.home_words[i] == word_at(k)) { a = i; break; }
+      const int32_t a = run_word_index(kHomeWords, 6, word_at(k));
       if (a < 0) { pp_error(3, k); continue; }
       if (value_count_at(k) != 1) { pp_error(6, k); continue; }
       const double v = value(first_value(k)) * (a < 3 ? f : 1.0);
       hwords.home_machine[a] = v;
       hwords.home_given[a] = 1;
-      if (kMachineSlot[a] >= 0) rmtdat.machine_point[kMachineSlot[a]] = v;
+      if (a < 5) rmtdat.machine_point[a] = v;
     }
     hwords.home_defined = 0;
   }
@@ -430,7 +438,7 @@ void rtrct() {
     return;
   }
   double z = 0.0;
-  if (minors() == 1 && w == kZaxis && value_count_at(2) == 1 && lead == 0) {
+  if (minors() == 1 && w == 86 && value_count_at(2) == 1 && lead == 0) {  // ZAXIS
     hwords.retract_kind = 2;
     z = value(1) * f;
     hwords.retract_z = z;
@@ -509,13 +517,10 @@ void zero() {
       pending = 0;
     }
   } else {
-    static constexpr int32_t kWords[11] = {kXaxis, kYaxis, kZaxis, kAaxis, kBaxis, 0, 1023, kOff, kOn, 152, 54};
     bool flags[3] = {false, false, false};
     const int32_t last = minors() + 1;
     for (int32_t k = lead > 0 ? 1 : 2; k <= last; ++k) {
-      int32_t option = 0;
-      for (int32_t i = 0; i < 11; ++i)
-        if (kWords[i] == word_at(k)) { option = i + 1; break; }
+      const int32_t option = run_word_index(kZeroWords, 11, word_at(k)) + 1;
       if (option == 0) { pp_error(3, k); break; }
       const int32_t n = value_count_at(k);
       const bool same_follows = k < last && word_at(k + 1) == 54 && n == 0;

@@ -8,6 +8,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "include/run_state.h"
 #include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
@@ -176,8 +177,9 @@ void check() {
     for (int32_t j = 1; j < k; ++j) v += value_count_at(j);
     const int32_t w = word_at(k);
     int32_t axis = 0;
-    for (int32_t i = 1; i <= hwords.check_axis_count; ++i)
-      if (hwords.check_axis_words[i - 1] == w) { axis = i; break; }
+    // The machine's eight axis words, as the load sets them for its type (run state 2..9).
+    for (int32_t i = 1; i <= 8; ++i)
+      if (ippmsc.at(1 + i) == w) { axis = i; break; }
     if (axis == 0 || value_count_at(k) < 2) { pp_error(3, k); continue; }
     const double a = value(v), b = value(v + 1);
     if (axis <= 6) {
