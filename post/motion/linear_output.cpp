@@ -3,6 +3,7 @@
 // alignment words of the first motion after a tool change; the motion G code; and the
 // small numeric helpers of the motion processor.
 #include <cmath>
+#include <string_view>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -159,17 +160,37 @@ void align() {
   const bool two_block_rapid = L(1) && lmtdat.rapid;
   auto absolute_switch = [&] {
     if ((I(1048) == 1 || I(1048) == 2) && L(438)) {
+      // absout clears the pending switch to absolute itself: whether one was pending is
+      // taken before it.
+      const bool absolute_was_pending = lpp(runflag::kAbsolutePending) != 0;
       absout(0);
-      if (lpp(runflag::kAbsolutePending)) lpp(runflag::kAbsolutePending) = 0;
+      if (absolute_was_pending) lpp(runflag::kAbsolutePending) = 0;
       else lpp(runflag::kIncrementalPending) = 1;
     }
   };
   auto motion_code = [&] {
     if (I(2175) == 0 || from) return;
     const int32_t c = group_code(2);
-    const int32_t g = I(2173 + 2);
-    if (c != 0 && (c == 7 || c == 8 || c == 58)) I(7904 + g) = 0;
-    else if (c != 0) flgset(c, 1);
+    if (c == 0) return;
+    // A code in force that reads like one of the codes 7, 8 or 58 is not repeated: the
+    // next motion writes its own code.
+    const std::string_view text = C_view(493 + c);
+    if (text == C_view(500) || text == C_view(501) || text == C_view(551)) I(7904 + I(2175)) = 0;
+    else flgset(c, 1);
+  };
+  // The user commands marked for the first motion after this kind of change (state 2):
+  // a word still pending from before goes out in its own block first.
+  auto user_commands = [&](int32_t change_items) {
+    const int32_t base = k == 1 ? 2105 : change_items;
+    for (int32_t u = 1; u <= 25; ++u) {
+      if (I(base + u) != 2) continue;
+      const int32_t a = I(1361 + u);
+      if (a < 1 || a > kNumRegisters) continue;
+      if (L(892 + a)) setup(a, a, 1);
+      C_set(8 + a, C_view(282 + u));
+      xcomon.cur(a) = R(976 + u);
+      L(892 + a) = 1;
+    }
   };
   auto feed_mode = [&] {
     if (!L(589)) {
@@ -249,6 +270,7 @@ void align() {
     }
     if (L(783 + k) && I(906) == 1) L(920) = 1;
     if (L(781 + k)) compensation();
+    user_commands(2055);
   } else {
     if (L(760 + k) && L(764 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(770 + k)) absolute_switch();
@@ -271,6 +293,7 @@ void align() {
       if (c != 0) flgset(c, 1);
     }
     if (L(777 + k)) compensation();
+    user_commands(2080);
   }
 }
 
