@@ -398,4 +398,37 @@ TEST_F(Motion, AlignmentUserCommandsOfTheKind) {
   EXPECT_EQ(L(892 + 28), 0);
 }
 
+// The spindle directions of a head attachment (code, factor s) on the vector (1, 2, 3).
+TEST_F(Motion, InvtaxSpindleDirections) {
+  struct Case { int32_t plane4, plane5, code; double s; double want[3]; int32_t want4, want5; };
+  const Case cases[] = {
+      {0, 0, 3, 1.0, {1, 2, 3}, 0, 0},    // along +Z: unchanged
+      {0, 0, 6, 1.0, {1, 2, -3}, 0, 0},   // along -Z
+      {0, 0, 1, 1.0, {3, 2, -1}, 0, 0},   // no 5th axis, 4th not about Z
+      {0, 0, 4, 1.0, {-3, 2, 1}, 0, 0},
+      {0, 0, 2, 1.0, {1, -3, 2}, 0, 0},
+      {0, 0, 5, -1.0, {1, -3, 2}, 0, 0},
+      {3, 0, 1, 1.0, {2, -1, 3}, 3, 0},   // 4th about Z
+      {3, 0, 5, 1.0, {1, 2, 3}, 3, 0},
+      {1, 2, 1, 1.0, {3, -2, 1}, 3, 2},   // with a 5th axis the plane codes follow
+      {1, 2, 2, -1.0, {1, 3, -2}, 3, 1},
+  };
+  for (const Case& c : cases) {
+    I(2) = c.plane4;
+    I(3) = c.plane5;
+    double v[3] = {1, 2, 3};
+    invtax(v, c.code, c.s);
+    EXPECT_EQ(v[0], c.want[0]) << c.code;
+    EXPECT_EQ(v[1], c.want[1]) << c.code;
+    EXPECT_EQ(v[2], c.want[2]) << c.code;
+    EXPECT_EQ(I(2), c.want4) << c.code;
+    EXPECT_EQ(I(3), c.want5) << c.code;
+    // The next call starts from the machine's own plane codes again.
+    double w[3] = {0, 0, 1};
+    invtax(w, 3, 1.0);
+    EXPECT_EQ(I(2), c.plane4);
+    EXPECT_EQ(I(3), c.plane5);
+  }
+}
+
 }  // namespace
