@@ -14,6 +14,7 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "post/run/handlers_tools.h"
 
 namespace {
 
@@ -68,7 +69,11 @@ void linout(int32_t x, int32_t y, int32_t t) {
   discal(0, target, rmtdat.prev_output_point, d);
   if (I(1424) == 0) fedset();
   gset();
-  if (lmtdat.rapid && group_code(103) != 0 && I(8009) != 0) {
+  // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
+  // is due in this block.
+  const int32_t motion = I(7904 + 3);
+  const bool motion_due = motion >= 1 && motion <= 600 && I(5273 + motion) == 1;
+  if (lmtdat.rapid && motion_due && I(8009) != 0) {
     if (I(8009) >= 1 && I(8009) <= 3) {
       I(1028) = I(8009);
       flgset(102 + I(8009), 1);
@@ -171,26 +176,14 @@ void align() {
   auto motion_code = [&] {
     if (I(2175) == 0 || from) return;
     const int32_t c = group_code(2);
+    const int32_t g = I(2173 + 2);
     if (c == 0) return;
-    // A code in force that reads like one of the codes 7, 8 or 58 is not repeated: the
-    // next motion writes its own code.
+    // A code written as the text of code 7, 8 or 58 (a copy made into another code
+    // number, as the thread kinds are copied over 58) is not repeated: the next motion
+    // writes its own code.
     const std::string_view text = C_view(493 + c);
-    if (text == C_view(500) || text == C_view(501) || text == C_view(551)) I(7904 + I(2175)) = 0;
+    if (text == C_view(493 + 7) || text == C_view(493 + 8) || text == C_view(493 + 58)) I(7904 + g) = 0;
     else flgset(c, 1);
-  };
-  // The user commands marked for the first motion after this kind of change (state 2):
-  // a word still pending from before goes out in its own block first.
-  auto user_commands = [&](int32_t change_items) {
-    const int32_t base = k == 1 ? 2105 : change_items;
-    for (int32_t u = 1; u <= 25; ++u) {
-      if (I(base + u) != 2) continue;
-      const int32_t a = I(1361 + u);
-      if (a < 1 || a > kNumRegisters) continue;
-      if (L(892 + a)) setup(a, a, 1);
-      C_set(8 + a, C_view(282 + u));
-      xcomon.cur(a) = R(976 + u);
-      L(892 + a) = 1;
-    }
   };
   auto feed_mode = [&] {
     if (!L(589)) {
@@ -231,6 +224,20 @@ void align() {
       if (I(907) == 1) L(921) = 1;
     }
   };
+  // User words sent with the first motion after the event (item value 2): the word of
+  // slot u goes out with its ON value; a word still waiting goes out in a block of its own.
+  auto user_words = [&](int32_t change_items) {
+    const int32_t items = k == 1 ? 2105 : change_items;
+    for (int32_t u = 1; u <= 25; ++u) {
+      if (I(items + u) != 2) continue;
+      const int32_t a = I(1361 + u);
+      if (a < 1 || a > kNumRegisters) continue;
+      if (L(892 + a)) setup(a, a, 1);
+      C_set(8 + a, C_view(282 + u));
+      xcomon.cur(a) = R(976 + u);
+      L(892 + a) = 1;
+    }
+  };
   if (I(1) != 0) {
     if (L(708 + k) && L(712 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(718 + k)) absolute_switch();
@@ -242,15 +249,16 @@ void align() {
       if (I(905) == 1) L(796) = 1;
     }
     if (L(785 + k) && I(905) == 1) L(796) = 1;
+    // The rotary words first: the spindle-axis block of a two-block rapid clears them.
+    if (L(722 + k)) {
+      if (I(895) == 1 && I(2) != 0) L(909) = 1;
+      if (I(896) == 1 && I(3) != 0) L(910) = 1;
+    }
     if (L(708 + k) && !from) {
       force_axes();
       const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : third_address(I(6));
       if (!(k == 2 && L(705))) L(892 + spindle) = 1;
       if (two_block_rapid && !lmtdat.spindle_block) L(892 + spindle) = 0;
-    }
-    if (L(722 + k)) {
-      if (I(895) == 1 && I(2) != 0) L(909) = 1;
-      if (I(896) == 1 && I(3) != 0) L(910) = 1;
     }
     if (L(714 + k) && lspndt.on) {
       spindle_word();
@@ -270,7 +278,7 @@ void align() {
     }
     if (L(783 + k) && I(906) == 1) L(920) = 1;
     if (L(781 + k)) compensation();
-    user_commands(2055);
+    user_words(2055);
   } else {
     if (L(760 + k) && L(764 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(770 + k)) absolute_switch();
@@ -282,10 +290,19 @@ void align() {
         code_on(122);
         code_on(group_code(114));
         spindle_word();
-        if (L(554) && group_code(122) != 0) xcomon.cur(31) += rspndt.last_range;
+        const int32_t on = group_code(122);
+        if (L(554) && on >= 1 && on <= 600 && I(5273 + on) == 1) xcomon.cur(31) += rspndt.last_range;
       }
     }
     if (L(762 + k)) lmtdat.feed_restate = 1;
+    // The index direction code of the last TURRET, by the head in use (200 and 201 for the
+    // first head, 202 and 203 for the second); no direction yet selects no code.
+    if (L(774 + k) && !L(403) && L(468)) {
+      const double direction = rppmsc.at(runflag::kTurretDirection);
+      const bool first = toolrun.first_head != 0;
+      if (direction == 1.0) code_on(first ? 200 : 202);
+      else if (direction == -1.0) code_on(first ? 201 : 203);
+    }
     if (L(768 + k)) motion_code();
     if (L(772 + k)) feed_mode();
     if (L(770 + k)) {
@@ -293,7 +310,7 @@ void align() {
       if (c != 0) flgset(c, 1);
     }
     if (L(777 + k)) compensation();
-    user_commands(2080);
+    user_words(2080);
   }
 }
 
