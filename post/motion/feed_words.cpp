@@ -125,7 +125,8 @@ void fedset() {
     if (lmtdat.rapid && !usable) {
       time_feed() = M(6);
       if (lmtdat.rapid_feed_word) {
-        feed_format(I(1028));
+        // The rapid value takes the per-minute format in degrees per minute too.
+        feed_format(I(1028) == 4 ? 1 : I(1028));
         xcomon.cur(24) = rmtdat.rapid_feed;
       } else if (lmtdat.rapid_letter && !(L(799) && lmtdat.rapid_letter_in_force)) {
         C_set(8 + 57, std::string_view(cmoton.rapid_letter, sizeof cmoton.rapid_letter));

@@ -3,6 +3,7 @@
 // alignment words of the first motion after a tool change; the motion G code; and the
 // small numeric helpers of the motion processor.
 #include <cmath>
+#include <string_view>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -67,7 +68,11 @@ void linout(int32_t x, int32_t y, int32_t t) {
   discal(0, target, rmtdat.prev_output_point, d);
   if (I(1424) == 0) fedset();
   gset();
-  if (lmtdat.rapid && group_code(103) != 0 && I(8009) != 0) {
+  // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
+  // is due in this block.
+  const int32_t motion = I(7904 + 3);
+  const bool motion_due = motion >= 1 && motion <= 600 && I(5273 + motion) == 1;
+  if (lmtdat.rapid && motion_due && I(8009) != 0) {
     if (I(8009) >= 1 && I(8009) <= 3) {
       I(1028) = I(8009);
       flgset(102 + I(8009), 1);
@@ -168,8 +173,13 @@ void align() {
     if (I(2175) == 0 || from) return;
     const int32_t c = group_code(2);
     const int32_t g = I(2173 + 2);
-    if (c != 0 && (c == 7 || c == 8 || c == 58)) I(7904 + g) = 0;
-    else if (c != 0) flgset(c, 1);
+    if (c == 0) return;
+    // A code written as the text of code 7, 8 or 58 (a copy made into another code
+    // number, as the thread kinds are copied over 58) is not repeated: the next motion
+    // writes its own code.
+    const std::string_view text = C_view(493 + c);
+    if (text == C_view(493 + 7) || text == C_view(493 + 8) || text == C_view(493 + 58)) I(7904 + g) = 0;
+    else flgset(c, 1);
   };
   auto feed_mode = [&] {
     if (!L(589)) {
@@ -210,6 +220,20 @@ void align() {
       if (I(907) == 1) L(921) = 1;
     }
   };
+  // User words sent with the first motion after the event (item value 2): the word of
+  // slot u goes out with its ON value; a word still waiting goes out in a block of its own.
+  auto user_words = [&](int32_t change_items) {
+    const int32_t items = k == 1 ? 2105 : change_items;
+    for (int32_t u = 1; u <= 25; ++u) {
+      if (I(items + u) != 2) continue;
+      const int32_t a = I(1361 + u);
+      if (a < 1 || a > kNumRegisters) continue;
+      if (L(892 + a)) setup(a, a, 1);
+      C_set(8 + a, C_view(282 + u));
+      xcomon.cur(a) = R(976 + u);
+      L(892 + a) = 1;
+    }
+  };
   if (I(1) != 0) {
     if (L(708 + k) && L(712 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(718 + k)) absolute_switch();
@@ -221,15 +245,16 @@ void align() {
       if (I(905) == 1) L(796) = 1;
     }
     if (L(785 + k) && I(905) == 1) L(796) = 1;
+    // The rotary words first: the spindle-axis block of a two-block rapid clears them.
+    if (L(722 + k)) {
+      if (I(895) == 1 && I(2) != 0) L(909) = 1;
+      if (I(896) == 1 && I(3) != 0) L(910) = 1;
+    }
     if (L(708 + k) && !from) {
       force_axes();
       const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : third_address(I(6));
       if (!(k == 2 && L(705))) L(892 + spindle) = 1;
       if (two_block_rapid && !lmtdat.spindle_block) L(892 + spindle) = 0;
-    }
-    if (L(722 + k)) {
-      if (I(895) == 1 && I(2) != 0) L(909) = 1;
-      if (I(896) == 1 && I(3) != 0) L(910) = 1;
     }
     if (L(714 + k) && lspndt.on) {
       spindle_word();
@@ -249,6 +274,7 @@ void align() {
     }
     if (L(783 + k) && I(906) == 1) L(920) = 1;
     if (L(781 + k)) compensation();
+    user_words(2055);
   } else {
     if (L(760 + k) && L(764 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(770 + k)) absolute_switch();
@@ -260,7 +286,8 @@ void align() {
         code_on(122);
         code_on(group_code(114));
         spindle_word();
-        if (L(554) && group_code(122) != 0) xcomon.cur(31) += rspndt.last_range;
+        const int32_t on = group_code(122);
+        if (L(554) && on >= 1 && on <= 600 && I(5273 + on) == 1) xcomon.cur(31) += rspndt.last_range;
       }
     }
     if (L(762 + k)) lmtdat.feed_restate = 1;
@@ -271,6 +298,7 @@ void align() {
       if (c != 0) flgset(c, 1);
     }
     if (L(777 + k)) compensation();
+    user_words(2080);
   }
 }
 

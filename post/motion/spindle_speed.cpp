@@ -173,8 +173,10 @@ void spahed(double& speed, int32_t& atend) {
         s = std::min(s, R(941));
         int32_t k = 0;
         minmxf(R(1138 + g), R(1148 + g), s, k);
-        if (L(590)) {
-          if (k == 1) s -= 1.0;
+        // As for a programmed speed: a speed clamped to the maximum is lowered by one
+        // and made odd or even, so that the rule never takes it over the maximum.
+        if (L(590) && k == 1) {
+          s -= 1.0;
           odeven(s, I(1470 + g));
         }
         speed = s;

@@ -63,11 +63,12 @@ void clear_parse_flags() {
   lcycdt.punch_angle_given = lcycdt.retracted = lcycdt.rapout = lcycdt.norevr = 0;
 }
 
-// The code in force of the group of function code n is active (its group in use and a code
-// in force).
+// The code in force of the group of function code n is active: due in the coming block.
 bool group_code_active(int32_t n) {
   const int32_t g = I(2173 + n);
-  return g >= 1 && g <= 100 && I(7904 + g) != 0;
+  if (g < 1 || g > 100) return false;
+  const int32_t in_force = I(7904 + g);
+  return in_force >= 1 && in_force <= 600 && I(5273 + in_force) == 1;
 }
 
 }  // namespace
@@ -236,7 +237,7 @@ void scycle() {
       lmtdat.cycle = 0;
       if (t == 6 || t == 7) {
         punset(2);
-        if (group_code_active(I(2173 + 273) != 0 ? 273 : 59)) setup(31, 33, 1);
+        if (group_code_active(I(2173 + 273) > 0 ? 273 : 59)) setup(31, 33, 1);
       }
       clear_cycle_parameters();
       if (I(3491) == 1 && !lcycdt.simulated) code_block(18, 0, 33, 33, 402);

@@ -393,9 +393,12 @@ void spindl() {
   // 12. Surface-speed mode codes.
   if (lspndt.css) {
     if (L(588) != 0) {
+      // The feed is rewritten as under the per-revolution rule; the machine's own item
+      // L(824) keeps its value for the moves that follow.
+      const int32_t kept = L(824);
       L(824) = 1;
       fedset();
-      L(824) = 0;
+      L(824) = kept;
       const int32_t g = I(2276);
       if (g >= 1 && g <= 100 && I(7904 + g) != 0) flgset(I(7904 + g), 1);
       setup(35, 35, 1);

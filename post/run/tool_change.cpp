@@ -441,8 +441,15 @@ void load() {
   }
   // 11. The change codes: deferred to the next motion block with L(445).
   if (L(445) != 0) {
-    if (I(1161) == 1 || I(1161) == 3) L(798) = 1;
-    if (I(1161) == 2 || I(1161) == 3) L(811) = 1;
+    // The motion block that carries them switches on the codes noted here.
+    if (I(1161) == 1 || I(1161) == 3) {
+      L(798) = 1;
+      I(2146) = manual ? 239 : 204;
+    }
+    if (I(1161) == 2 || I(1161) == 3) {
+      L(811) = 1;
+      ippmsc.at(runflag::kToolChangeGCode) = manual ? 239 : 205;
+    }
   } else if (manual) {
     flgset(239, 1);
   } else {

@@ -145,6 +145,9 @@ void turret(int32_t& status) {
       for (int i = 0; i < 6; ++i) rmtdat.cl_point[i] = rmtdat.from_point[i];
       convpt(rmtdat.cl_point, rmtdat.machine_point);
       for (int i = 0; i < 5; ++i) rmtdat.prev_machine_point[i] = rmtdat.machine_point[i];
+      // The coordinate registers are set from the output coordinates: they take the new
+      // machine position first.
+      for (int i = 0; i < 3; ++i) rmtdat.output_point[i] = rmtdat.machine_point[i];
       setcrd(1, 1, 0);
       if (L(687) != 0) C_set(67, std::string(C_view(408)));
     }
@@ -171,6 +174,10 @@ void turret(int32_t& status) {
     convpt(rmtdat.cl_point, rmtdat.machine_point);
     rmtdat.prev_machine_point[0] = rmtdat.machine_point[0];
     rmtdat.prev_machine_point[1] = rmtdat.machine_point[1];
+    // The preset block states the shifted position: the X and Y registers are set from the
+    // output coordinates, which take the new machine position first.
+    rmtdat.output_point[0] = rmtdat.machine_point[0];
+    rmtdat.output_point[1] = rmtdat.machine_point[1];
     const bool second = lppmsc.at(kLppmscSecondHead) != 0;
     const int k1 = second ? 4 : 1, k2 = second ? 5 : 2;
     M(26 + 2 * k1) += dx + ar;
@@ -230,21 +237,24 @@ void turret(int32_t& status) {
     dwlset(seconds);
     setup(30, 30, 1);
   }
-  // 14. The turret word.
+  // 14. The turret word. With L(455) its sign carries the index direction in place of the
+  // direction codes: every value that goes into the turret register is signed (clockwise
+  // positive with L(469), negative without).
+  const double sign = (L(403) == 0 && L(455) != 0) ? (L(469) != 0 ? direction : -direction) : 1;
   const bool adjust_output = (!adjust_off_in_force() && I(1469) < 3) || (adjust_off_in_force() && I(1470) < 3);
   if (L(465) != 0) {
     const double w = compose_tool_word(f, a);
     rmtdat.tool_offset_code = w;
     if (L(443) != 0) {
-      xcomon.cur(26) = tool_part(f);
+      xcomon.cur(26) = sign * tool_part(f);
       L(918) = 1;
       if (L(556) != 0) flgset(204, 1);
       setup(26, 26, 1);
       L(447) = 1;
     }
-    xcomon.cur(26) = w;
+    xcomon.cur(26) = sign * w;
   } else {
-    xcomon.cur(26) = f;
+    xcomon.cur(26) = sign * f;
     L(918) = 1;
     L(447) = 1;
     if (L(813) != 0 && adjust_output) {
@@ -304,6 +314,9 @@ void turret(int32_t& status) {
   toolrun.turret_indexed = 1;
   toolrun.restate_lead = 1;
   toolrun.current_face[h - 1] = f;
+  // The head change has now been indexed (its time taken) and its offsets applied: a later
+  // TURRET on the same head must not take them again.
+  toolrun.head_changed = 0;
   // 19.
   if (L(465) == 0 && L(443) != 0) setup(31, 31, 1);
   udtout(5, 2);

@@ -61,6 +61,29 @@ TEST_F(Motion2, DegreesPerMinute) {
   EXPECT_EQ(time_feed(), 0.0);
 }
 
+TEST_F(Motion2, RapidFeedWordInDegreesPerMinuteTakesThePerMinuteFormat) {
+  // A rapid that turns a rotary axis, in degrees per minute (I(1755) = 3), with a rapid
+  // feed value outside the feed limits: the value goes out unclamped in the format and
+  // name of the per-minute feed word, not in the degrees-per-minute format.
+  lmtdat.rotary_in_block = 1;
+  lmtdat.rapid = 1;
+  I(1755) = 3;
+  L(10) = 1;
+  M(47) = 2.0 * M(2);
+  I(10) = 4; I(11) = 1;
+  I(16) = 3; I(17) = 2;
+  C_set(105, "F");
+  C_set(32, "Q");
+  fedset();
+  EXPECT_EQ(I(1028), 4);
+  EXPECT_EQ(I(162), 4);
+  EXPECT_EQ(I(237), 1);
+  EXPECT_EQ(C_view(32).substr(0, 1), "F");
+  EXPECT_DOUBLE_EQ(xcomon.cur(24), 2.0 * M(2));
+  EXPECT_DOUBLE_EQ(time_feed(), M(6));
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(Motion2, InverseTimeInACircleAndWithAZeroFactor) {
   I(3578) = 1;
   ippmsc.at(runflag::kFeedOutputMode) = 3;
@@ -343,6 +366,17 @@ TEST_F(Motion2, ReadAheadOfTheFirstCuttingRadius) {
   EXPECT_EQ(end, 0);
   EXPECT_EQ(speed, std::round(600.0 / (kPi * 2.0)));  // 95.49 to no decimals
   EXPECT_EQ(cl.at, 0);
+  // Odd or even speeds (L(590), even rule): a speed within the range keeps its value (95,
+  // odd); one clamped to the maximum 60 is lowered to 59 and made even: 60.
+  L(590) = 1;
+  I(1471) = 2;
+  spahed(speed, end);
+  EXPECT_EQ(speed, 95.0);
+  R(1139) = 60.0;
+  spahed(speed, end);
+  EXPECT_EQ(speed, 60.0);
+  R(1139) = 9999.0;
+  L(590) = 0;
   // One motion record before the end: the end flag, the speed unchanged.
   cl.records.pop_back();
   speed = 7.0;
