@@ -164,9 +164,16 @@ void pp_mach(int32_t& status) {
   sysset();
   intdat(1);
   swread(1, status);
+  // The load converts the new file's lengths (the M items) to the output units it names;
+  // the run keeps its own output units, so a file of the other units is converted again.
+  const bool loaded_metric = L(416) != 0;
   restore_for_mach(kept);
   restore_figures(figures);
   restore_units(units);
+  if (status == 0 && loaded_metric != (L(416) != 0)) {
+    const double f = L(416) != 0 ? 25.4 : 1.0 / 25.4;
+    for (int k = 1; k <= kNumM; ++k) M(k) *= f;
+  }
 }
 
 void chgmdf(int32_t mode, int32_t& status) {
