@@ -128,13 +128,16 @@ void set_state_start_values(int32_t mode) {
     blank(timdt.date, sizeof timdt.date);
   }
 
-  // Merging lathe: one operation on head 1 until the pre-scan fills the table.
-  std::fill(std::begin(imrgdt.head), std::end(imrgdt.head), 1);
-  std::fill(std::begin(imrgdt.kind), std::end(imrgdt.kind), 1);
-  std::fill(std::begin(imrgdt.role), std::end(imrgdt.role), 1);
-  imrgdt.current_entry = 1;
-  imrgdt.first_entry = imrgdt.second_entry = 1;
-  imrgdt.last_entry = 1;
+  // Merging lathe: one operation on head 1 until the pre-scan fills the table. The table is
+  // built once per run, so a machine-data switch within the run (a reload) keeps it.
+  if (!reload) {
+    std::fill(std::begin(imrgdt.head), std::end(imrgdt.head), 1);
+    std::fill(std::begin(imrgdt.kind), std::end(imrgdt.kind), 1);
+    std::fill(std::begin(imrgdt.role), std::end(imrgdt.role), 1);
+    imrgdt.current_entry = 1;
+    imrgdt.first_entry = imrgdt.second_entry = 1;
+    imrgdt.last_entry = 1;
+  }
 
   // Motion state.
   {

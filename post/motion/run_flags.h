@@ -38,8 +38,11 @@ constexpr int kFeedOutputMode = 69;       // SET/MODE feed output: 0 as programm
 constexpr int kCycleFeedPerRevolution = 70;  // 1: the canned-cycle feed is per revolution
 constexpr int kToolChangeGCode = 71;      // the tool-change G code waiting for the T word (205, 239)
 // rppmsc
-constexpr int kFirstPoint = 440;          // 440..445 the first point of the current record
+// 439 and 440 are saved per head on a merging lathe, so the first point stands clear of them.
+constexpr int kFirstPoint = 486;          // 486..491 the first point of the current record
 constexpr int kHomePoint = 446;           // 446..451 the CL point of the last FROM
 constexpr int kTurretOffset = 452;        // 452..453 first turret offset, radial turret offset
+constexpr int kTurretDirection = 454;     // index direction of the last TURRET: +1 clockwise,
+                                          //   -1 counter-clockwise, 0 before the first
 constexpr int kToolTimes = kRppmscToolMinutes;  // machining minutes of the tools of the tool list
 }  // namespace runflag

@@ -2,6 +2,7 @@
 // codes into the block image, the listing line with its value columns, and writing the
 // block to the NC output and the listing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +28,8 @@ char listing_buffer[kListingSize];
 int listing_dirty = kListingSize;
 // The start of the blank tail of the block image as format last found it.
 int image_blank_from = kBlockImageLength;
+// Where it began in the block before that one.
+int before_last_blank_from = kBlockImageLength;
 // The NC text of the block being written: the block image and its end of block.
 char nc_block[kBlockImageLength + 256];
 
@@ -107,6 +110,27 @@ bool apply_axis_rules(int r) {
   return changed;
 }
 
+// The messages given while words and codes are laid into the image, counted: the walk
+// of output relies on nothing else happening between two words (see output).
+unsigned word_messages = 0;
+void word_message(int32_t n, int32_t field) {
+  ++word_messages;
+  block_sink().message(n, field);
+}
+
+// Set by gmsort just before it has output write the block, when it found no code on and
+// nothing changed the codes since: output need not look at the codes again.
+bool codes_known_off = false;
+
+// The kNumRegisters flags from p on are all 0 (a loop without branches, in vector code).
+bool all_zero(const int32_t* p) {
+  int32_t any = 0;
+  constexpr int kWhole = kNumRegisters / 8 * 8;
+  for (int k = 0; k < kWhole; ++k) any |= p[k];
+  for (int k = kWhole; k < kNumRegisters; ++k) any |= p[k];
+  return any == 0;
+}
+
 bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
@@ -141,7 +165,7 @@ bool put_word(int r) {
     int32_t total = I(138 + r);
     int32_t overflow = 0;
     xlrcs(magnitude, total, d, I(288 + r), L(11 + r), field, overflow);
-    if (overflow) block_sink().message(81, r);
+    if (overflow) word_message(81, r);
     int a = 0, b = std::clamp(static_cast<int>(total), 0, 12);
     while (a < b && field[a] == ' ') ++a;
     while (b > a && field[b - 1] == ' ') --b;
@@ -160,7 +184,7 @@ bool put_word(int r) {
   if (start > end) return false;
   bool over = false;
   for (int c = start; c <= end; ++c) over = over || image[c - 1] != ' ';
-  if (over) block_sink().message(77, 0);
+  if (over) word_message(77, 0);
   std::memcpy(&image[start - 1], word, static_cast<size_t>(end - start + 1));
   return true;
 }
@@ -180,33 +204,55 @@ bool put_code(int n) {
     }
   }
   // No room anywhere: the code is dropped rather than written over another word.
-  block_sink().message(77, 0);
+  word_message(77, 0);
   return false;
 }
 
 // Text into columns from..to (1-based) of the value line, cut or blank-padded.
 void value_columns(int from, int to, const char* text, int text_length) {
   std::span<char> line = listing_value_line();
-  for (int c = from; c <= to; ++c) {
-    if (c < 1 || c > kListingLineLength) continue;
-    const int j = c - from;
-    line[c - 1] = j < text_length ? text[j] : ' ';
+  const int lo = std::max(from, 1), hi = std::min(to, kListingLineLength);
+  if (lo > hi) return;
+  // Columns lo .. last_text take text[lo - from ..], the rest up to hi blanks.
+  const int last_text = std::min(hi, from + std::max(text_length, 0) - 1);
+  int c = lo;
+  if (last_text >= lo) {
+    std::memcpy(&line[lo - 1], text + (lo - from), static_cast<size_t>(last_text - lo + 1));
+    c = last_text + 1;
   }
+  if (c <= hi) std::memset(&line[c - 1], ' ', static_cast<size_t>(hi - c + 1));
 }
+
+// As long as the block image, so that any run of it can be compared in one go.
+constexpr std::array<char, kBlockImageLength> kBlankRun = [] {
+  std::array<char, kBlockImageLength> a{};
+  a.fill(' ');
+  return a;
+}();
 
 // The column of the last character of the image that is neither a blank nor a NUL, 0
 // when there is none. A typical block fills only its first few dozen columns, so the
 // blank tail is skipped 32 columns at a time; only the chunk holding the last character
 // is looked at column by column.
 // blank_from is set to the 0-based start of the tail that holds nothing but blanks.
-int used_length(const char* image, int& blank_from) {
+int used_length(const char* image, int hint, int& blank_from) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   auto blank_chunk = [](const char* p) {
     uint64_t w[4];
     std::memcpy(w, p, sizeof w);
     return ((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) == 0;
   };
+  // Long runs are compared with memcmp first, which does many columns an instruction;
+  // every step is a multiple of 32 columns, so blank_from comes out the same.
+  auto blank_run = [](const char* p, int length) {
+    return std::memcmp(p, kBlankRun.data(), static_cast<size_t>(std::min(length, kBlockImageLength))) == 0;
+  };
   int c = kBlockImageLength;
+  // Blocks tend to be as long as those before: the tail from hint (where the blank tail
+  // of the longer of the last two blocks began) is tested first, in one go.
+  if (hint >= 0 && hint < c && (c - hint) % 32 == 0 && blank_run(image + hint, c - hint)) c = hint;
+  while (c >= 512 && blank_run(image + c - 512, 512)) c -= 512;
+  while (c >= 128 && blank_run(image + c - 128, 128)) c -= 128;
   while (c >= 32 && blank_chunk(image + c - 32)) c -= 32;
   blank_from = c;
   for (; c >= 1; --c)
@@ -283,7 +329,9 @@ namespace {
 // with the listing off needs no value columns, only the record number they start with.
 void format_block(int32_t& n, int32_t& w, bool with_values) {
   std::span<char> image = block_image();
-  const int length = used_length(image.data(), image_blank_from);
+  const int last_blank_from = image_blank_from;
+  const int length = used_length(image.data(), std::max(last_blank_from, before_last_blank_from), image_blank_from);
+  before_last_blank_from = last_blank_from;
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
@@ -321,7 +369,12 @@ std::string_view listing_text(int32_t w) {
 }
 
 void output(int32_t mode) {
-  if (lclrdt.startup_pending) initsb();
+  bool codes_off = codes_known_off;
+  codes_known_off = false;
+  if (lclrdt.startup_pending) {
+    initsb();
+    codes_off = false;
+  }
   if (L(690) || L(691)) supres();
 
   double kept[kNumRegisters];
@@ -332,21 +385,47 @@ void output(int32_t mode) {
       if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
   };
 
+  // The words due: once all of them are placed, the rest of the word entries would only
+  // be passed over, as laying a word in changes no output flag. A message given meanwhile
+  // could, so after one the walk goes on to the end.
+  int words_due = 0;
+  {
+    const int32_t* flag = &L(892 + 1);
+    const int32_t* kind = &I(878 + 1);
+    // 72 of the 75 in a loop without remainder, which the compiler turns into vector code.
+    constexpr int kWhole = kNumRegisters / 8 * 8;
+    for (int k = 0; k < kWhole; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
+    for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
+    words_due -= (L(892 + 46) != 0) & (I(878 + 46) == 1);
+  }
+  const unsigned messages_before = word_messages;
+
   int32_t first = 1;
   bool any = false;
+  bool codes_found_off = false;
   const int entries = word_order_length();
   for (int e = 1; e <= entries; ++e) {
     if (e <= kNumRegisters) {
+      if (words_due == 0 && word_messages == messages_before) {
+        e = kNumRegisters;  // on to the codes
+        continue;
+      }
       const int p = I(7223 + e);
       if (p < 1 || p > kEntries) continue;
       const int r = I(6548 + p);
       if (r < 1 || r > kNumRegisters || done[r - 1]) continue;
       if (!L(892 + r) || I(878 + r) != 1 || r == 46) continue;
       done[r - 1] = true;
+      --words_due;
       kept[r - 1] = xcomon.cur(r);
       changed[r - 1] = apply_axis_rules(r);
       if (put(r, first)) any = true;
     } else {
+      // The codes follow the words: with none of them on, the rest of the walk is idle.
+      if (e == kNumRegisters + 1 && (codes_off || function_codes_all_off())) {
+        codes_found_off = true;
+        break;
+      }
       const int n = e - kNumRegisters;
       // Few codes are due in a block: a run of codes none of which is on is passed over
       // whole, which is what testing each of them would do.
@@ -416,19 +495,31 @@ void output(int32_t mode) {
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 
-  for (int r = 1; r <= kNumRegisters; ++r) {
-    L(311 + r) = 0;
-    if (!L(892 + r)) continue;
-    if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
-    xcomon.out(r) = xcomon.cur(r);
-    L(892 + r) = 0;
+  // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
+  if (!all_zero(&L(311 + 1))) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
+  // Every register that was due gets its value back (where an axis rule changed it) and
+  // counts as written. The flags change from block to block, so the loop takes no branch
+  // on them: a register that was not due keeps its values.
+  {
+    double* cur = xcomon.current;
+    double* last = xcomon.last;
+    int32_t* due = &L(892 + 1);
+    for (int k = 0; k < kNumRegisters; ++k) {
+      const bool was_due = due[k] != 0;
+      const double value = was_due && changed[k] ? kept[k] : cur[k];
+      cur[k] = value;
+      last[k] = was_due ? value : last[k];
+      due[k] = 0;
+    }
   }
-  for (int k = 1; k <= kCodes; ++k) I(5273 + k) = 0;
+  // Nothing after the walk turns a code on: codes found all off then need no clearing.
+  if (!codes_found_off) std::memset(&I(5273 + 1), 0, kCodes * sizeof(int32_t));
 }
 
 void gmsort() {
   int n_g = 0, n_m = 0;
-  {
+  const bool all_off = function_codes_all_off();
+  if (!all_off) {
     // Counted without branches, one straight pass over the three code tables.
     const int32_t* valid = &I(3473 + 1);
     const int32_t* active = &I(5273 + 1);
@@ -448,6 +539,8 @@ void gmsort() {
   const int last_g = n_g > 0 ? n_g - (blocks_g - 1) * max_g : 0;
   const int last_m = n_m > 0 ? n_m - (blocks_m - 1) * max_m : 0;
   int blocks = std::max(blocks_g, blocks_m);
+  // Only the last block is written: the codes stay as they were counted.
+  bool codes_unchanged = blocks <= 1;
 
   int share_g = 0, share_m = 0;
   while (blocks > 1) {
@@ -537,6 +630,7 @@ void gmsort() {
     const int32_t held_27 = L(892 + 27);
     L(892 + 27) = 0;
     output(1);
+    codes_unchanged = false;
     if (held >= 1 && held <= kCodes) I(5273 + held) = held_active;
     L(892 + 27) = held_27;
   }
@@ -550,5 +644,6 @@ void gmsort() {
     L(919) = 1;
   }
   L(795) = 0;
+  codes_known_off = all_off && codes_unchanged;
   output(1);
 }

@@ -48,8 +48,12 @@ void strspc(std::span<char> text, int32_t& n, int32_t k) {
   const int32_t keep = std::max(k, 0);
   int32_t from = 0;
   while (from < end && text[static_cast<size_t>(from)] == ' ') ++from;
-  int32_t to = 0, run = 0;
-  for (int32_t j = from; j < end; ++j) {
+  // Up to the first blank after the leading ones the text only moves down.
+  const void* blank = std::memchr(text.data() + from, ' ', static_cast<size_t>(end - from));
+  const int32_t first_blank = blank != nullptr ? static_cast<int32_t>(static_cast<const char*>(blank) - text.data()) : end;
+  int32_t to = first_blank - from, run = 0;
+  if (from > 0) std::memmove(text.data(), text.data() + from, static_cast<size_t>(to));
+  for (int32_t j = first_blank; j < end; ++j) {
     const char ch = text[static_cast<size_t>(j)];
     if (ch == ' ') {
       if (run++ >= keep) continue;
@@ -58,7 +62,7 @@ void strspc(std::span<char> text, int32_t& n, int32_t k) {
     }
     text[static_cast<size_t>(to++)] = ch;
   }
-  for (int32_t j = to; j < end; ++j) text[static_cast<size_t>(j)] = ' ';
+  if (to < end) std::memset(text.data() + to, ' ', static_cast<size_t>(end - to));
   n = std::max(to, 1);
 }
 

@@ -166,12 +166,28 @@ void lpccls(int32_t& channel) {
 
 // ---- Writing -------------------------------------------------------------------------------
 
+namespace {
+// The length of the leading part of text whose codes are all 1 to 127. Eight characters
+// are tested at a time: a byte of 0 borrows into its top bit when 1 is taken from it, and
+// a byte of 128 or more has its top bit set already.
+size_t plain_prefix(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
+  size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + k, sizeof w);
+    if (((w - kOnes) | w) & kTops) break;
+  }
+  while (k < text.size() && text[k] > 0) ++k;
+  return k;
+}
+}  // namespace
+
 void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
   if (n < 0) n = 0;
   if (static_cast<size_t>(n) < text.size()) text = text.substr(0, static_cast<size_t>(n));
   // Only the codes 1 to 127 go to the file; the others are dropped and the rest close up.
-  size_t keep = 0;
-  while (keep < text.size() && text[keep] > 0) ++keep;
+  const size_t keep = plain_prefix(text);
   std::string_view line = text;
   static std::string filtered;
   if (keep < text.size()) {

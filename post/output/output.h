@@ -20,6 +20,9 @@ void savaw(std::span<const int32_t, kNumRegisters> flags);
 void restaw();
 void synout(int32_t flag);
 void supres();
+// True when none of the 600 function codes is on (I(5274) .. I(5873) all 0), as in most
+// blocks of a toolpath: the passes over the code table have nothing to do then.
+bool function_codes_all_off();
 
 // Blocks.
 void gmsort();

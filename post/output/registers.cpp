@@ -1,7 +1,10 @@
 // Output registers and function codes: rounding, marking the due registers, switching
 // codes on by their group rules, event names, absolute and incremental output, forced
 // words, the synchronisation number and the circle-centre words.
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "include/machine_data.h"
@@ -28,10 +31,12 @@ ClLookAhead* current_look_ahead = &empty_look_ahead;
 
 // The register is written doubled (a diameter): on a lathe register 2 with L(432) and 5
 // with L(692); on a production centre 1 with L(747), 2 with L(826) and 4 with L(692).
-bool diameter_register(int r) {
-  if (I(1) == 0) return (r == 2 && L(432)) || (r == 5 && L(692));
-  if (I(1) == 1 && I(1300) > 0) return (r == 1 && L(747)) || (r == 2 && L(826)) || (r == 4 && L(692));
-  return false;
+// As a mask: bit r for register r.
+uint32_t diameter_registers() {
+  auto bit = [](int r, int32_t on) { return on ? 1u << r : 0u; };
+  if (I(1) == 0) return bit(2, L(432)) | bit(5, L(692));
+  if (I(1) == 1 && I(1300) > 0) return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
+  return 0;
 }
 
 // 10^n for the decimals of a word and the change test, built once with the same pow
@@ -39,7 +44,7 @@ bool diameter_register(int r) {
 class PowersOfTen {
  public:
   static constexpr int kLow = -64, kHigh = 64;
-  PowersOfTen() {
+  [[gnu::noinline]] PowersOfTen() {
     for (int n = kLow; n <= kHigh; ++n) table_[n - kLow] = std::pow(10.0, n);
   }
   double operator()(int32_t n) const {
@@ -83,36 +88,115 @@ void add_tape_length(int32_t characters) {
   rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
 }
 
+namespace {
+// std::round (half away from zero) without the library call. Below 2^52 the conversion
+// to an integer truncates exactly and t - whole is exact; the sign is put back on, so
+// that a value that rounds to zero keeps the zero's sign as std::round gives it.
+double round_half_away(double t) {
+  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
+  double whole = static_cast<double>(static_cast<int64_t>(t));
+  const double fraction = t - whole;
+  if (fraction >= 0.5) whole += 1.0;
+  else if (fraction <= -0.5) whole -= 1.0;
+  return std::copysign(whole, t);
+}
+}  // namespace
+
 double rnd(double value, int32_t n) {
   const double s = power_of_ten(n);
   double t = value * s;
   t += value >= 0.0 ? 0.000001 : -0.000001;
-  return std::round(t) / s;
+  return round_half_away(t) / s;
 }
+
+namespace {
+
+// The rounding and the change test of setup for one register.
+struct RoundedPair {
+  double cur, out;
+  bool differs;
+};
+RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
+  RoundedPair p;
+  double a, b;
+  if (diameter) {
+    a = rnd(cur * 2.0, d);
+    b = rnd(out * 2.0, d);
+    p.cur = a / 2.0;
+    p.out = b / 2.0;
+  } else {
+    a = p.cur = rnd(cur, d);
+    b = p.out = rnd(out, d);
+  }
+  const double e = power_of_ten(-(d + 2));
+  p.differs = e / 10.0 + std::fabs(a - b) >= e;
+  return p;
+}
+
+// setup rounds both values of every register of a move, and most registers keep them
+// from one block to the next. Each register remembers the last pair of values it rounded
+// (as bit patterns), under which decimals and diameter rule, and what came out: the same
+// pair under the same rules gives the same result without rounding again. (The second
+// time round a register holds what the first rounding left; from the third on it hits.)
+struct RememberedPair {
+  uint64_t cur_in = 0, out_in = 0;
+  // The rules as rule_key makes them; 0 before the first rounding.
+  uint64_t rules = 0;
+  double cur = 0.0, out = 0.0;
+  bool differs = false;
+};
+constexpr uint32_t kKnown = 1, kDiameter = 2;
+RememberedPair remembered_pairs[kNumRegisters];
+
+// The decimals d and the rule (kDiameter or 0) in one word, with kKnown set.
+uint64_t rule_key(int32_t d, uint32_t rule) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(d)) << 32 | kKnown | rule;
+}
+
+// Rounds register r under the given rule and remembers the result.
+[[gnu::noinline]] void round_register(int r, int32_t d, uint32_t rule) {
+  double& cur = xcomon.cur(r);
+  double& out = xcomon.out(r);
+  RememberedPair& m = remembered_pairs[r - 1];
+  const RoundedPair p = round_pair(cur, out, d, rule != 0);
+  m.cur_in = std::bit_cast<uint64_t>(cur);
+  m.out_in = std::bit_cast<uint64_t>(out);
+  m.cur = p.cur;
+  m.out = p.out;
+  m.rules = rule_key(d, rule);
+  m.differs = p.differs;
+}
+
+// Register r through setup; rule is kDiameter for a register written doubled, else 0.
+inline void setup_register(int r, uint32_t rule) {
+  const int32_t d = I(213 + r);
+  const RememberedPair& m = remembered_pairs[r - 1];
+  double& cur = xcomon.cur(r);
+  double& out = xcomon.out(r);
+  const uint64_t differ = (m.cur_in ^ std::bit_cast<uint64_t>(cur)) | (m.out_in ^ std::bit_cast<uint64_t>(out)) |
+                          (m.rules ^ rule_key(d, rule));
+  if (differ != 0) round_register(r, d, rule);
+  cur = m.cur;
+  out = m.out;
+  if (m.differs) L(892 + r) = 1;
+}
+
+}  // namespace
 
 void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > last || first < 0 || last > kNumRegisters) return;
   if (first > 0 && last > 0) {
-    for (int r = first; r <= last; ++r) {
-      if (r >= 31 && r <= 45) continue;  // the G and M words go out as codes
-      const int d = I(213 + r);
-      double& cur = xcomon.cur(r);
-      double& out = xcomon.out(r);
-      double a, b;
-      if (diameter_register(r)) {
-        a = rnd(cur * 2.0, d);
-        b = rnd(out * 2.0, d);
-        cur = a / 2.0;
-        out = b / 2.0;
-      } else {
-        a = cur = rnd(cur, d);
-        b = out = rnd(out, d);
-      }
-      const double e = power_of_ten(-(d + 2));
-      if (e / 10.0 + std::fabs(a - b) >= e) L(892 + r) = 1;
-    }
+    // Registers 31 to 45 are left out: the G and M words go out as codes.
+    const uint32_t diameters = diameter_registers();
+    for (int r = first; r <= std::min(last, 30); ++r) setup_register(r, ((diameters >> r) & 1u) != 0 ? kDiameter : 0);
+    for (int r = std::max(first, 46); r <= last; ++r) setup_register(r, 0);
   }
   if (flag == 1) gmsort();
+}
+
+bool function_codes_all_off() {
+  static constexpr int32_t kAllOff[600] = {};
+  return std::memcmp(&I(5273 + 1), kAllOff, sizeof kAllOff) == 0;
 }
 
 void flgset(int32_t n, int32_t force) {
@@ -127,8 +211,9 @@ void flgset(int32_t n, int32_t force) {
   if (I(3473 + n) != 1) return;
   if (in_force > 0 && in_force <= 600 && I(5273 + in_force) == 1) force = 1;
   // Every other code of the group goes off. The loop runs over all codes without a test
-  // of n (n keeps its state), so that it compiles to a straight vector pass.
-  {
+  // of n (n keeps its state), so that it compiles to a straight vector pass; with no code
+  // on there is nothing to switch off.
+  if (!function_codes_all_off()) {
     const int32_t kept = I(5273 + n);
     const int32_t* group = &I(2173 + 1);
     int32_t* active = &I(5273 + 1);

@@ -236,6 +236,7 @@ void collect_operations(int32_t start) {
   int32_t n = 1;
   int32_t head = 1;
   int32_t record_number = iclrdt.record_number;
+  int32_t source_position = -1;  // the source reference right before the record, if any
   for (;;) {
     int32_t position = 0;
     getpos(iclrdt.cl_channel, position);
@@ -244,7 +245,15 @@ void collect_operations(int32_t start) {
     if (cls == kClassFini) break;
     // Binary records take their number from the source references; an ISO statement read
     // ahead has set the number itself.
-    if (cls == kClassSource) record_number = a.major_word();
+    if (cls == kClassSource) {
+      record_number = a.major_word();
+      source_position = position;
+      continue;
+    }
+    // An operation starts at the source reference of its OP record, so that the record
+    // loop reading it there gives the OP record its own record number.
+    const int32_t record_start = source_position >= 0 ? source_position : position;
+    source_position = -1;
     if (isoint.cl_file_type == 96) record_number = iclrdt.record_number;
     if (cls != kClassPost) continue;
     const int32_t code = a.major_word();
@@ -262,7 +271,7 @@ void collect_operations(int32_t start) {
       head_of(n) = head;
       kind_of(n) = first_word == kWordMain || first_word == kWordSfm || first_word == kWordRpm ? 2 : 1;
       role_of(n) = 1;
-      tmrgdt.op_position[n - 1] = position;
+      tmrgdt.op_position[n - 1] = record_start;
     }
   }
   tmrgdt.op_position[0] = start;
@@ -434,9 +443,9 @@ void op_words(int32_t& number) {
         }
         break;
       case 7:
-        // MAIN chose the head that starts a pair of merged operations; with the control
-        // merging it means nothing.
-        if (I(1166) == 1) pp_error(3, k);
+        // MAIN has done its work in the pre-scan (it chose the head that starts a pair); as
+        // a word handled here it is refused. Machine data that wants it quiet marks it 2.
+        pp_error(3, k);
         break;
       case 8:
       case 14:

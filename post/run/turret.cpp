@@ -11,6 +11,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
@@ -226,6 +227,8 @@ void turret(int32_t& status) {
   double index_time = steps > 0.0 ? (steps - 1.0) * R(853) + R(854) : 0.0;
   if (toolrun.head_changed) index_time += R(852);
   timadd(index_time);
+  // The alignment block of the first motion restates the index direction code from here.
+  rppmsc.at(runflag::kTurretDirection) = direction;
 
   // 13. Direction codes; the dwell.
   if (L(403) == 0 && L(455) == 0 && L(468) != 0 && !(L(777) != 0 && flag && L(776) != 0)) {

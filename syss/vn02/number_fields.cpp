@@ -1,5 +1,6 @@
 #include "syss/vn02/number_fields.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,19 @@ double pow10(int64_t e) {
   return std::pow(10.0, static_cast<double>(e));
 }
 
+// 0.05 units of the last of the given decimals: a magnitude below it is written as 0. The
+// common decimals come from a table made with the same arithmetic.
+double smallest_shown(int32_t decimals) {
+  static constexpr auto kTable = [] {
+    std::array<double, 23> t{};
+    double p = 1.0;
+    for (int e = 0; e <= 22; ++e, p *= 10.0) t[static_cast<size_t>(e)] = 0.05 * (1.0 / p);
+    return t;
+  }();
+  if (decimals >= 0 && decimals <= 22) return kTable[static_cast<size_t>(decimals)];
+  return 0.05 * pow10(-static_cast<int64_t>(decimals));
+}
+
 // A non-negative finite magnitude rounded half up to the given number of decimals.
 // The common case (a value of at most 2^36 units) is decided in binary: there the scaled
 // value is within a few 10^-5 units of the exact scaled decimal, so a fraction farther
@@ -112,6 +126,24 @@ Decimal rounded_decimal(double magnitude, int64_t decimals) {
   return d;
 }
 
+// The whole units of 10^-decimals that rounded_decimal gives, where its binary decision
+// applies (and 0 for 0); false where it rounds the decimal digits instead.
+bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
+  if (magnitude == 0) {
+    units = 0;
+    return true;
+  }
+  if (!(magnitude > 0) || decimals < 0 || decimals > 15) return false;
+  const double y = magnitude * pow10(decimals);
+  if (!(y < 68719476736.0)) return false;  // 2^36
+  // y is positive and below 2^36: the conversion truncates it to its floor exactly.
+  const double whole = static_cast<double>(static_cast<int64_t>(y));
+  const double fraction = y - whole;
+  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
 // Writes characters left to right into a field and notes whether any did not fit.
 struct FieldWriter {
   std::span<char> field;
@@ -128,15 +160,9 @@ struct FieldWriter {
 void blank(std::span<char> text) { std::memset(text.data(), ' ', text.size()); }
 
 // The decimal digits of a magnitude, most significant first; returns their number.
+// out has room for the 20 digits of the largest magnitude (the callers give 24).
 int unsigned_digits(uint64_t magnitude, char* out) {
-  char rev[24];
-  int n = 0;
-  do {
-    rev[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  for (int i = 0; i < n; ++i) out[i] = rev[n - 1 - i];
-  return n;
+  return static_cast<int>(std::to_chars(out, out + 20, magnitude).ptr - out);
 }
 
 uint64_t magnitude_of(int32_t value) {
@@ -147,7 +173,7 @@ uint64_t magnitude_of(int32_t value) {
 
 int32_t xintc(int32_t value, std::span<char> text) {
   blank(text);
-  char buf[16];
+  char buf[24];
   int n = 0;
   if (value < 0) buf[n++] = '-';
   n += unsigned_digits(magnitude_of(value), buf + n);
@@ -190,7 +216,7 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   const int digits = total < 0 ? 0 : total;
 
   value = std::fabs(value);
-  if (value < 0.05 * pow10(-static_cast<int64_t>(decimals))) value = 0;
+  if (value < smallest_shown(decimals)) value = 0;
 
   // The digits k = 1..total have the weights 10^(n-k), n = total - decimals.
   const int64_t n = static_cast<int64_t>(digits) - decimals;
@@ -198,6 +224,19 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   if (!std::isfinite(value)) {
     std::memset(buf, '0', static_cast<size_t>(digits));
     overflow = digits > 0 ? 1 : 0;
+  } else if (uint64_t units; rounded_units(value, decimals, units)) {
+    // The digits of weights 10^(n-1) .. 10^(n-digits) are the units written with digits
+    // places; a number of units that needs more places keeps its leading digits.
+    char text_units[24];
+    const int places = units == 0 ? 0 : unsigned_digits(units, text_units);
+    if (digits > 0 && places > digits) {
+      overflow = 1;
+      std::memcpy(buf, text_units, static_cast<size_t>(digits));
+    } else if (digits > 0) {
+      const int zeros = digits - places;
+      std::memset(buf, '0', static_cast<size_t>(zeros));
+      std::memcpy(buf + zeros, text_units, static_cast<size_t>(places));
+    }
   } else {
     Decimal r = rounded_decimal(value, decimals);
     if (digits > 0 && r.nd > 0 && r.point > n) {
@@ -244,7 +283,7 @@ int32_t xlisl(int32_t value, int32_t width, int32_t start, std::span<char> text,
               int32_t& overflow) {
   count = 0;
   overflow = 0;
-  char digits[16];
+  char digits[24];
   const int nd = unsigned_digits(magnitude_of(value), digits);
   const bool negative = value < 0;
   int64_t need = nd + (negative ? 1 : 0);
@@ -271,7 +310,7 @@ int32_t xlisl(int32_t value, int32_t width, int32_t start, std::span<char> text,
 
 int32_t xlic(int32_t value, std::span<char> text) {
   blank(text);
-  char buf[16];
+  char buf[24];
   int n = 0;
   if (value < -32767) {
     std::memcpy(buf, "-32768", 6);

@@ -61,7 +61,11 @@ struct UdFcb {
   cmsg* second;  // temporary file (access 3) or spool file (access 6)
   int32_t standard;  // 1 when attached to standard input, output or error
   cmsg printer;      // access 6: the printer, may be empty
+  char* stream_buffer;  // the buffer of a file's stream (kUdStreamBuffer bytes), or null
 };
+// The buffer size of a file's stream: text files of a run (an NC program, a listing) run to
+// many megabytes, and the default buffer would take sixteen times the system calls.
+constexpr int32_t kUdStreamBuffer = 64 * 1024;
 
 // What the fatal path must undo for a slot, in plain fixed storage so that the abandon
 // routine can use it from a signal handler: the descriptor to close and the absolute path

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -178,6 +179,8 @@ void free_slot(int32_t slot) {
   UdFcb* u = udFcbTbl[slot];
   if (u != &CFI_null_udfcb) {
     if (u->second) SM_free(u->second);
+    // The stream over the buffer is closed by now.
+    if (u->stream_buffer) SM_free(u->stream_buffer);
     SM_free(u);
   }
   udFcbTbl[slot] = &CFI_null_udfcb;
@@ -372,6 +375,9 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
     const char* cmode = access == 1 ? "r" : access == 4 ? "a" : access == 5 ? "r+" : access == 6 ? "w" : "w+";
     u->stream = fdopen(fd, cmode);
     if (u->stream == nullptr) return fail(udMapErrno(errno), created);
+    // The C library takes a buffer of the size asked for only when it is given one.
+    u->stream_buffer = static_cast<char*>(SM_alloc_persistent(kUdStreamBuffer));
+    if (u->stream_buffer != nullptr) std::setvbuf(u->stream, u->stream_buffer, _IOFBF, kUdStreamBuffer);
   }
   if (access == 7) {
     ::unlink(path.c_str());
@@ -546,14 +552,18 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data) {
       if (std::fputs("\f\n", f) == EOF) return udMapErrno(errno);
       return 0;
     }
-    int32_t start = 0;
-    for (int32_t i = 0; i <= count; ++i) {
-      if (i == count || data[i] == '\0' || data[i] == '\n') {
-        if (i > start && std::fwrite(data + start, 1, static_cast<size_t>(i - start), f) !=
-                             static_cast<size_t>(i - start))
-          return udMapErrno(errno);
-        start = i + 1;
-      }
+    // A NUL or a line feed in the text ends a piece: the pieces go out joined, without it.
+    const char* p = data;
+    const char* const end = data + (count > 0 ? count : 0);
+    while (p < end) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = lf != nullptr ? lf : end;
+      const char* nul = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(stop - p)));
+      if (nul != nullptr) stop = nul;
+      const size_t piece = static_cast<size_t>(stop - p);
+      if (piece > 0 && std::fwrite(p, 1, piece, f) != piece) return udMapErrno(errno);
+      if (stop == end) break;
+      p = stop + 1;
     }
     if (putc_unlocked('\n', f) == EOF) return udMapErrno(errno);
     return 0;

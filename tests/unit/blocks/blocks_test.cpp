@@ -44,6 +44,54 @@ TEST_F(Blocks, RoundingHalvesAwayFromZero) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(rnd(c.v, c.n), c.want) << c.v << " " << c.n;
 }
 
+// rnd must give exactly what std::round of the shifted value gives, the sign of a zero
+// included, near one half, at the edge of the exact integers and for a NaN.
+TEST_F(Blocks, RoundingIsBitForBitTheLibraryRound) {
+  const double values[] = {0.0, -0.0, 0.3, -0.3, 0.49999999999999994, -0.49999999999999994, 0.5, -0.5,
+                           1.4999995, -1.4999995, 2.5, -2.5, 1e-9, -1e-9, 4503599627370495.5,
+                           -4503599627370497.0, 9007199254740993.0, 1e300, -1e300, std::nan("")};
+  for (double v : values) {
+    for (int n : {0, 3, -2}) {
+      const double s = std::pow(10.0, n);
+      const double want = std::round(v * s + (v >= 0.0 ? 0.000001 : -0.000001)) / s;
+      const double got = rnd(v, n);
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got)) << v << " " << n;
+      } else {
+        EXPECT_EQ(got, want) << v << " " << n;
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << v << " " << n;
+      }
+    }
+  }
+}
+
+// setup keeps a register it rounded before as it is; a change of its decimals or of its
+// diameter rule rounds it again, and the change flag comes back every time it is due.
+TEST_F(Blocks, SetupRoundsAgainWhenItsRulesChange) {
+  I(1) = 0;  // a lathe: register 2 is a diameter with L(432)
+  I(213 + 2) = 3;
+  xcomon.cur(2) = 1.23456;
+  xcomon.out(2) = 0.0;
+  setup(2, 2, 0);
+  EXPECT_DOUBLE_EQ(xcomon.cur(2), 1.235);
+  EXPECT_EQ(L(892 + 2), 1);
+  L(892 + 2) = 0;
+  setup(2, 2, 0);  // nothing changed: the flag is set again
+  EXPECT_DOUBLE_EQ(xcomon.cur(2), 1.235);
+  EXPECT_EQ(L(892 + 2), 1);
+  I(213 + 2) = 1;
+  setup(2, 2, 0);
+  EXPECT_DOUBLE_EQ(xcomon.cur(2), 1.2);
+  L(432) = 1;
+  xcomon.cur(2) = xcomon.out(2) = 1.03;  // doubled 2.06 rounds to 2.1, halved 1.05
+  setup(2, 2, 0);
+  EXPECT_DOUBLE_EQ(xcomon.cur(2), 1.05);
+  L(432) = 0;
+  xcomon.cur(2) = xcomon.out(2) = 1.03;
+  setup(2, 2, 0);
+  EXPECT_DOUBLE_EQ(xcomon.cur(2), 1.0);
+}
+
 TEST_F(Blocks, SqueezingBlanks) {
   struct { const char* in; int k; const char* want; int n; } cases[] = {
       {"  A  B   C", 0, "ABC", 3}, {"  A  B   C", 1, "A B C", 5}, {"  A  B   C", 2, "A  B  C", 7},

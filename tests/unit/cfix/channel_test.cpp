@@ -120,8 +120,39 @@ TEST_F(Channels, TextWritesDropNulAndWritePageEjects) {
   fm1210(chan, 3, "A\0B", st);
   fm1211(chan, st);
   fm1210(chan, 0, "", st);
+  // A line feed in the text is dropped as a NUL is, wherever it stands.
+  fm1210(chan, 12, "\nCD\n\0EF\0\nGH\n", st);
+  fm1210(chan, 2, "\0\n", st);
   fm1400(chan, 0, st);
-  EXPECT_EQ(slurp(dir_ / "t.txt"), "AB\n\f\n\n");
+  EXPECT_EQ(slurp(dir_ / "t.txt"), "AB\n\f\n\nCDEFGH\n\n");
+}
+
+// Many times the stream buffer, in lines of varying length, over two files open at once
+// and a replaced file: every byte arrives, in order, once the channels are closed.
+TEST_F(Channels, LongTextFilesKeepEveryLine) {
+  spit(dir_ / "old.txt", "old\n");
+  int32_t a = 0, b = 0, st = 0;
+  fm1010(C("a.txt"), 2, 60, a);
+  fm1010(C("old.txt"), 3, 60, b);
+  std::string want_a, want_b;
+  for (int k = 0; k < 20000; ++k) {
+    const std::string line = "N" + std::to_string(k) + std::string(static_cast<size_t>(k % 131), 'X');
+    fm1210(a, static_cast<int32_t>(line.size()), line.data(), st);
+    ASSERT_EQ(st, 0);
+    want_a += line + "\n";
+    if (k % 3 == 0) {
+      fm1210(b, static_cast<int32_t>(line.size()), line.data(), st);
+      want_b += line + "\n";
+    }
+  }
+  EXPECT_EQ(slurp(dir_ / "old.txt"), "old\n");  // replaced only at the close
+  fm1400(a, 0, st);
+  EXPECT_EQ(st, 0);
+  fm1400(b, 0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_GT(want_a.size(), 10u * 64 * 1024);
+  EXPECT_EQ(slurp(dir_ / "a.txt"), want_a);
+  EXPECT_EQ(slurp(dir_ / "old.txt"), want_b);
 }
 
 TEST_F(Channels, ShortLineIsFollowedByABlank) {

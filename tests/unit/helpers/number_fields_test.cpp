@@ -124,6 +124,9 @@ TEST_F(NumberFields, XlrcsWorkedExamples) {
       {0.5, 3, 2, 2, 0, "50", 3, 0},
       // Too large for two integer digits: the leading digits and the overflow.
       {123.4, 4, 2, 0, 0, "1234", 4, 1},
+      // No digits at all: nothing, or the point alone.
+      {5.0, 0, 2, 0, 0, "", 0, 0},
+      {5.0, 0, 2, 0, 1, ".", 1, 0},
   };
   for (const auto& c : cases) run_xlrcs(c);
 }

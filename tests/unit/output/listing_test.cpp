@@ -108,9 +108,17 @@ TEST_F(Files, OnlyCodesOneTo127AreWritten) {
   const std::string block = std::string("N10X1") + static_cast<char>(200) + "Y2" + '\0' + "Z3";
   gpwrit(listing, block, static_cast<int32_t>(block.size()), 1);
   gpwrit(listing, "G01 X1.5", 3, 1);  // n cuts the text
-  ASSERT_EQ(out().size(), 2u);
+  // Past the first eight characters, at a multiple of eight and at the very end.
+  const std::string longer = std::string("N0010G01X1.5Y2.75") + static_cast<char>(255) + "Z-3.F10." + '\0' +
+                             "M03" + static_cast<char>(128);
+  gpwrit(listing, longer, static_cast<int32_t>(longer.size()), 1);
+  const std::string plain = "N0020G01X1.5Y2.75Z-3.F10.M03";
+  gpwrit(listing, plain, static_cast<int32_t>(plain.size()), 1);
+  ASSERT_EQ(out().size(), 4u);
   EXPECT_EQ(out()[0], "N10X1Y2Z3");
   EXPECT_EQ(out()[1], "G01");
+  EXPECT_EQ(out()[2], "N0010G01X1.5Y2.75Z-3.F10.M03");
+  EXPECT_EQ(out()[3], plain);
 }
 
 class Pages : public ListingTest {
