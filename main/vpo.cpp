@@ -10,6 +10,9 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/output/messages.h"
+#include "post/output/output.h"
+#include "post/output/output_run.h"
 #include "post/run/pending_iface.h"
 #include "post/run/run_services.h"
 #include "post/run/switches.h"
@@ -45,6 +48,18 @@ void initial_from() {
   imtdat.reals_per_point = 3;
 }
 
+// The machine-data load ends with steps of the block output (the end of block of a start
+// line, the coordinate mode of the loaded file, the sequence block counter, the numbered
+// messages of the function-code table); the machine data sits below the block output, so
+// the program connects them before the first load.
+void connect_load_output() {
+  mdata_output.addeob = addeob;
+  mdata_output.absout = absout;
+  mdata_output.incout = incout;
+  mdata_output.pp_error = pp_error;
+  mdata_output.sequence_block_counter = &outrun.block_counter;
+}
+
 void close_run_files() {
   // The CL file, and the scratch CL file that this run had made from a CL source.
   const std::string cl_name = filenm.cl_file.str();
@@ -67,6 +82,7 @@ extern "C" int MAIN__() {
     con::write_line("ERROR INITIALIZING FILE SYSTEM");
   } else {
     run_status = 0;
+    connect_load_output();
     sysset();
     intdat(0);
     vernum(C(489));

@@ -125,14 +125,6 @@ void set_file2(const std::string& name) {
 }
 }  // namespace
 
-// The last step of a load: the coordinate output follows the new file's mode (L(438)), and
-// the code of that mode goes out with the next block, so that the control is never left in
-// the mode of the old file while the coordinates are written in that of the new one.
-void coordinate_mode_after_switch() {
-  if (L(438) != 0) incout(0);
-  else absout(0);
-}
-
 void pp_mach(int32_t& status) {
   status = 0;
   // 1. The text of the record, within a 132-character field.
@@ -182,7 +174,6 @@ void pp_mach(int32_t& status) {
     const double f = L(416) != 0 ? 25.4 : 1.0 / 25.4;
     for (int k = 1; k <= kNumM; ++k) M(k) *= f;
   }
-  if (status == 0) coordinate_mode_after_switch();
 }
 
 void chgmdf(int32_t mode, int32_t& status) {

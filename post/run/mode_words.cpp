@@ -39,7 +39,6 @@ void machining_mode(int32_t m, int32_t& status) {
     for (size_t i = 0; i < name.size() && i < sizeof file2.mdf_name; ++i) file2.mdf_name[i] = name[i];
     chgmdf(1, status);
     if (status != 0) return;
-    coordinate_mode_after_switch();
     I(1685) = m;
     stpcgm(m);
     return;
