@@ -260,6 +260,15 @@ int32_t load_machine_data(int32_t mode) {
   return load_status;
 }
 
+// The load has scaled the lengths of the M items to the output units the file names
+// (L(416)); when the switch names the other output units they are scaled again, so that the
+// M items always stand in the output units of the run.
+void rescale_m_items(int32_t loaded_out_mm) {
+  if ((loaded_out_mm != 0) == (L(416) != 0)) return;
+  const double f = L(416) != 0 ? 25.4 : 1.0 / 25.4;
+  for (int k = 1; k <= kNumM; ++k) M(k) *= f;
+}
+
 void read_units() {
   Switch u = get_switch("UNITS");
   if (!u.has_value) return;
@@ -268,8 +277,10 @@ void read_units() {
   static const Pair kPairs[] = {{"ININ", 0, 0}, {"INMM", 0, 1}, {"MMIN", 1, 0}, {"MMMM", 1, 1}};
   for (const Pair& p : kPairs)
     if (keyword(u.value, p.word, true)) {
+      const int32_t loaded_out_mm = L(416);
       L(415) = p.in_mm;
       L(416) = p.out_mm;
+      rescale_m_items(loaded_out_mm);
       return;
     }
   if (keyword(u.value, "IN", true)) L(415) = 0;

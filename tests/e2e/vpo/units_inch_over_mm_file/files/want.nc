@@ -1,0 +1,6 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X4.F10.<CR><LF>
+X6.<CR><LF>
+X-6.<CR><LF>
