@@ -52,11 +52,27 @@ void initial_from() {
 // line, the coordinate mode of the loaded file, the sequence block counter, the numbered
 // messages of the function-code table); the machine data sits below the block output, so
 // the program connects them before the first load.
+bool g_listing_ready = false;  // the first load is over: the run's listing is open
+
+// A numbered message of the load. The first load runs before the listing is opened: its
+// messages go only to the console then (by L(435)), not to a listing that does not exist
+// yet, whose first page would otherwise be spent.
+void load_message(int32_t number, int32_t field) {
+  if (g_listing_ready) {
+    pp_error(number, field);
+    return;
+  }
+  const int32_t listing = I(749);
+  I(749) = 0;
+  pp_error(number, field);
+  I(749) = listing;
+}
+
 void connect_load_output() {
   mdata_output.addeob = addeob;
   mdata_output.absout = absout;
   mdata_output.incout = incout;
-  mdata_output.pp_error = pp_error;
+  mdata_output.pp_error = load_message;
   mdata_output.sequence_block_counter = &outrun.block_counter;
 }
 
@@ -105,6 +121,7 @@ extern "C" int MAIN__() {
     if (L(694) == 0) vpo_start_banner();
 
     swread(0, run_status);
+    g_listing_ready = true;
     if (run_status != 0) {
       con::write_line("ERROR READING INPUT ARGUMENTS");
     } else {
