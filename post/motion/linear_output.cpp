@@ -165,8 +165,11 @@ void align() {
   const bool two_block_rapid = L(1) && lmtdat.rapid;
   auto absolute_switch = [&] {
     if ((I(1048) == 1 || I(1048) == 2) && L(438)) {
+      // absout clears the pending switch to absolute itself: whether one was pending is
+      // taken before it.
+      const bool absolute_was_pending = lpp(runflag::kAbsolutePending) != 0;
       absout(0);
-      if (lpp(runflag::kAbsolutePending)) lpp(runflag::kAbsolutePending) = 0;
+      if (absolute_was_pending) lpp(runflag::kAbsolutePending) = 0;
       else lpp(runflag::kIncrementalPending) = 1;
     }
   };
