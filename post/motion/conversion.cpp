@@ -19,13 +19,15 @@ constexpr double kQuarterTurn = 1.5707963267948954;
 int32_t rotation_code() { return (I(1) == 0 || I(1685) == 2) ? I(8012) : I(1076); }
 
 // The offset the conversion adds when the rotary axes are not driven by the tool axis:
-// the tool offset with the pivot distance, the head attachment's offset, and the distance
-// from the 4th to the 5th axis centre.
+// the tool offset with the pivot distance (turned to the spindle direction of the head
+// attachment in use), the head attachment's offset, and the distance from the 4th to the
+// 5th axis centre.
 void fixed_offset(double* v) {
   v[0] = rmtdat.tool_offset[0];
   v[1] = rmtdat.tool_offset[1];
   v[2] = rmtdat.tool_offset[2] + M(44);
   if (I(2173) != 0) {
+    if (I(2173) >= 1 && I(2173) <= 6) invtax(v, I(2160 + I(2173)), 1.0);
     v[0] += R(1257);
     v[1] += R(1258);
     v[2] += R(1259);
@@ -64,6 +66,49 @@ void invaxs(double* v, int32_t code, double s) {
   if (s > 0) sign_change();
   rotpt(&v[3], &v[3], a, axis);
   if (s < 0) sign_change();
+}
+
+void invtax(double* v, int32_t code, double s) {
+  // The plane codes of the machine data are kept at the first call; each call starts from
+  // them, so the remapping of one call never builds on that of another. Codes that are no
+  // longer those the last call left (machine data loaded since) are taken as the new ones.
+  static bool kept = false;
+  static int32_t plane4 = 0, plane5 = 0, left4 = 0, left5 = 0;
+  if (!kept || I(2) != left4 || I(3) != left5) {
+    plane4 = I(2);
+    plane5 = I(3);
+    kept = true;
+  }
+  I(2) = left4 = plane4;
+  I(3) = left5 = plane5;
+  if (code < 1 || code > 6) return;
+  const double c = code <= 3 ? 1.0 : -1.0;
+  const double x = v[0], y = v[1], z = v[2];
+  if (code == 3 || code == 6) {  // the spindle along Z
+    v[2] = z * s * c;
+    return;
+  }
+  const bool along_x = code == 1 || code == 4;
+  if (I(3) == 0) {
+    if (I(2) == 3) {
+      if (along_x) { v[0] = y * s * c; v[1] = -x * s * c; v[2] = z; }
+      else { v[0] = -x * c; v[1] = -y * c; v[2] = z; }
+    } else {
+      if (along_x) { v[0] = z * s * c; v[1] = y; v[2] = -x * s * c; }
+      else { v[0] = x; v[1] = -z * s * c; v[2] = y * s * c; }
+    }
+    return;
+  }
+  // With a 5th axis the plane codes follow the spindle direction.
+  static constexpr int32_t kAlongX[4] = {0, 3, 2, 1};
+  static constexpr int32_t kAlongY[4] = {0, 3, 1, 2};
+  const int32_t* remap = along_x ? kAlongX : kAlongY;
+  if (along_x) { v[0] = z; v[1] = -y * s * c; v[2] = x * s * c; }
+  else { v[0] = -x * s * c; v[1] = z; v[2] = y * s * c; }
+  if (I(2) >= 0 && I(2) <= 3) I(2) = remap[I(2)];
+  if (I(3) >= 0 && I(3) <= 3) I(3) = remap[I(3)];
+  left4 = I(2);
+  left5 = I(3);
 }
 
 void cnvpt(const double* p, double* q, int32_t& flag) {

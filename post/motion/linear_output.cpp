@@ -14,6 +14,7 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "post/run/handlers_tools.h"
 
 namespace {
 
@@ -164,8 +165,11 @@ void align() {
   const bool two_block_rapid = L(1) && lmtdat.rapid;
   auto absolute_switch = [&] {
     if ((I(1048) == 1 || I(1048) == 2) && L(438)) {
+      // absout clears the pending switch to absolute itself: whether one was pending is
+      // taken before it.
+      const bool absolute_was_pending = lpp(runflag::kAbsolutePending) != 0;
       absout(0);
-      if (lpp(runflag::kAbsolutePending)) lpp(runflag::kAbsolutePending) = 0;
+      if (absolute_was_pending) lpp(runflag::kAbsolutePending) = 0;
       else lpp(runflag::kIncrementalPending) = 1;
     }
   };
@@ -291,6 +295,14 @@ void align() {
       }
     }
     if (L(762 + k)) lmtdat.feed_restate = 1;
+    // The index direction code of the last TURRET, by the head in use (200 and 201 for the
+    // first head, 202 and 203 for the second); no direction yet selects no code.
+    if (L(774 + k) && !L(403) && L(468)) {
+      const double direction = rppmsc.at(runflag::kTurretDirection);
+      const bool first = toolrun.first_head != 0;
+      if (direction == 1.0) code_on(first ? 200 : 202);
+      else if (direction == -1.0) code_on(first ? 201 : 203);
+    }
     if (L(768 + k)) motion_code();
     if (L(772 + k)) feed_mode();
     if (L(770 + k)) {

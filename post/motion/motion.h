@@ -29,6 +29,10 @@ void arctan(const double& y, const double& x, double& angle);
 // Part coordinate rotation by a code 1..6 (s = +1 forward, -1 back) and the rotation of a
 // point about a coordinate axis (radians, right-hand rule).
 void invaxs(double* v, int32_t code, double s);
+// A tool axis or offset vector re-expressed for a head attachment's spindle direction
+// (code 1 +X, 2 +Y, 3 +Z, 4 -X, 5 -Y, 6 -Z; s = +1 or -1); with a 5th axis the plane codes
+// I(2) and I(3) follow the direction until the next call.
+void invtax(double* v, int32_t code, double s);
 void rotpt(const double* p, double* q, double a, int32_t k);
 
 // Linear and rapid moves.

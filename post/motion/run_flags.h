@@ -42,5 +42,7 @@ constexpr int kToolChangeGCode = 71;      // the tool-change G code waiting for 
 constexpr int kFirstPoint = 486;          // 486..491 the first point of the current record
 constexpr int kHomePoint = 446;           // 446..451 the CL point of the last FROM
 constexpr int kTurretOffset = 452;        // 452..453 first turret offset, radial turret offset
+constexpr int kTurretDirection = 454;     // index direction of the last TURRET: +1 clockwise,
+                                          //   -1 counter-clockwise, 0 before the first
 constexpr int kToolTimes = kRppmscToolMinutes;  // machining minutes of the tools of the tool list
 }  // namespace runflag

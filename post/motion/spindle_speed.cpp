@@ -6,6 +6,7 @@
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
+#include "include/merge_areas.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
@@ -25,6 +26,18 @@ int32_t pairing_mark() {
   const int32_t e = imrgdt.current_entry;
   return e >= 1 && e <= kMaxOperations ? imrgdt.role[e - 1] : 0;
 }
+
+// The head of the operation paired with the current one (0 when there is none).
+int32_t partner_head() {
+  const int32_t e = imrgdt.current_entry;
+  const int32_t p = e == imrgdt.first_entry ? imrgdt.second_entry : imrgdt.first_entry;
+  if (p == e || p < 1 || p > kMaxOperations) return 0;
+  const int32_t h = imrgdt.head[p - 1];
+  return h == 1 || h == 2 ? h : 0;
+}
+
+// A surface speed outside the limits of the secondary head, within a small tolerance.
+bool outside_secondary_sfm(double v) { return v > R(944) + 1e-9 || v < R(945) - 1e-9; }
 
 // Surface speed to rpm at radius r: metres per minute and millimetres with metric output,
 // else feet per minute and inches.
@@ -53,16 +66,30 @@ void spnchk() {
   }
   const bool merging = I(1166) == 2 || (I(1166) == 3 && lspndt.on);
   if (merging && !lmtdat.rapid && imrgdt.pair == 1 && mark == 1) {
+    // The partner head sets the spindle speed by its own radius: at radius y this head
+    // cuts at y x V / R. R is the partner's radial position as its save area holds it,
+    // current and last output; y this head's, current and last output.
+    const int32_t partner = partner_head();
+    if (lspndt.css && lmrgdt.surface_given && partner != 0) {
+      const rmrsav_head& saved = rmrsav.head[partner - 1];
+      const double radii[2] = {std::max(saved.machine_point[1], M(41)), std::max(saved.prev_output_point[1], M(41))};
+      const double ys[2] = {rmtdat.machine_point[1], rmtdat.prev_output_point[1]};
+      bool outside = false;
+      for (double y : ys)
+        for (double radius : radii) outside = outside || outside_secondary_sfm(std::fabs(y * rspndt.surface_speed / radius));
+      if (outside) block_sink().message(95, 0);
+    }
     if (lspndt.css && lmrgdt.rpm_given) {
       double rpm = spindle_speed();
       int32_t k = 0;
       minmxf(R(946), R(947), rpm, k);
       spindle_speed() = rpm;
       if (k != 0) block_sink().message(96, 0);
-    } else if (!lspndt.css && lmrgdt.surface_given) {
+    }
+    if (!lspndt.css && lmrgdt.surface_given) {
       const double y = rmtdat.machine_point[1];
       const double v = std::fabs(L(416) ? y * rspndt.rpm * kPi / 500.0 : y * rspndt.rpm * kPi / 6.0);
-      if (v > R(944) + 1e-9 || v < R(945) - 1e-9) block_sink().message(95, 0);
+      if (outside_secondary_sfm(v)) block_sink().message(95, 0);
     }
   }
   // The listing's RPM column: the speed in force while the spindle turns.

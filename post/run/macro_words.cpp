@@ -7,6 +7,7 @@
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
+#include "post/run/handlers_tools.h"
 #include "post/run/handlers_words.h"
 #include "post/run/output_iface.h"
 
@@ -82,8 +83,8 @@ void stloop() {
   if (!outrun.sequence_on) { pp_error(104, 0); return; }
   if (hwords.loop_level >= kMaxLoops) { pp_error(106, 0); return; }
   const int32_t level = ++hwords.loop_level;
-  I(1647 + level) = value_count_at(1) >= 1 ? static_cast<int32_t>(std::trunc(value(1))) : 0;
-  I(1657 + level) = static_cast<int32_t>(std::trunc(xcomon.cur(46) + R(1210)));
+  I(1647 + level) = value_count_at(1) >= 1 ? whole_part(value(1)) : 0;
+  I(1657 + level) = whole_part(xcomon.cur(46) + R(1210));
 }
 
 void ndlpsb() {

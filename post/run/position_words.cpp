@@ -7,6 +7,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
@@ -14,6 +15,7 @@
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_words.h"
+#include "post/run/mode_words.h"
 #include "post/run/output_iface.h"
 
 namespace {
@@ -158,6 +160,7 @@ void stan() {
   if (value_count_at(1) > 0) { pp_error(80, 1); return; }
   if (minors() < 1 || word_at(2) != 154 || value_count_at(2) != 1) { pp_error(6, 1); return; }
   const double slope = value(first_value(2));
+  if (L(828)) edmmsb(3, slope);
   int32_t k = 3;
   bool second = false;
   if (minors() >= 2 && word_at(3) == 252 && value_count_at(3) == 1) {
@@ -166,14 +169,13 @@ void stan() {
     second = true;
     k = 4;
   }
-  if (L(828)) edmmsb(3, slope);
   const int32_t w = k <= minors() + 1 ? word_at(k) : 0;
   auto taper_flags = [&]() {
     L(892 + 22) = 1;
     if (second) L(892 + 21) = 1;
   };
   if (w == 161) {  // NOW
-    if (L(828)) { taper_flags(); linout(0, 0, 0); }
+    if (L(828)) { taper_flags(); linout(1, 1, 0); }
     else { xcomon.cur(27) = slope; L(892 + 27) = 1; code_block(27, 27, kEventCode); }
   } else if (w == 162) {  // NEXT
     if (L(828)) taper_flags();
@@ -182,7 +184,7 @@ void stan() {
     pp_error(3, k);
   } else if (L(828)) {
     taper_flags();
-    linout(0, 0, 0);
+    linout(1, 1, 0);
   } else {
     xcomon.cur(27) = slope;
     L(892 + 27) = 1;
@@ -192,10 +194,18 @@ void stan() {
 
 namespace {
 
-// The machine coordinate of each home word: X, Y, Z, then B the fifth and A the fourth
-// angle; C has no machine coordinate of its own.
-constexpr int kMachineSlot[6] = {0, 1, 2, 4, 3, -1};
-constexpr int32_t kXaxis = 84, kYaxis = 85, kZaxis = 86, kAaxis = 140, kBaxis = 141, kVaxis = 272, kWaxis = 229;
+// The axis word lists of the run state that the load fills for the machine (a lathe has
+// Z and X as its first two axes; the fourth and fifth entries are the words of the fourth
+// and fifth rotary axis): the six home words from element 29, the five RESET axis words
+// from element 35, the eleven ZERO words from element 12. The index of word w in the list
+// of n words from element first, or -1.
+int32_t run_word_index(int first, int n, int32_t w) {
+  for (int i = 0; i < n; ++i)
+    if (ippmsc.at(first + i) == w) return i;
+  return -1;
+}
+constexpr int kHomeWords = 29, kResetWords = 35, kZeroWords = 12;
+constexpr int32_t kVaxis = 272, kWaxis = 229;
 
 void widen_travel(int axis, double v) {
   if (v < rmtdat.min_travel[axis]) rmtdat.min_travel[axis] = v;
@@ -219,8 +229,9 @@ bool reset_axes() {
     const int32_t w = word_at(k);
     if (value_count_at(k) != 1) { pp_error(6, k); continue; }
     const double v = value(first_value(k));
-    if (w == kXaxis || w == kYaxis || w == kZaxis) {
-      const int axis = w == kXaxis ? 0 : w == kYaxis ? 1 : 2;
+    const int32_t slot = run_word_index(kResetWords, 5, w);
+    if (slot >= 0 && slot <= 2) {
+      const int axis = slot;
       const int32_t r = axis < 2 ? axis + 1 : (I(6) == 1 ? 3 : I(6) == 2 ? 9 : I(6) == 3 ? 8 : 0);
       if (r == 0 || I(878 + r) != 1) { pp_error(3, k); continue; }
       double m = v * f;
@@ -232,10 +243,10 @@ bool reset_axes() {
       L(892 + r) = 1;
       widen_travel(axis, m);
       set = true;
-    } else if (w == kAaxis || w == kBaxis) {
-      const int32_t r = w == kAaxis ? 17 : 18;
+    } else if (slot == 3 || slot == 4) {
+      const int32_t r = slot == 3 ? 17 : 18;
       if (I(878 + r) != 1 || I(983) == 5) { pp_error(3, k); continue; }
-      const int axis = w == kAaxis ? 3 : 4;
+      const int axis = slot;
       rmtdat.machine_point[axis] = v;
       rmtdat.output_point[axis] = v;
       rmtdat.prev_output_point[axis] = v;
@@ -263,7 +274,8 @@ void reset() {
   const double f = rclrdt.length_factor;
   const int32_t lead = value_count_at(1);
   bool set = false;
-  if (minors() >= 1 && word_at(2) == kOff) {
+  const bool off = minors() >= 1 && word_at(2) == kOff;
+  if (off) {
     flgset(421, 0);
     if (value_count_at(2) >= 2) {
       R(1083) = value(first_value(2)) * f;
@@ -311,13 +323,50 @@ void reset() {
     if (in_force >= 1 && in_force <= 600) flgset(in_force, 1);
   }
   code_block(32, 32, 402);
+  // RESET/OFF on a lathe that writes the tool's output point and cancels the offsets of
+  // RESET/OFF: a rapid move to the point without the tool's fixed offsets, less XOFF and
+  // YOFF; the CL point stays that of the tool.
+  if (off && I(1) == 0 && L(399) && L(601)) {
+    rmtdat.cl_point[0] -= rmtdat.tool_offset[0];
+    rmtdat.cl_point[1] -= rmtdat.tool_offset[1];
+    convpt(rmtdat.cl_point, rmtdat.machine_point);
+    rmtdat.output_point[0] = rmtdat.machine_point[0] - R(1083);
+    rmtdat.output_point[1] = rmtdat.machine_point[1] - R(1084);
+    const int32_t motion_group = I(2173 + 2);
+    if (motion_group >= 1 && motion_group <= 100) {
+      const int32_t motion_code = I(7904 + motion_group);
+      if (motion_code >= 1 && motion_code <= 600) flgset(motion_code, 1);
+    }
+    L(893) = 1;
+    L(894) = 1;
+    rapmot();
+    rmtdat.cl_point[0] += rmtdat.tool_offset[0];
+    rmtdat.cl_point[1] += rmtdat.tool_offset[1];
+    convpt(rmtdat.cl_point, rmtdat.machine_point);
+    points_to_previous();
+  }
 }
 
 void gohome(int32_t& status) {
-  (void)status;
+  status = 0;
   udtout(9, 0);
   const double f = rclrdt.length_factor;
   const int32_t lead = value_count_at(1);
+  // A production centre turns or mills by the form of the home record: a mill going home
+  // with no third value, or a zero one, turns; a lathe with a third value mills.
+  if (L(829) && I(1300) == 1 && minors() == 0) {
+    bool switched = false;
+    if (I(1) == 1 && (lead == 0 || lead == 2 || (lead == 3 && value(3) == 0.0))) {
+      hwords.home_mode_change = 1;
+      stturn(status);
+      switched = true;
+    } else if (I(1) == 0 && lead == 3 && value(3) != 0.0) {
+      stmill(status);
+      switched = true;
+    }
+    if (status != 0) return;
+    if (switched) intlst();
+  }
   if (minors() == 0 && (lead == 2 || lead == 3 || lead == 6 || (lead == 0 && hwords.home_defined))) {
     if (lead > 0) {
       for (int i = 0; i < 6; ++i) hwords.home_cl_point[i] = rmtdat.cl_point[i];
@@ -333,22 +382,20 @@ void gohome(int32_t& status) {
     convpt(hwords.home_cl_point, rmtdat.machine_point);
   } else if (minors() == 0 && lead == 0) {
     for (int a = 0; a < 6; ++a)
-      if (hwords.home_given[a] && kMachineSlot[a] >= 0) rmtdat.machine_point[kMachineSlot[a]] = hwords.home_machine[a];
+      if (hwords.home_given[a] && a < 5) rmtdat.machine_point[a] = hwords.home_machine[a];
     hwords.home_defined = 0;
   } else {
     // A malformed record moves nothing.
     if (minors() == 0) { pp_error(3, 2); return; }
     for (int a = 0; a < 6; ++a) hwords.home_given[a] = 0;
     for (int32_t k = 2; k <= minors() + 1; ++k) {
-      int a = -1;
-      for (int i = 0; i < 6; ++i)
-        if (hwords.home_words[i] == word_at(k)) { a = i; break; }
+      const int32_t a = run_word_index(kHomeWords, 6, word_at(k));
       if (a < 0) { pp_error(3, k); continue; }
       if (value_count_at(k) != 1) { pp_error(6, k); continue; }
       const double v = value(first_value(k)) * (a < 3 ? f : 1.0);
       hwords.home_machine[a] = v;
       hwords.home_given[a] = 1;
-      if (kMachineSlot[a] >= 0) rmtdat.machine_point[kMachineSlot[a]] = v;
+      if (a < 5) rmtdat.machine_point[a] = v;
     }
     hwords.home_defined = 0;
   }
@@ -380,7 +427,7 @@ void rtrct() {
       const int32_t axis = std::clamp<int32_t>(I(1079), 1, 3);
       rmtdat.machine_point[axis - 1] = M(10);
       rmtdat.output_point[axis - 1] = M(10);
-      setcrd(axis == 1, axis == 2, axis == 3);
+      setcrd(axis == 1 ? 1 : 0, axis == 2 ? 1 : 0, axis == 3 ? I(6) : 0);
       const int32_t r = axis < 3 ? axis : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
       xcomon.out(r) = xcomon.cur(r);
     } else {
@@ -391,7 +438,7 @@ void rtrct() {
     return;
   }
   double z = 0.0;
-  if (minors() == 1 && w == kZaxis && value_count_at(2) == 1 && lead == 0) {
+  if (minors() == 1 && w == 86 && value_count_at(2) == 1 && lead == 0) {  // ZAXIS
     hwords.retract_kind = 2;
     z = value(1) * f;
     hwords.retract_z = z;
@@ -470,13 +517,10 @@ void zero() {
       pending = 0;
     }
   } else {
-    static constexpr int32_t kWords[11] = {kXaxis, kYaxis, kZaxis, kAaxis, kBaxis, 0, 1023, kOff, kOn, 152, 54};
     bool flags[3] = {false, false, false};
     const int32_t last = minors() + 1;
     for (int32_t k = lead > 0 ? 1 : 2; k <= last; ++k) {
-      int32_t option = 0;
-      for (int32_t i = 0; i < 11; ++i)
-        if (kWords[i] == word_at(k)) { option = i + 1; break; }
+      const int32_t option = run_word_index(kZeroWords, 11, word_at(k)) + 1;
       if (option == 0) { pp_error(3, k); break; }
       const int32_t n = value_count_at(k);
       const bool same_follows = k < last && word_at(k + 1) == 54 && n == 0;
@@ -535,7 +579,9 @@ void zero() {
     setup(1, 3, 0);
     setup(17, 18, 0);
     if (L(894)) spnchk();
-    setcrd(flags[0], flags[1], flags[2]);
+    // The spindle axis goes to setcrd as the third-axis kind of I(6).
+    setcrd(flags[0] ? 1 : 0, flags[1] ? 1 : 0, flags[2] ? I(6) : 0);
+    if (flags[2]) adjset();
   }
   static constexpr int32_t kCopied[11] = {0, 445, 0, 0, 0, 0, 0, 417, 419, 418, 420};
   if (c >= 1 && c <= 10 && kCopied[c] != 0) ut520(kCopied[c], 425);

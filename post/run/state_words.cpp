@@ -1,5 +1,6 @@
 // Machine state and code words: STOP, OPSTOP, OPSKIP, AIR, SAFETY, AUXFUN, PREFUN, SLOWDN,
 // LINTOL, MCHTOL, PIVOTZ, UNITS, ORIGIN, TRANS, CHECK and CLRSRF.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -7,6 +8,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "include/run_state.h"
 #include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
@@ -142,12 +144,13 @@ void lintol() {
 void mchtol() {
   if (total_values() < 1) { pp_error(6, 0); return; }
   R(1094) = value(1) * rclrdt.length_factor;
-  const int32_t last = I(1668);
+  // The table of tolerances ends at the last R item whatever I(1668) says.
+  const int32_t last = std::clamp<int32_t>(I(1668), 0, kNumR - 1115);
   for (int32_t i = 1; i <= last; ++i) {
     if (R(1115 + i) > R(1094)) { R(1095) = R(1094 + i); return; }
   }
   pp_error(107, 0);
-  if (last + 1 >= 1 && 1094 + last + 1 <= kNumR) R(1095) = R(1094 + last + 1);
+  R(1095) = R(1094 + last + 1);
 }
 
 void pivotz() {
@@ -174,8 +177,9 @@ void check() {
     for (int32_t j = 1; j < k; ++j) v += value_count_at(j);
     const int32_t w = word_at(k);
     int32_t axis = 0;
-    for (int32_t i = 1; i <= hwords.check_axis_count; ++i)
-      if (hwords.check_axis_words[i - 1] == w) { axis = i; break; }
+    // The machine's eight axis words, as the load sets them for its type (run state 2..9).
+    for (int32_t i = 1; i <= 8; ++i)
+      if (ippmsc.at(1 + i) == w) { axis = i; break; }
     if (axis == 0 || value_count_at(k) < 2) { pp_error(3, k); continue; }
     const double a = value(v), b = value(v + 1);
     if (axis <= 6) {

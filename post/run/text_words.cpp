@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "include/cl_record.h"
@@ -18,7 +20,9 @@
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_words.h"
+#include "post/run/handlers_tools.h"
 #include "post/run/main_loop.h"
+#include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
 #include "syss/shar/text_helpers.h"
 #include "syss/vn02/number_fields.h"
@@ -140,20 +144,49 @@ void tmark_line(std::string_view text) {
   prnter(std::string_view(line, static_cast<size_t>(n)));
 }
 
-// The state of a restart point after a tool change note.
+// The state of a restart point after a tool change note: the full position, the spindle
+// and coolant restated, the tool word's block. spindle_flag and coolant_flag are the items
+// that ask for the spindle and the coolant (one pair on a lathe, another on a mill).
 void restart_state() {
   if (L(773)) L(589) = 0;
   L(703) = 1;
   L(700) = 0;
-  if (I(1) == 0 || L(709)) {
-    if (!L(761)) { L(893) = 1; L(894) = 1; }
-  } else {
-    L(893) = 1;
-    L(894) = 1;
+  const bool lathe = I(1) == 0 || L(709);
+  if (lathe && L(761)) return;
+  L(893) = 1;
+  L(894) = 1;
+  if (!lathe) {
     const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
     L(892 + third) = 1;
     if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(892 + 17) = 1;
     if (I(896) == 1 && I(3) != 0) L(892 + 18) = 1;
+  }
+  const bool spindle_flag = lathe ? L(767) : L(715);
+  const bool coolant_flag = lathe ? L(765) : L(713);
+  if (spindle_flag && lspndt.on) {
+    flgset(122, 1);
+    if (I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
+  }
+  align();
+  setup(26, 26, 1);
+  if (L(445) && L(918)) { L(918) = 0; L(797) = 1; }
+  if (coolant_flag && toolrun.coolant_on) {
+    // The coolant code in force becomes "coolant on" without a block of its own.
+    const int32_t g = I(2173 + 161);
+    if (g >= 1 && g <= 100) I(7904 + g) = 161;
+  }
+}
+
+// The tool-change words of TMARK's user-word slots, set as LOAD sets its own.
+void tmark_user_words() {
+  for (int32_t j = 1; j <= 25; ++j) {
+    if (I(2105 + j) != 1) continue;
+    const int32_t n = I(1361 + j);
+    if (n < 1 || n > kNumRegisters) continue;
+    if (L(892 + n)) setup(n, n, 1);
+    C_set(8 + n, std::string(C_view(282 + j)));
+    xcomon.cur(n) = R(976 + j);
+    L(892 + n) = 1;
   }
 }
 
@@ -260,7 +293,7 @@ void tmark() {
   udtout(6, 1);
   if (form == kPlain) {
     tmark_line("TMARK/");
-    hwords.tool_change_note = 1;
+    lmtdat.full_position = 1;
     if (I(1753) == 1) I(1753) = 2;
     if (lmtdat.cycle) lmtdat.cycle_start = 1;
     if (outrun.sequence_on && L(836)) outrun.tool_change_character = 1;
@@ -281,14 +314,17 @@ void tmark() {
     for (char ch : digits)
       if (ch != ' ' && len < 16) line[len++] = ch;
     tmark_line(std::string_view(line, static_cast<size_t>(len)));
-    hwords.tool_change_note = 1;
+    lmtdat.full_position = 1;
     if (I(1753) == 1) I(1753) = 2;
     if (L(836)) outrun.tool_change_character = 1;
   } else {
     tmark_line("TMARK/AUTO");
     rwstop(1);
   }
-  if (hwords.tool_change_note) restart_state();
+  tmark_user_words();
+  // The note of a tool change, by this TMARK or a LOAD or TURRET whose motion has not
+  // come yet.
+  if (lmtdat.full_position) restart_state();
   hwords.restart_point = 1;
 }
 
@@ -314,8 +350,8 @@ void seqno() {
       if (after < 1) break;
       R(1210) = value(v2);
       if (lead >= 1) xcomon.cur(46) = value(1) - R(1210);
-      if (after >= 2) I(135) = static_cast<int32_t>(value(v2 + 1));
-      outrun.block_counter = I(135) - 1;
+      if (after >= 2) I(135) = whole_part(value(v2 + 1));
+      outrun.block_counter = I(135) > INT32_MIN ? I(135) - 1 : I(135);
       return;
     default: break;
   }

@@ -21,13 +21,6 @@
 #include "post/run/output_iface.h"
 #include "post/run/pending_iface.h"
 
-toolrun_area toolrun = [] {
-  toolrun_area t{};
-  t.first_head = 1;
-  t.restate_lead = 1;
-  return t;
-}();
-
 void toolrun_start() {
   toolrun = toolrun_area{};
   toolrun.first_head = 1;

@@ -11,6 +11,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
@@ -226,6 +227,8 @@ void turret(int32_t& status) {
   double index_time = steps > 0.0 ? (steps - 1.0) * R(853) + R(854) : 0.0;
   if (toolrun.head_changed) index_time += R(852);
   timadd(index_time);
+  // The alignment block of the first motion restates the index direction code from here.
+  rppmsc.at(runflag::kTurretDirection) = direction;
 
   // 13. Direction codes; the dwell.
   if (L(403) == 0 && L(455) == 0 && L(468) != 0 && !(L(777) != 0 && flag && L(776) != 0)) {
@@ -285,8 +288,14 @@ void turret(int32_t& status) {
   if (L(556) != 0 && !(L(465) != 0 && L(443) != 0)) flgset(204, 1);
   if (L(681) != 0) flgset(205, 1);
   if (face_given) {
-    if (L(443) != 0) L(796) = 1;
-    else L(918) = 1;
+    // The adjust word is restated with the spindle-axis move only when an adjust value is in
+    // force: a negative R(49) (its value at the start of the run) names no register, and
+    // forcing register 27 then would write its unset value as a register number.
+    if (L(443) != 0) {
+      if (R(49) >= 0.0 || adjust_off_in_force()) L(796) = 1;
+    } else {
+      L(918) = 1;
+    }
     if (lspndt.on && L(444) != 0 && I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
   }
   synout(I(1207));
@@ -300,6 +309,10 @@ void turret(int32_t& status) {
       flgset(122, 0);
     }
     align();
+    // The turret block is the alignment block of this change: the first motion after it
+    // must not issue the alignment codes again (a second index direction code would index
+    // the turret once more).
+    lmtdat.full_position = 0;
     if (L(443) == 0) setup(26, 26, 1);
     if (L(918) != 0 && L(443) != 0) { L(918) = 0; L(797) = 1; }
     if (L(766) != 0 && toolrun.coolant_on) flgset(161, 0);

@@ -331,4 +331,104 @@ TEST_F(Motion, BadAxisOrderStillWritesTheMove) {
   EXPECT_EQ(blocks(), std::vector<std::string>({"N0010G01X1.Y2.Z3.F10."}));
 }
 
+// The first motion after a tool change or TMARK (full position), with the default alignment
+// items of a mill.
+TEST_F(Motion, AlignmentSwitchToAbsoluteAndBack) {
+  lmtdat.full_position = 1;
+  // Incremental in force and a switch to absolute already pending: absout makes it, and no
+  // switch back to incremental is left pending.
+  L(438) = 1;
+  lppmsc.at(runflag::kAbsolutePending) = 1;
+  align();
+  EXPECT_EQ(L(438), 0);
+  EXPECT_EQ(lppmsc.at(runflag::kAbsolutePending), 0);
+  EXPECT_EQ(lppmsc.at(runflag::kIncrementalPending), 0);
+  // Without one, the next motion goes back to incremental.
+  L(438) = 1;
+  align();
+  EXPECT_EQ(L(438), 0);
+  EXPECT_EQ(lppmsc.at(runflag::kIncrementalPending), 1);
+}
+
+TEST_F(Motion, AlignmentMotionCodeComparedByItsText) {
+  lmtdat.full_position = 1;
+  const int32_t g = I(2175);  // the group of the linear motion code
+  // Code 55 reads "G33" like code 58: the group forgets its code, nothing is switched on.
+  I(7904 + g) = 55;
+  align();
+  EXPECT_EQ(I(7904 + g), 0);
+  EXPECT_EQ(I(5273 + 55), 0);
+  // G01 in force is switched on again.
+  I(7904 + g) = 2;
+  align();
+  EXPECT_EQ(I(7904 + g), 2);
+  EXPECT_EQ(I(5273 + 2), 1);
+}
+
+TEST_F(Motion, AlignmentUserCommandsOfTheKind) {
+  lmtdat.full_position = 1;
+  I(1362) = 29;  // user command 1 on register 29, named P, value 7: with the motion after LOAD
+  C_set(283, "P");
+  R(977) = 7.0;
+  I(2056) = 2;
+  I(1363) = 28;  // user command 2 on register 28, named Q, value 3: with the motion after TMARK
+  C_set(284, "Q");
+  R(978) = 3.0;
+  I(2107) = 2;
+  L(703) = 1;  // TMARK
+  align();
+  EXPECT_EQ(xcomon.cur(28), 3.0);
+  EXPECT_EQ(L(892 + 28), 1);
+  EXPECT_EQ(C_view(8 + 28).substr(0, 2), "Q ");
+  EXPECT_EQ(L(892 + 29), 0);
+  // A tool change: user command 1; the word still pending on register 29 goes out first
+  // (alone here: the position words that L(710) would force for it are left out).
+  L(703) = 0;
+  L(710) = 0;
+  L(893) = L(894) = L(895) = L(892 + 28) = 0;
+  I(907) = 1;          // register 29 is a word of this machine
+  I(438 + 29) = 60;    // and has a column
+  xcomon.cur(29) = 4.0;
+  L(892 + 29) = 1;
+  align();
+  EXPECT_EQ(blocks(), std::vector<std::string>({"N0010H04"}));
+  EXPECT_EQ(xcomon.cur(29), 7.0);
+  EXPECT_EQ(L(892 + 29), 1);
+  EXPECT_EQ(C_view(8 + 29).substr(0, 2), "P ");
+  EXPECT_EQ(L(892 + 28), 0);
+}
+
+// The spindle directions of a head attachment (code, factor s) on the vector (1, 2, 3).
+TEST_F(Motion, InvtaxSpindleDirections) {
+  struct Case { int32_t plane4, plane5, code; double s; double want[3]; int32_t want4, want5; };
+  const Case cases[] = {
+      {0, 0, 3, 1.0, {1, 2, 3}, 0, 0},    // along +Z: unchanged
+      {0, 0, 6, 1.0, {1, 2, -3}, 0, 0},   // along -Z
+      {0, 0, 1, 1.0, {3, 2, -1}, 0, 0},   // no 5th axis, 4th not about Z
+      {0, 0, 4, 1.0, {-3, 2, 1}, 0, 0},
+      {0, 0, 2, 1.0, {1, -3, 2}, 0, 0},
+      {0, 0, 5, -1.0, {1, -3, 2}, 0, 0},
+      {3, 0, 1, 1.0, {2, -1, 3}, 3, 0},   // 4th about Z
+      {3, 0, 5, 1.0, {1, 2, 3}, 3, 0},
+      {1, 2, 1, 1.0, {3, -2, 1}, 3, 2},   // with a 5th axis the plane codes follow
+      {1, 2, 2, -1.0, {1, 3, -2}, 3, 1},
+  };
+  for (const Case& c : cases) {
+    I(2) = c.plane4;
+    I(3) = c.plane5;
+    double v[3] = {1, 2, 3};
+    invtax(v, c.code, c.s);
+    EXPECT_EQ(v[0], c.want[0]) << c.code;
+    EXPECT_EQ(v[1], c.want[1]) << c.code;
+    EXPECT_EQ(v[2], c.want[2]) << c.code;
+    EXPECT_EQ(I(2), c.want4) << c.code;
+    EXPECT_EQ(I(3), c.want5) << c.code;
+    // The next call starts from the machine's own plane codes again.
+    double w[3] = {0, 0, 1};
+    invtax(w, 3, 1.0);
+    EXPECT_EQ(I(2), c.plane4);
+    EXPECT_EQ(I(3), c.plane5);
+  }
+}
+
 }  // namespace
