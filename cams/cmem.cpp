@@ -6,18 +6,28 @@
 #include "syss/error/error.h"
 #include "syss/sm/sm.h"
 
-// The storage areas are kept here over the storage manager's persistent blocks: every block
-// carries a header that links it into its area, so that an area is freed whole and a single
-// block can still be freed or resized. Blocks of persistent storage carry a header with no
-// area.
+// The storage areas are kept here over the storage manager's persistent blocks. An area
+// takes storage from the storage manager in chunks of its growth step and hands out blocks
+// from the current chunk one after the other; a block too large for a chunk gets a chunk
+// of its own. Every block carries a small header naming its area, so that a single block
+// can still be freed (it is marked dead; its storage comes back with the area) or resized.
+// The whole area is freed at once, chunk by chunk. Blocks of persistent storage carry a
+// header with no area and are storage manager blocks of their own.
+//
+// The pools hold one node per kept source line for the whole conversion, so the cost of a
+// block beyond its contents is kept to the 16-byte header.
 
-struct CMEM_block;
+struct CMEM_chunk {
+  CMEM_chunk* next;
+  size_t used;      // bytes handed out from the start of the data
+  size_t capacity;  // bytes of data after this header
+};
 
 struct CMEM_area {
   char name[64];
   int32_t growth;       // growth step in bytes
-  CMEM_block* first;    // the blocks of the area
-  int32_t count;
+  CMEM_chunk* chunks;   // the chunks of the area; the first is the one blocks come from
+  int32_t count;        // blocks in use
   uint32_t magic;
 };
 
@@ -25,16 +35,17 @@ namespace {
 
 constexpr uint32_t kAreaMagic = 0x434d454du;
 constexpr uint32_t kBlockMagic = 0x424c4b21u;
+constexpr size_t kAlign = 8;  // blocks are 8-byte aligned, as the storage manager hands them out
 
 }  // namespace
 
-struct CMEM_block {  // 8-byte aligned, as the storage manager hands out blocks
-  CMEM_block* prev;
-  CMEM_block* next;
-  CMEM_area* area;  // null for persistent storage
-  size_t size;
+struct CMEM_block {  // 16 bytes, so that the block after it stays 8-byte aligned
+  CMEM_area* area;   // null for persistent storage
+  uint32_t size;
   uint32_t magic;
 };
+static_assert(sizeof(CMEM_block) % kAlign == 0 && sizeof(CMEM_chunk) % kAlign == 0,
+              "headers keep blocks aligned");
 
 namespace {
 using Block = CMEM_block;
@@ -47,32 +58,64 @@ Block* header_of(const void* p) {
   return b->magic == kBlockMagic ? b : nullptr;
 }
 
+CMEM_chunk* new_chunk(size_t capacity) {
+  auto* c = static_cast<CMEM_chunk*>(
+      SM_alloc_persistent(static_cast<int32_t>(sizeof(CMEM_chunk) + capacity)));
+  if (c == nullptr) return nullptr;
+  c->next = nullptr;
+  c->used = 0;
+  c->capacity = capacity;
+  return c;
+}
+
+// Storage for a block of `total` bytes (header included) in the area.
+void* carve(CMEM_area* area, size_t total) {
+  const size_t step = static_cast<size_t>(area->growth) - sizeof(CMEM_chunk);
+  CMEM_chunk* current = area->chunks;
+  if (current && current->capacity - current->used >= total) {
+    void* p = reinterpret_cast<char*>(current + 1) + current->used;
+    current->used += total;
+    return p;
+  }
+  CMEM_chunk* c = new_chunk(total > step ? total : step);
+  if (c == nullptr) return nullptr;
+  c->used = total;
+  if (total > step && current) {
+    // A chunk of its own: the current chunk stays the one blocks come from.
+    c->next = current->next;
+    current->next = c;
+  } else {
+    c->next = current;
+    area->chunks = c;
+  }
+  return c + 1;
+}
+
 void* new_block(CMEM_area* area, size_t size) {
-  size_t total = sizeof(Block) + size;
-  if (total > 0x7fffffff) {
+  size_t total = sizeof(Block) + (size + kAlign - 1) / kAlign * kAlign;
+  if (size > 0x7fffff00u - sizeof(Block) - sizeof(CMEM_chunk)) {
     ERROR_raise(__FILE__, __LINE__, 901, "block of %zu bytes too large", size);
     return nullptr;
   }
-  auto* b = static_cast<Block*>(SM_alloc_persistent(static_cast<int32_t>(total)));
-  if (b == nullptr) return nullptr;
-  std::memset(b, 0, total);
+  void* storage = area ? carve(area, total) : SM_alloc_persistent(static_cast<int32_t>(total));
+  if (storage == nullptr) return nullptr;
+  std::memset(storage, 0, total);
+  auto* b = static_cast<Block*>(storage);
   b->area = area;
-  b->size = size;
+  b->size = static_cast<uint32_t>(size);
   b->magic = kBlockMagic;
-  if (area) {
-    b->next = area->first;
-    if (area->first) area->first->prev = b;
-    area->first = b;
-    ++area->count;
-  }
+  if (area) ++area->count;
   return b + 1;
 }
 
-void unlink_block(Block* b) {
-  if (b->area == nullptr) return;
-  if (b->prev) b->prev->next = b->next;
-  else b->area->first = b->next;
-  if (b->next) b->next->prev = b->prev;
+// Ends a block's life: a persistent block goes back to the storage manager, a pool block
+// stays in its chunk until the area is freed.
+void release_block(Block* b) {
+  b->magic = 0;
+  if (b->area == nullptr) {
+    SM_free(b);
+    return;
+  }
   --b->area->count;
 }
 
@@ -88,12 +131,11 @@ CMEM_area* create_area(const char* name, int32_t growth) {
 
 void free_area(CMEM_area* a) {
   if (a == nullptr || a->magic != kAreaMagic) return;
-  Block* b = a->first;
-  while (b) {
-    Block* n = b->next;
-    b->magic = 0;
-    SM_free(b);
-    b = n;
+  CMEM_chunk* c = a->chunks;
+  while (c) {
+    CMEM_chunk* n = c->next;
+    SM_free(c);
+    c = n;
   }
   a->magic = 0;
   SM_free(a);
@@ -149,11 +191,7 @@ static void* resize(void* block, size_t size, CMEM_area* area) {
   Block* b = header_of(block);
   void* fresh = new_block(area, size);
   if (fresh && b) std::memcpy(fresh, block, b->size < size ? b->size : size);
-  if (b) {
-    unlink_block(b);
-    b->magic = 0;
-    SM_free(b);
-  }
+  if (b) release_block(b);
   return fresh;
 }
 
@@ -178,9 +216,7 @@ void* CMEM_private_alloc_in_same_pool(const void* block, size_t size, int32_t, c
 void CMEM_free(void* block, int32_t, const char*) {
   Block* b = header_of(block);
   if (b == nullptr) return;
-  unlink_block(b);
-  b->magic = 0;
-  SM_free(b);
+  release_block(b);
 }
 
 void CMEM_set_active_pool(CMEM_pool* pool, int32_t, const char*) {

@@ -98,11 +98,40 @@ void restore_figures(const RunFigures& f) {
   ippmsc.at(runflag::kToolNumber) = f.tool_in_use;
 }
 
+// The unit factors of the run. MACH keeps the input and output units whatever the new file
+// says, so the factors derived from them stay as they were: the switch reader derives them
+// again from the new file's units, which are then put back.
+struct UnitFactors {
+  double length, inch, mm, surface_1, surface_2, chord_tolerance;
+};
+
+UnitFactors save_units() {
+  return {rclrdt.length_factor,    rclrdt.inch_factor,      rclrdt.mm_factor,
+          rclrdt.surface_factor_1, rclrdt.surface_factor_2, isorel.chord_tolerance};
+}
+
+void restore_units(const UnitFactors& u) {
+  rclrdt.length_factor = u.length;
+  rclrdt.inch_factor = u.inch;
+  rclrdt.mm_factor = u.mm;
+  rclrdt.surface_factor_1 = u.surface_1;
+  rclrdt.surface_factor_2 = u.surface_2;
+  isorel.chord_tolerance = u.chord_tolerance;
+}
+
 void set_file2(const std::string& name) {
   std::fill(std::begin(file2.mdf_name), std::end(file2.mdf_name), ' ');
   std::copy_n(name.begin(), std::min(name.size(), sizeof file2.mdf_name), file2.mdf_name);
 }
 }  // namespace
+
+// The last step of a load: the coordinate output follows the new file's mode (L(438)), and
+// the code of that mode goes out with the next block, so that the control is never left in
+// the mode of the old file while the coordinates are written in that of the new one.
+void coordinate_mode_after_switch() {
+  if (L(438) != 0) incout(0);
+  else absout(0);
+}
 
 void pp_mach(int32_t& status) {
   status = 0;
@@ -139,11 +168,21 @@ void pp_mach(int32_t& status) {
   // 4. The reload, the open files' settings kept, and the run figures of the end report.
   const Kept kept = save_for_mach();
   const RunFigures figures = save_figures();
+  const UnitFactors units = save_units();
   sysset();
   intdat(1);
   swread(1, status);
+  // The load converts the new file's lengths (the M items) to the output units it names;
+  // the run keeps its own output units, so a file of the other units is converted again.
+  const bool loaded_metric = L(416) != 0;
   restore_for_mach(kept);
   restore_figures(figures);
+  restore_units(units);
+  if (status == 0 && loaded_metric != (L(416) != 0)) {
+    const double f = L(416) != 0 ? 25.4 : 1.0 / 25.4;
+    for (int k = 1; k <= kNumM; ++k) M(k) *= f;
+  }
+  if (status == 0) coordinate_mode_after_switch();
 }
 
 void chgmdf(int32_t mode, int32_t& status) {

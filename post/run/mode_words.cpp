@@ -27,6 +27,7 @@ int32_t first_value(int32_t k) {
   return v;
 }
 double value(int32_t j) { return j >= 1 && j <= kClValues ? rclrdt.values[j - 1] : 0.0; }
+bool polar_allowed() { return I(1300) == 1 && I(1) == 1 && I(1301) == 3; }
 
 // The machining mode m: the paired machine data file, or the production-centre data.
 void machining_mode(int32_t m, int32_t& status) {
@@ -38,6 +39,7 @@ void machining_mode(int32_t m, int32_t& status) {
     for (size_t i = 0; i < name.size() && i < sizeof file2.mdf_name; ++i) file2.mdf_name[i] = name[i];
     chgmdf(1, status);
     if (status != 0) return;
+    coordinate_mode_after_switch();
     I(1685) = m;
     stpcgm(m);
     return;
@@ -189,11 +191,11 @@ void stmode(int32_t& status) {
       case 208: stcom(k); ++k; break;
       case 7: { int32_t used = 0; stret(k, used); k += used; break; }
       case 1039: stindx(k); ++k; break;
-      default:
-        if (w == 200 && I(1300) == 1 && I(1) == 1 && I(1301) == 3) lmtdat.polar_mode = 1;
-        else if (w == 201 && I(1300) == 1 && I(1) == 1 && I(1301) == 3) lmtdat.polar_mode = 0;
-        else pp_error(3, k);
-        break;
+      // Polar coordinates on and off: only a production centre milling in its polar
+      // coordinate system has them; elsewhere the words change nothing.
+      case 200: if (polar_allowed()) lmtdat.polar_mode = 1; break;
+      case 201: if (polar_allowed()) lmtdat.polar_mode = 0; break;
+      default: pp_error(3, k); break;
     }
   }
 }

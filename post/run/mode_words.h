@@ -19,4 +19,7 @@ void stindx(int32_t k);
 // Loads another machine data file within the run: mode 1 the file named in file2, 2 the
 // file of the -MDF switch again, 3 as 1 without keeping the run's counters.
 void chgmdf(int32_t mode, int32_t& status);
+// After a switch that loaded a file: the coordinate output (absolute or incremental) of the
+// new file is switched on, its code due in the next block.
+void coordinate_mode_after_switch();
 void sysset();

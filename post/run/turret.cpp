@@ -288,8 +288,14 @@ void turret(int32_t& status) {
   if (L(556) != 0 && !(L(465) != 0 && L(443) != 0)) flgset(204, 1);
   if (L(681) != 0) flgset(205, 1);
   if (face_given) {
-    if (L(443) != 0) L(796) = 1;
-    else L(918) = 1;
+    // The adjust word is restated with the spindle-axis move only when an adjust value is in
+    // force: a negative R(49) (its value at the start of the run) names no register, and
+    // forcing register 27 then would write its unset value as a register number.
+    if (L(443) != 0) {
+      if (R(49) >= 0.0 || adjust_off_in_force()) L(796) = 1;
+    } else {
+      L(918) = 1;
+    }
     if (lspndt.on && L(444) != 0 && I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
   }
   synout(I(1207));
@@ -303,6 +309,10 @@ void turret(int32_t& status) {
       flgset(122, 0);
     }
     align();
+    // The turret block is the alignment block of this change: the first motion after it
+    // must not issue the alignment codes again (a second index direction code would index
+    // the turret once more).
+    lmtdat.full_position = 0;
     if (L(443) == 0) setup(26, 26, 1);
     if (L(918) != 0 && L(443) != 0) { L(918) = 0; L(797) = 1; }
     if (L(766) != 0 && toolrun.coolant_on) flgset(161, 0);

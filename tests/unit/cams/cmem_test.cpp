@@ -1,6 +1,7 @@
 // Memory pools: names, zeroed blocks, freeing whole pools and single blocks, the active pool.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "cams/cmem.h"
@@ -47,6 +48,31 @@ TEST(Cmem, BlocksAreZeroedAndFreedWithThePool) {
   e = static_cast<char*>(CMEM_realloc(e, 64, 0, ""));
   EXPECT_EQ(e[0], 'x');
   CMEM_free(e, 0, "");
+}
+
+// Blocks come from chunks of the growth step; a block larger than the step gets a chunk of
+// its own. Blocks never overlap, are 8-byte aligned and zeroed, across chunk boundaries too.
+TEST(Cmem, BlocksAcrossChunksDoNotOverlap) {
+  CMEM_pool* p = CMEM_create_pool(8, "chunks", 0, "");
+  int32_t base = CMEM_pool_block_count(p);
+  const size_t sizes[] = {168, 1, 8191, 40000, 7, 168, 8192, 3, 100000, 168};
+  unsigned char* blocks[200];
+  size_t n = 0;
+  for (int round = 0; round < 20; ++round)
+    for (size_t s : sizes) {
+      auto* b = static_cast<unsigned char*>(CMEM_pool_calloc(p, 1, s, 0, ""));
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 8, 0u);
+      for (size_t i = 0; i < s; ++i) ASSERT_EQ(b[i], 0) << s;
+      std::memset(b, static_cast<int>(n & 0xff), s);
+      blocks[n++] = b;
+    }
+  EXPECT_EQ(CMEM_pool_block_count(p), base + 200);
+  for (size_t k = 0; k < n; ++k) {
+    size_t s = sizes[k % 10];
+    for (size_t i = 0; i < s; ++i) ASSERT_EQ(blocks[k][i], k & 0xff) << k;
+  }
+  CMEM_free_pool(p, 0, "");
 }
 
 TEST(Cmem, ActivePool) {

@@ -1,0 +1,1 @@
+"$BIN/clwrite" cl.txt part.clf >/dev/null
