@@ -2,6 +2,7 @@
 #include "post/run/cl_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "include/cl_record.h"
@@ -37,6 +38,23 @@ inline double item_double(const int32_t* record, int32_t k) {
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
+// Largest magnitude taken as a coordinate or tool-axis component. Beyond it no output
+// register format holds the whole digits, doubles no longer carry a fraction, and the
+// products and squares of the motion arithmetic could overflow.
+constexpr double kMaxClValue = 1e15;
+
+// First value (1-based) of values 3..n that is NaN, infinite or beyond kMaxClValue; 0 if none.
+// NaN and infinity are told by their exponent bits: even comparing a NaN traps.
+int32_t bad_point_value(const double* v, int32_t n) {
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
+  for (int32_t i = 3; i <= n; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, v + i - 1, sizeof bits);
+    if ((bits & kExponent) == kExponent || std::fabs(v[i - 1]) > kMaxClValue) return i;
+  }
+  return 0;
+}
+
 inline void set_item_double(int32_t* record, int32_t k, double v) {
   std::memcpy(record + 4 + 2 * (k - 1), &v, sizeof v);
 }
@@ -152,6 +170,12 @@ void clread() {
         int32_t n = 0;
         for (int32_t j = 0; j <= iclrdt.minor_word_count && j < kClSlots; ++j) n += iclrdt.value_counts[j];
         double* v = rclrdt.values;
+        // A value no machine can reach (a corrupt file) is reported and the record
+        // skipped before any arithmetic is done on it.
+        if (const int32_t bad = bad_point_value(v, n); bad != 0) {
+          pp_error(9, bad);
+          continue;
+        }
         for (int32_t i = 3; i <= n - 2; i += p) {
           v[i - 1] *= length_factor;
           v[i] *= length_factor;
