@@ -32,6 +32,15 @@ listing_has_lines() {
   done <"$case_dir/listing.lines"
 }
 
+# nc_and_lines NC LISTING: both of the above, nc_equals NC and listing_has_lines LISTING,
+# each reporting its own difference.
+nc_and_lines() {
+  local ok=0
+  nc_equals "$1" || ok=1
+  listing_has_lines "$2" || ok=1
+  return $ok
+}
+
 # listing_equals GOT: the listing part GOT (a file, or - for standard input) equals the
 # case's lst.expected.
 listing_equals() {
