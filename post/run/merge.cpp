@@ -67,35 +67,52 @@ void put_name(int item, const char* from) { C_set(item, std::string_view(from, k
 
 // ---- Save and restore -------------------------------------------------------------------
 
+// Moves head h's share of the motion state and of the run rows between the live areas and
+// the head's save area, one way or the other. Save and restore walk this one list, so neither
+// can keep an item the other misses.
+void transfer_motion_share(int32_t h, bool save) {
+  imrsav_head& i = imrsav.head[h - 1];
+  lmrsav_head& l = lmrsav.head[h - 1];
+  rmrsav_head& r = rmrsav.head[h - 1];
+  auto one = [save](auto& live, auto& kept) {
+    if (save) kept = live;
+    else live = kept;
+  };
+  auto many = [save](auto* live, auto* kept, int n) {
+    if (save) std::copy_n(live, n, kept);
+    else std::copy_n(kept, n, live);
+  };
+  one(imtdat.rapid_moves, i.rapid_moves);
+  many(rmtdat.cl_point, r.cl_point, 6);
+  many(rmtdat.machine_point, r.machine_point, 5);
+  many(rmtdat.prev_cl_point, r.prev_cl_point, 6);
+  many(rmtdat.prev_machine_point, r.prev_machine_point, 5);
+  many(rmtdat.from_point, r.from_point, 6);
+  many(rmtdat.output_point, r.output_point, 3);
+  many(rmtdat.prev_output_point, r.prev_output_point, 3);
+  many(rmtdat.tool_offset, r.tool_offset, 3);
+  many(rmtdat.origin, r.origin, 3);
+  many(rmtdat.trans, r.trans, 3);
+  one(lmtdat.circle, l.circle);
+  one(lmtdat.restate_motion_code, l.restate_motion_code);
+  one(lmtdat.circles_suppressed, l.circles_suppressed);
+  one(lmtdat.feed_restate, l.feed_restate);
+  one(lmtdat.rapid, l.rapid);
+  one(lmtdat.thread, l.thread);
+  one(lmtdat.from_seen, l.from_seen);
+  one(hwords.home_defined, l.home_defined);
+  for (int k = 0; k < kMergeSavedIppmscCount; ++k) one(ippmsc.at(kMergeSavedIppmsc[k]), i.run[k]);
+  for (int k = 0; k < kMergeSavedRppmscCount; ++k) one(rppmsc.at(kMergeSavedRppmsc[k]), r.run[k]);
+  for (int k = 0; k < kMergeSavedLppmscCount; ++k) one(lppmsc.at(kMergeSavedLppmsc[k]), l.run[k]);
+}
+
 void save_head(int32_t h) {
   imrsav_head& i = imrsav.head[h - 1];
   lmrsav_head& l = lmrsav.head[h - 1];
   rmrsav_head& r = rmrsav.head[h - 1];
   cmrsav_head& c = cmrsav.head[h - 1];
 
-  i.rapid_moves = imtdat.rapid_moves;
-  std::copy_n(rmtdat.cl_point, 6, r.cl_point);
-  std::copy_n(rmtdat.machine_point, 5, r.machine_point);
-  std::copy_n(rmtdat.prev_cl_point, 6, r.prev_cl_point);
-  std::copy_n(rmtdat.prev_machine_point, 5, r.prev_machine_point);
-  std::copy_n(rmtdat.from_point, 6, r.from_point);
-  std::copy_n(rmtdat.output_point, 3, r.output_point);
-  std::copy_n(rmtdat.prev_output_point, 3, r.prev_output_point);
-  std::copy_n(rmtdat.tool_offset, 3, r.tool_offset);
-  std::copy_n(rmtdat.origin, 3, r.origin);
-  std::copy_n(rmtdat.trans, 3, r.trans);
-  l.circle = lmtdat.circle;
-  l.restate_motion_code = lmtdat.restate_motion_code;
-  l.circles_suppressed = lmtdat.circles_suppressed;
-  l.feed_restate = lmtdat.feed_restate;
-  l.rapid = lmtdat.rapid;
-  l.thread = lmtdat.thread;
-  l.from_seen = lmtdat.from_seen;
-  l.home_defined = hwords.home_defined;
-
-  for (int k = 0; k < kMergeSavedIppmscCount; ++k) i.run[k] = ippmsc.at(kMergeSavedIppmsc[k]);
-  for (int k = 0; k < kMergeSavedRppmscCount; ++k) r.run[k] = rppmsc.at(kMergeSavedRppmsc[k]);
-  for (int k = 0; k < kMergeSavedLppmscCount; ++k) l.run[k] = lppmsc.at(kMergeSavedLppmsc[k]);
+  transfer_motion_share(h, true);
 
   i.dwell_kind = I(1028);
   i.adjust_number = whole(R(49));
@@ -150,29 +167,7 @@ void restore_head(int32_t h) {
   rmrsav_head& r = rmrsav.head[h - 1];
   const cmrsav_head& c = cmrsav.head[h - 1];
 
-  imtdat.rapid_moves = i.rapid_moves;
-  std::copy_n(r.cl_point, 6, rmtdat.cl_point);
-  std::copy_n(r.machine_point, 5, rmtdat.machine_point);
-  std::copy_n(r.prev_cl_point, 6, rmtdat.prev_cl_point);
-  std::copy_n(r.prev_machine_point, 5, rmtdat.prev_machine_point);
-  std::copy_n(r.from_point, 6, rmtdat.from_point);
-  std::copy_n(r.output_point, 3, rmtdat.output_point);
-  std::copy_n(r.prev_output_point, 3, rmtdat.prev_output_point);
-  std::copy_n(r.tool_offset, 3, rmtdat.tool_offset);
-  std::copy_n(r.origin, 3, rmtdat.origin);
-  std::copy_n(r.trans, 3, rmtdat.trans);
-  lmtdat.circle = l.circle;
-  lmtdat.restate_motion_code = l.restate_motion_code;
-  lmtdat.circles_suppressed = l.circles_suppressed;
-  lmtdat.feed_restate = l.feed_restate;
-  lmtdat.rapid = l.rapid;
-  lmtdat.thread = l.thread;
-  lmtdat.from_seen = l.from_seen;
-  hwords.home_defined = l.home_defined;
-
-  for (int k = 0; k < kMergeSavedIppmscCount; ++k) ippmsc.at(kMergeSavedIppmsc[k]) = i.run[k];
-  for (int k = 0; k < kMergeSavedRppmscCount; ++k) rppmsc.at(kMergeSavedRppmsc[k]) = r.run[k];
-  for (int k = 0; k < kMergeSavedLppmscCount; ++k) lppmsc.at(kMergeSavedLppmsc[k]) = l.run[k];
+  transfer_motion_share(h, false);
 
   I(1028) = i.dwell_kind;
   R(49) = i.adjust_number;
