@@ -509,6 +509,9 @@ void load() {
       flgset(122, 0);
     }
     align();
+    // This block is the alignment block of the change: the first motion after it must not
+    // issue the alignment codes and the full position again.
+    lmtdat.full_position = 0;
     if (!composed) setup(26, 26, 1);
     if (L(714) != 0 && toolrun.coolant_on) flgset(161, 0);
   } else if (L(710) != 0 && L(706) != 0 && L(718) != 0) {

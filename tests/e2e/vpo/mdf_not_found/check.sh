@@ -1,2 +1,3 @@
+source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # An aborted run leaves no scratch file or reservation behind.
-[ -z "$(ls -A tmp)" ] || { echo "scratch files left: $(ls -A tmp)"; exit 1; }
+scratch_empty "scratch files left" || exit 1

@@ -1,3 +1,4 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../run_check.inc"
+source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 
-[ -z "$(ls -A tmp)" ] || { echo "scratch left: $(ls -A tmp)"; exit 1; }
+scratch_empty "scratch left" || exit 1

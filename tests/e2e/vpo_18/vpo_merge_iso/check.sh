@@ -1,9 +1,10 @@
+source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The program of the vpo_merge case in ISO 4343 text (SYNCTR for OP, HEAD/... for
 # SELECT/HEAD,...): the same NC blocks (the tape identifier line of the PARTNO text aside)
 # and the same listing, so the pre-scan and the jumps between the operations work on
 # positions in the text as on the binary file.
 d="$(dirname "${BASH_SOURCE[0]}")/../vpo_merge"
 diff <(sed 1d "$d/files/nc.expected") <(sed 1d p.ptp) || exit 1
-sed -n '/^\/N/,/M02/p' p.lpt | sed 1d > lst.got
+program_blocks p.lpt > lst.got
 diff -u "$d/lst.expected" lst.got || exit 1
-! grep -q 'RECORD NUMBER' p.lpt
+no_messages p.lpt

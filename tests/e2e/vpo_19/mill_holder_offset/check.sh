@@ -1,2 +1,3 @@
+source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The NC output whole (no PARTNO, so no leader line).
-cmp out.nc want.nc || { diff want.nc out.nc; exit 1; }
+nc_same out.nc want.nc || exit 1

@@ -1,5 +1,6 @@
+source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The NC output whole, and the listing from the first block to the end report without blank
 # lines: the coolant code held for the spindle-axis block.
-cmp p.ptp nc.expected || { diff nc.expected p.ptp; exit 1; }
-sed -n '/RECNO/,/MACHINE TIME/p' p.lpt | grep -v -E '^[[:space:]]*$|^\*{20}' > lst.got
-diff -u "$(dirname "${BASH_SOURCE[0]}")/lst.expected" lst.got || exit 1
+nc_same p.ptp nc.expected || exit 1
+blocks_to_report p.lpt > lst.got
+listing_equals lst.got || exit 1
