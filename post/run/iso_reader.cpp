@@ -419,6 +419,7 @@ void finish_statement() {
 }  // namespace
 
 void iso_reader_reset() {
+  iso_forget_statements();
   g_card_pending = false;
   g_pending_sequence = 0;
   g_text_statement = false;
@@ -887,3 +888,76 @@ void isord(int32_t* record, int32_t& item_count) {
     return;
   }
 }
+
+// ---- Look-ahead over the text ---------------------------------------------------------
+// A look-ahead notes the text position and later goes back to it. Going back to the
+// position alone would leave the statement in progress (MOVARC chords, AUXFUN values, the
+// card kept after a MOVARC) and the point layout that a GOTO read ahead set as the
+// look-ahead left them, so chords would be lost and multi-axis mode would start early. So
+// the statement state is noted with each position and put back with it. The tool table is
+// not part of it: it lives for the run as TOOLNO statements define it.
+namespace {
+
+struct IsoStatementState {
+  int32_t position;
+  isoint_area ints;  // the tool table part is not put back
+  double token_value;
+  double movarc[64];
+  int32_t multi_axis_item;  // L(587)
+  int32_t multi_axis;
+  int32_t reals_per_point;
+  bool card_pending;
+  bool text_statement;
+  int32_t pending_sequence;
+};
+
+// The most recent notes; a position is looked up from the newest note back, so a
+// look-ahead that returns to the position it noted finds its own note.
+constexpr int kIsoNotes = 32;
+IsoStatementState iso_notes[kIsoNotes];
+int iso_note_count = 0;  // notes made, the newest at (iso_note_count - 1) % kIsoNotes
+
+}  // namespace
+
+void iso_note_statement(int32_t position) {
+  IsoStatementState& n = iso_notes[iso_note_count % kIsoNotes];
+  ++iso_note_count;
+  n.position = position;
+  n.ints = isoint;
+  n.token_value = isorel.token_value;
+  std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
+  n.multi_axis_item = L(587);
+  n.multi_axis = lmtdat.multi_axis;
+  n.reals_per_point = imtdat.reals_per_point;
+  n.card_pending = g_card_pending;
+  n.text_statement = g_text_statement;
+  n.pending_sequence = g_pending_sequence;
+}
+
+void iso_restore_statement(int32_t position) {
+  const int kept = std::min(iso_note_count, kIsoNotes);
+  for (int k = 1; k <= kept; ++k) {
+    const IsoStatementState& n = iso_notes[(iso_note_count - k) % kIsoNotes];
+    if (n.position != position) continue;
+    // Everything but the tool table and the kind of the CL file.
+    const int32_t tool_count = isoint.tool_count;
+    int32_t tool_numbers[100];
+    std::memcpy(tool_numbers, isoint.tool_numbers, sizeof tool_numbers);
+    const int32_t file_type = isoint.cl_file_type;
+    isoint = n.ints;
+    isoint.tool_count = tool_count;
+    std::memcpy(isoint.tool_numbers, tool_numbers, sizeof tool_numbers);
+    isoint.cl_file_type = file_type;
+    isorel.token_value = n.token_value;
+    std::memcpy(isorel.movarc, n.movarc, sizeof n.movarc);
+    L(587) = n.multi_axis_item;
+    lmtdat.multi_axis = n.multi_axis;
+    imtdat.reals_per_point = n.reals_per_point;
+    g_card_pending = n.card_pending;
+    g_text_statement = n.text_statement;
+    g_pending_sequence = n.pending_sequence;
+    return;
+  }
+}
+
+void iso_forget_statements() { iso_note_count = 0; }

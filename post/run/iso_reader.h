@@ -80,6 +80,14 @@ struct IsoMessage {
 std::span<const IsoMessage> iso_recorded_messages();
 void iso_clear_recorded_messages();
 
+// The look-ahead of the run: iso_note_statement notes the statement in progress with the
+// text position noted, and iso_restore_statement puts back the newest state noted with that
+// position (nothing when none is kept), so that reading ahead leaves no trace. The tool
+// table is not part of it.
+void iso_note_statement(int32_t position);
+void iso_restore_statement(int32_t position);
+void iso_forget_statements();
+
 // Puts the reader back to its start state for a new text (tests and tools only: a run gets
 // it from the defaults).
 void iso_reader_reset();

@@ -9,6 +9,7 @@
 #include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
 #include "post/run/dispatch.h"
+#include "post/run/iso_reader.h"
 #include "post/run/motion_iface.h"
 #include "post/run/output_iface.h"
 #include "post/run/run_sink.h"
@@ -63,16 +64,22 @@ void strtup() {
   flgset(430, 1);
 }
 
+namespace {
+constexpr int32_t kIsoTextFileType = 96;  // isoint.cl_file_type of ISO 4343 text
+}
+
 void getpos(int32_t channel, int32_t& position) {
   int32_t status = 0;
   clf_position(channel, position, status);
   if (status < 0) poster(status);
+  if (status >= 0 && isoint.cl_file_type == kIsoTextFileType) iso_note_statement(position);
 }
 
 void setpos(int32_t channel, int32_t position) {
   int32_t status = 0;
   clf_set_position(channel, position, status);
   if (status < 0) poster(status);
+  if (status >= 0 && isoint.cl_file_type == kIsoTextFileType) iso_restore_statement(position);
 }
 
 void rdahed(int32_t* record, double* values, int32_t* words, int32_t* counts, int32_t& minor_word_count,
