@@ -378,11 +378,17 @@ void output(int32_t mode) {
   if (L(690) || L(691)) supres();
 
   double kept[kNumRegisters];
+  // The last-output values as they were before the axis rules: a block that turns out
+  // empty records nothing, so they are put back as well.
+  double kept_out[kNumRegisters];
   bool changed[kNumRegisters] = {};
   bool done[kNumRegisters] = {};
   auto restore = [&]() {
-    for (int r = 1; r <= kNumRegisters; ++r)
-      if (changed[r - 1]) xcomon.cur(r) = kept[r - 1];
+    for (int r = 1; r <= kNumRegisters; ++r) {
+      if (!changed[r - 1]) continue;
+      xcomon.cur(r) = kept[r - 1];
+      xcomon.out(r) = kept_out[r - 1];
+    }
   };
 
   // The words due: once all of them are placed, the rest of the word entries would only
@@ -418,6 +424,7 @@ void output(int32_t mode) {
       done[r - 1] = true;
       --words_due;
       kept[r - 1] = xcomon.cur(r);
+      kept_out[r - 1] = xcomon.out(r);
       changed[r - 1] = apply_axis_rules(r);
       if (put(r, first)) any = true;
     } else {
