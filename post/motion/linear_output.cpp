@@ -238,11 +238,8 @@ void align() {
       L(892 + a) = 1;
     }
   };
-  // The adjust word is restated only when it has a value to state: the register number in
-  // force (a negative R(49), its value at the start of the run, names none) or, with
-  // ADJUST,OFF, the OFF value when that is a register word. Forcing it otherwise would write
-  // the unset word (-1) as a register number.
-  const bool adjust_word_set = lpp(runflag::kAdjustOff) ? I(1470) < 3 : R(49) >= 0.0;
+  // The adjust word is restated only when it has a value to state.
+  const bool adjust_set = adjust_word_set();
   if (I(1) != 0) {
     if (L(708 + k) && L(712 + k) && coolant && (!L(439) || L(895))) code_on(161);
     if (L(718 + k)) absolute_switch();
@@ -251,9 +248,9 @@ void align() {
         if (L(443)) L(797) = 1;
         else L(918) = 1;
       }
-      if (I(905) == 1 && adjust_word_set) L(796) = 1;
+      if (I(905) == 1 && adjust_set) L(796) = 1;
     }
-    if (L(785 + k) && I(905) == 1 && adjust_word_set) L(796) = 1;
+    if (L(785 + k) && I(905) == 1 && adjust_set) L(796) = 1;
     // The rotary words first: the spindle-axis block of a two-block rapid clears them.
     if (L(722 + k)) {
       if (I(895) == 1 && I(2) != 0) L(909) = 1;

@@ -5,6 +5,7 @@
 // post commands that set them use the same constants.
 #pragma once
 
+#include "include/machine_data.h"
 #include "include/run_state.h"
 
 namespace runflag {
@@ -46,3 +47,11 @@ constexpr int kTurretDirection = 454;     // index direction of the last TURRET:
                                           //   -1 counter-clockwise, 0 before the first
 constexpr int kToolTimes = kRppmscToolMinutes;  // machining minutes of the tools of the tool list
 }  // namespace runflag
+
+// The adjust word has a value to restate: with ADJUST,OFF in force the OFF value when it is
+// a register word (I(1470) < 3); otherwise the register number in force (a negative R(49),
+// its value at the start of the run, names none). Forcing the word otherwise would write
+// its unset value as a register number.
+inline bool adjust_word_set() {
+  return lppmsc.at(runflag::kAdjustOff) != 0 ? I(1470) < 3 : R(49) >= 0.0;
+}

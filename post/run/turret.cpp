@@ -288,11 +288,9 @@ void turret(int32_t& status) {
   if (L(556) != 0 && !(L(465) != 0 && L(443) != 0)) flgset(204, 1);
   if (L(681) != 0) flgset(205, 1);
   if (face_given) {
-    // The adjust word is restated with the spindle-axis move only when an adjust value is in
-    // force: a negative R(49) (its value at the start of the run) names no register, and
-    // forcing register 27 then would write its unset value as a register number.
+    // The adjust word is restated with the spindle-axis move only when it has a value.
     if (L(443) != 0) {
-      if (R(49) >= 0.0 || adjust_off_in_force()) L(796) = 1;
+      if (adjust_word_set()) L(796) = 1;
     } else {
       L(918) = 1;
     }
