@@ -46,11 +46,7 @@ void machine_defaults(int32_t listing) {
   I(462) = 34;
   I(749) = listing;
   outrun.block_counter = I(135) - 1;
-  int32_t used = 0;
-  for (int k = 10; k >= 1; --k)
-    if (L(386 + k)) used += I(590 + k) + I(641);
-  I(8106) = used;
-  I(8107) = std::max(1, I(589) - used - 1);
+  initcm();  // the load's own step: listing value columns and their start column
   if (R(1204) == 0.0) R(1204) = std::pow(10.0, I(184)) - 1.0;
   xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
   set_block_sink(&sink);
