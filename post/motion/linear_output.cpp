@@ -316,6 +316,14 @@ void align() {
   }
 }
 
+// The alignment for a block that a post command (LOAD, TURRET, TMARK) writes itself: that
+// block is the alignment block of the change, so the first motion after it does not issue
+// the alignment codes and the full position again.
+void align_in_command() {
+  align();
+  lmtdat.full_position = 0;
+}
+
 void gset() {
   int32_t code = 0;
   if (lpp(runflag::kZeroCodeRequested)) {

@@ -45,6 +45,7 @@ void zout(double v);
 void linout(int32_t x, int32_t y, int32_t t);
 void setcrd(int32_t x, int32_t y, int32_t t);
 void align();
+void align_in_command();
 void gset();
 void limits(double* v, int32_t k);
 void minmxf(double max, double min, double& v, int32_t& r);

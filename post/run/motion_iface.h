@@ -21,6 +21,7 @@ void nrbmot(int32_t& status);
 // (post/motion/motion.h declares those it defines). The others are stood in for by weak
 // definitions in motion_standins_h15.cpp until the motion processor defines them.
 void timadd(double minutes);                 // machining time of the run and the tool
+void align_in_command();                     // align for a block the post command writes
 void align();                                // full position in the next block after a change
 void setcrd(int32_t x, int32_t y, int32_t t);  // coordinate registers from the machine point
 void fedset();                               // feed word of the move being built

@@ -167,10 +167,7 @@ void restart_state() {
     flgset(122, 1);
     if (I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
   }
-  align();
-  // The restart block is the alignment block: the first motion after it must not issue the
-  // alignment codes and the full position again.
-  lmtdat.full_position = 0;
+  align_in_command();
   setup(26, 26, 1);
   if (L(445) && L(918)) { L(918) = 0; L(797) = 1; }
   if (coolant_flag && toolrun.coolant_on) {

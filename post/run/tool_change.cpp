@@ -508,10 +508,7 @@ void load() {
       if (I(667) >= 1 && I(667) <= kNumRegisters && I(878 + I(667)) == 1) L(892 + I(667)) = 1;
       flgset(122, 0);
     }
-    align();
-    // This block is the alignment block of the change: the first motion after it must not
-    // issue the alignment codes and the full position again.
-    lmtdat.full_position = 0;
+    align_in_command();
     if (!composed) setup(26, 26, 1);
     if (L(714) != 0 && toolrun.coolant_on) flgset(161, 0);
   } else if (L(710) != 0 && L(706) != 0 && L(718) != 0) {

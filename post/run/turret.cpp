@@ -306,11 +306,7 @@ void turret(int32_t& status) {
       if (I(667) >= 1 && I(667) <= kNumRegisters && I(878 + I(667)) == 1) L(892 + I(667)) = 1;
       flgset(122, 0);
     }
-    align();
-    // The turret block is the alignment block of this change: the first motion after it
-    // must not issue the alignment codes again (a second index direction code would index
-    // the turret once more).
-    lmtdat.full_position = 0;
+    align_in_command();  // a second index direction code would index the turret again
     if (L(443) == 0) setup(26, 26, 1);
     if (L(918) != 0 && L(443) != 0) { L(918) = 0; L(797) = 1; }
     if (L(766) != 0 && toolrun.coolant_on) flgset(161, 0);
