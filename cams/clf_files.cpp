@@ -50,6 +50,12 @@ int32_t open_text(const char* name, int32_t access) {
   if (!counted(name, n)) return name_status(name);
   int32_t chan = -1;
   fm1010(n, access, kTypeText, chan);
+  if (chan >= 0 && access == 1) {
+    // One character beyond the limit is read, so that a longer line can be told apart from
+    // a line of exactly the limit.
+    int32_t status = 0;
+    fm1441(chan, 8, kLineLimit + 1, status);
+  }
   return opened(chan);
 }
 
@@ -62,15 +68,21 @@ bool ends_with_clf(const char* name) {
 
 int32_t open_text_read(const char* name) { return open_text(name, 1); }
 
-int32_t read_line(int32_t channel, char* buf, int32_t& length) {
+int32_t read_line(int32_t channel, char* buf, int32_t& length, bool* longer) {
   length = 0;
   buf[0] = '\0';
+  if (longer) *longer = false;
   if (!valid(channel)) return kBadChannel;
+  char line[kLineLimit + 2];
   int32_t status = 0, n = 0;
-  fm1110(channel - 1, n, buf, status);
+  fm1110(channel - 1, n, line, status);
   if (status != 0) return status;
   if (n < 0) n = 0;
-  if (n > kLineLimit) n = kLineLimit;
+  if (n > kLineLimit) {
+    n = kLineLimit;
+    if (longer) *longer = true;
+  }
+  std::memcpy(buf, line, static_cast<size_t>(n));
   buf[n] = '\0';
   length = n;
   return 0;

@@ -179,9 +179,10 @@ TEST_F(Parser, FieldsSplitAndValues) {
   EXPECT_STREQ(f.word[2], "CLW");
   ASSERT_EQ(fields("DISPLY/on\n", f), 0);  // letters stay as written
   EXPECT_STREQ(f.word[1], "on");
-  ASSERT_EQ(fields("PARTNO A,B\n", f), 0);  // a text statement is not split
+  // A text statement is not split: its one field is the rest, without blanks, upper-cased.
+  ASSERT_EQ(fields("PARTNO A, b c\n", f), 0);
   EXPECT_EQ(f.count, 2);
-  EXPECT_STREQ(f.word[1], "");
+  EXPECT_STREQ(f.word[1], "A,BC");
 }
 
 TEST_F(Parser, FieldChecksReportEveryFault) {
@@ -210,6 +211,7 @@ TEST_F(Parser, LimitsAreReportedNotOverrun) {
   EXPECT_EQ(fields(joined, f), -1);
   EXPECT_EQ(messages(), "line 1**statement longer than 999 characters\n");
   EXPECT_EQ(std::string(stmt_.text).size(), 999u);
+  EXPECT_EQ(stmt_.next, nullptr);  // its continuation lines are its own, to the last
 }
 
 TEST_F(Parser, RebuildFromFields) {
