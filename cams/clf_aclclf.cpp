@@ -375,7 +375,8 @@ AclState g_acl;
 // Numbers the writer computes, "%-.7f" without trailing zeros.
 std::string number_text(double v) {
   char t[64];
-  std::snprintf(t, sizeof t, "%-.7f", v);
+  std::snprintf(t, sizeof t, "%-.7f", v == 0.0 ? 0.0 : v);  // a negative zero as 0.
+
   CLF_trimzero(t);
   return t;
 }
