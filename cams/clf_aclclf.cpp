@@ -275,11 +275,11 @@ int32_t CLF_aclnorm(CLF_fields* f, const CLF_stmt* stmt, int32_t counter, int32_
       // Threads per inch become the lead 1/v; no count, or a count of 0, has no lead.
       double v = 0.0;
       const char* count = i + 1 < f->count ? f->word[i + 1] : "";
+      std::strcpy(w, "LEAD");
       if (count[0] == '\0' || !CLF_isnumber(count) || !CLF_numvalue(count, v) || v == 0.0) {
         CLF_errline(err, "line %d**TPI needs a thread count other than 0", line);
         note(-1);
       } else {
-        std::strcpy(w, "LEAD");
         std::snprintf(f->word[i + 1], CLF_WORD, "%-.7f", 1.0 / v);
         CLF_trimzero(f->word[i + 1]);
         note(0);
