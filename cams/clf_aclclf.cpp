@@ -537,9 +537,8 @@ int32_t CLF_aclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
     } else {
       bool written = true;
       for (int32_t i = 1; i < f.count; ++i) {
-        double v;
         if (CLF_isnumber(f.word[i])) {
-          if (!CLF_numvalue(f.word[i], v)) {
+          if (!CLF_numwhole(f.word[i])) {
             CLF_errline(err, "line %d**not a number in field %d: %s", w.stmt.number, i + 1, f.word[i]);
             written = false;
           }

@@ -208,19 +208,29 @@ bool CLF_isnumber(const char* f) {
   return dots <= 1 && minus <= 1 && plus <= 1;
 }
 
+bool CLF_numwhole(const char* f) {
+  if (f[0] == '\0') return true;
+  // Digits, "." and the signs at most once each: the text reads whole when a sign can only
+  // stand first and a digit is there.
+  bool digit = false;
+  for (const char* c = f; *c; ++c) {
+    if ((*c == '-' || *c == '+') && c != f) return false;
+    if (*c >= '0' && *c <= '9') digit = true;
+  }
+  return digit;
+}
+
 bool CLF_numvalue(const char* f, double& value) {
   value = 0.0;
-  if (f[0] == '\0') return true;
-  char* end = nullptr;
-  value = std::strtod(f, &end);
-  return end != f && *end == '\0';
+  if (!CLF_numwhole(f)) return false;
+  if (f[0] != '\0') value = std::strtod(f, nullptr);
+  return true;
 }
 
 bool CLF_motnumbers(const CLF_fields* f, int32_t line, int32_t err) {
   bool ok = true;
   for (int32_t i = 1; i < f->count; ++i) {
-    double v;
-    if (!CLF_isnumber(f->word[i]) || !CLF_numvalue(f->word[i], v) || f->value[i][0]) {
+    if (!CLF_isnumber(f->word[i]) || !CLF_numwhole(f->word[i]) || f->value[i][0]) {
       if (err >= 0) CLF_errline(err, "line %d**not a number in field %d: %s", line, i + 1, f->word[i]);
       ok = false;
     }

@@ -12,8 +12,11 @@ int32_t CLF_aptclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
 // The number test of the writers: only digits, ".", "-" and "+", at most one of each of the
 // last three (an empty field passes).
 bool CLF_isnumber(const char* field);
-// The value of a field that passes the number test, read whole (an empty field reads 0);
-// false when the text does not read as one number to its end ("1-2", "-", ".").
+// Whether a field that passes the number test reads as one number to its end (an empty
+// field reads 0): not "1-2", "-" or ".".
+bool CLF_numwhole(const char* field);
+// The value of a field that passes the number test, read whole; false when it does not
+// read as one number to its end.
 bool CLF_numvalue(const char* field, double& value);
 // Value count of a split motion statement: 3 or 6, else 0.
 int32_t CLF_motvalues(const CLF_fields* fields);

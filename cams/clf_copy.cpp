@@ -43,8 +43,7 @@ const char* field(const CLF_fields& f, int32_t i) { return i < f.count ? f.word[
 bool describe(const CLF_fields& f, CLF_copy& c) {
   if (f.count < 3 || !digits_only(f.word[1])) return false;
   for (int32_t i = 3; i <= 6 && i < f.count; ++i) {
-    double v;
-    if (f.word[i][0] && (!CLF_isnumber(f.word[i]) || !CLF_numvalue(f.word[i], v))) return false;
+    if (f.word[i][0] && (!CLF_isnumber(f.word[i]) || !CLF_numwhole(f.word[i]))) return false;
   }
   std::memset(&c, 0, sizeof c);
   std::strcpy(c.word, f.word[0]);

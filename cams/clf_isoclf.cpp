@@ -239,9 +239,8 @@ int32_t CLF_isoclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
     }
     for (int32_t i = 1; i < f.count; ++i) {
       if (i == 1 && !std::strcmp(f.word[0], "MACHIN")) continue;
-      double v;
       if (CLF_isnumber(f.word[i])) {
-        if (!CLF_numvalue(f.word[i], v)) {
+        if (!CLF_numwhole(f.word[i])) {
           CLF_errline(err, "line %d**not a number in field %d: %s", w.stmt.number, i + 1, f.word[i]);
           result = -1;
         }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cams/clf_aptclf.h"
 #include "cams/clf_files.h"
 #include "cams/clf_rec.h"
 #include "cams/cmem.h"
@@ -258,6 +259,30 @@ TEST_F(Parser, SynonymsAreCollectedAndRemoved) {
   CLF_syn* syns4 = nullptr;
   EXPECT_EQ(CLF_synread(&list4, pool_, &syns4, err_), -1);
   EXPECT_EQ(messages(), "line 1**synonym pair too long: VERYLONGWORD,X\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The writers' number test, and whether a field that passes it reads as one number whole.
+TEST(NumberFields, TestAndWholeReading) {
+  struct Case { const char* field; bool number, whole; double value; } cases[] = {
+      {"", true, true, 0.0},     {"1.5", true, true, 1.5},   {"+5", true, true, 5.0},
+      {"-.5", true, true, -0.5}, {"5.", true, true, 5.0},    {".5", true, true, 0.5},
+      {"1-2", true, false, 0},   {"1200-", true, false, 0}, {"+-1", true, false, 0},
+      {"-", true, false, 0},     {".", true, false, 0},     {"1.2.3", false, false, 0},
+      {"1E3", false, false, 0},  {"--1", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CLF_isnumber(c.field), c.number) << c.field;
+    if (!c.number) continue;
+    double v = -1;
+    EXPECT_EQ(CLF_numvalue(c.field, v), c.whole) << c.field;
+    if (c.whole) {
+      EXPECT_EQ(v, c.value) << c.field;
+    }
+  }
 }
 
 }  // namespace
