@@ -414,11 +414,6 @@ void triple(std::string& line, const double v[3], bool lathe, bool comma_first) 
   }
 }
 
-struct Work {
-  CLF_stmt stmt;
-  CLF_major major;
-  CLF_fields fields;
-};
 
 }  // namespace
 
@@ -439,29 +434,23 @@ int32_t CLF_aclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
   bool lathe = false, thread = false, multiaxis = false;
   double last[6] = {};
   int32_t result = 0, last_class = 0, counter = 0;
-  static Work w;
+  static CLF_work w;
   static CLF_fields circle;
-  for (const CLF_line* node = list; node;) {
-    const int32_t position = CLF_getmajor(node, syns, &w.major, &w.stmt);
-    const int32_t ok = CLF_getfields(&w.stmt, syns, &w.major, position, -1, &w.fields, err);
-    const CLF_line* next = w.stmt.next;
+  for (const CLF_line *node = list, *next = nullptr; node; node = next) {
+    int32_t position;
+    const int32_t ok = CLF_worksplit(node, syns, &w, &position, err);
+    next = w.stmt.next;
     CLF_fields& f = w.fields;
     if (ok < 0) {
       result = -1;
-      node = next;
       continue;
     }
     CLF_rs494lathe(&f, lathe);
     const int32_t cls = CLF_aptclass(f.word[0]);
     last_class = cls;
-    if (cls == -1) {
-      node = next;
-      continue;
-    }
-    if (CLF_voc_find(voc, f.word[0]) == nullptr) {
-      CLF_errline(err, "line %d**unknown major word: %s", w.stmt.number, f.word[0]);
+    if (cls == -1) continue;
+    if (!CLF_majorknown(voc, &w, err)) {
       result = -1;
-      node = next;
       continue;
     }
     if (is(f.word[0], "RAPID") && thread) {
@@ -473,16 +462,12 @@ int32_t CLF_aclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
     if (norm == 0) CLF_recbld(&f, &w.stmt);
     std::string line;
     if (cls == 3000) {
-      if (!CLF_circlemotion(next, syns)) {
-        node = next;
-        continue;
-      }
+      if (!CLF_circlemotion(next, syns)) continue;
       std::memcpy(&circle, &f, sizeof circle);
       double point[6], centre[3], axis[3];
       const CLF_line *previous = nullptr, *current = node;
       if (CLF_aptcircle(-1, err, syns, 0, &circle, last, point, centre, axis, &previous, &current) < 0) {
         result = -1;
-        node = next;
         continue;
       }
       line = "ARC/";
@@ -491,19 +476,17 @@ int32_t CLF_aclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       triple(line, point, lathe, true);
       if (!numbered(line)) return -1;
       CLF_getstmt(&w.stmt, current);
-      node = w.stmt.next;
+      next = w.stmt.next;
       continue;
     }
     if (cls == 5000) {
       const int32_t nv = CLF_motvalues(&f);
       if (nv == 0) {
         CLF_errline(err, "line %d**Warning:non-std GOTO format, ignored", w.stmt.number);
-        node = next;
         continue;
       }
       if (!CLF_motnumbers(&f, w.stmt.number, err)) {
         result = -1;
-        node = next;
         continue;
       }
       if (nv == 6 && !multiaxis) {
@@ -521,7 +504,6 @@ int32_t CLF_aclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       if (nv == 6)
         for (int i = 3; i < 6; ++i) line += "," + number_text(point[i]);
       if (!numbered(line)) return -1;
-      node = next;
       continue;
     }
     const char* m = f.word[0];
@@ -556,7 +538,6 @@ int32_t CLF_aclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       }
       if (!written) {
         result = -1;
-        node = next;
         continue;
       }
       line = trimmed(w.stmt.text, std::strlen(w.stmt.text));
@@ -570,7 +551,6 @@ int32_t CLF_aclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
         thread = !is(f.word[1], "OFF");
       }
     }
-    node = next;
   }
   if (last_class != 14000 && !numbered("FINI")) return -1;
   return result;

@@ -122,16 +122,10 @@ size_t trimmed(const char* t, size_t n) {
   return n;
 }
 
-struct Work {
-  CLF_stmt stmt;
-  CLF_major major;
-  CLF_fields fields;
-};
+using Work = CLF_work;
 
-// Splits the statement at a line node with the checks; 0 or -1.
 int32_t split(const CLF_line* line, const CLF_syn* syns, Work& w, int32_t& position, int32_t err) {
-  position = CLF_getmajor(line, syns, &w.major, &w.stmt);
-  return CLF_getfields(&w.stmt, syns, &w.major, position, -1, &w.fields, err);
+  return CLF_worksplit(line, syns, &w, &position, err);
 }
 
 bool motion_numbers(const CLF_fields& f, int32_t line, int32_t err) { return CLF_motnumbers(&f, line, err); }
@@ -194,6 +188,17 @@ int32_t post_command(const Work& w, int32_t position, int32_t code, const CLF_vo
 }
 
 }  // namespace
+
+int32_t CLF_worksplit(const CLF_line* line, const CLF_syn* syns, CLF_work* w, int32_t* position, int32_t err) {
+  *position = CLF_getmajor(line, syns, &w->major, &w->stmt);
+  return CLF_getfields(&w->stmt, syns, &w->major, *position, -1, &w->fields, err);
+}
+
+bool CLF_majorknown(const CLF_voc* voc, const CLF_work* w, int32_t err) {
+  if (CLF_voc_find(voc, w->fields.word[0]) != nullptr) return true;
+  CLF_errline(err, "line %d**unknown major word: %s", w->stmt.number, w->fields.word[0]);
+  return false;
+}
 
 int32_t CLF_motvalues(const CLF_fields* f) { return f->count == 4 ? 3 : f->count == 7 ? 6 : 0; }
 
@@ -507,8 +512,7 @@ int32_t CLF_aptclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       continue;
     }
     const CLF_voc* e = CLF_voc_find(voc, w.fields.word[0]);
-    if (e == nullptr) {
-      CLF_errline(err, "line %d**unknown major word: %s", w.stmt.number, w.fields.word[0]);
+    if (!CLF_majorknown(voc, &w, err)) {
       result = -1;
       previous = node;
       node = next;

@@ -7,6 +7,19 @@
 #include "cams/clf_rec.h"
 #include "cams/clf_voc.h"
 
+// A statement as the writers take it: assembled, its major word and its fields.
+struct CLF_work {
+  CLF_stmt stmt;
+  CLF_major major;
+  CLF_fields fields;
+};
+// Splits the statement at the line node with the writers' number and character checks; 0,
+// or -1 after the messages of the checks. position receives where its fields begin.
+int32_t CLF_worksplit(const CLF_line* line, const CLF_syn* syns, CLF_work* work, int32_t* position,
+                      int32_t err_channel);
+// Whether the statement's major word has a vocabulary entry; else "unknown major word".
+bool CLF_majorknown(const CLF_voc* voc, const CLF_work* work, int32_t err_channel);
+
 int32_t CLF_aptclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int32_t out_channel,
                    int32_t err_channel);
 // The number test of the writers: only digits, ".", "-" and "+", at most one of each of the

@@ -130,11 +130,6 @@ void post_fields(const CLF_fields& f, const CLF_voc* voc, const CLF_stmt& stmt) 
   }
 }
 
-struct Work {
-  CLF_stmt stmt;
-  CLF_major major;
-  CLF_fields fields;
-};
 
 }  // namespace
 
@@ -183,28 +178,24 @@ int32_t CLF_bclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
   bool lathe = false, thread = false;
   double last[6] = {};
   int32_t last_class = 0, last_number = 0, counter = 0;
-  static Work w;
+  static CLF_work w;
   static CLF_fields circle;
-  for (const CLF_line* node = list; node;) {
-    const int32_t position = CLF_getmajor(node, syns, &w.major, &w.stmt);
-    const int32_t ok = CLF_getfields(&w.stmt, syns, &w.major, position, -1, &w.fields, err);
-    const CLF_line* next = w.stmt.next;
+  for (const CLF_line *node = list, *next = nullptr; node; node = next) {
+    int32_t position;
+    const int32_t ok = CLF_worksplit(node, syns, &w, &position, err);
+    next = w.stmt.next;
     CLF_fields& f = w.fields;
     const int32_t k = w.stmt.number;
     g.line = k;
     last_number = k;
     if (ok < 0) {
       g.result = -1;
-      node = next;
       continue;
     }
     CLF_rs494lathe(&f, lathe);
     const int32_t cls = CLF_aptclass(f.word[0]);
     last_class = cls;
-    if (cls == -1) {
-      node = next;
-      continue;
-    }
+    if (cls == -1) continue;
     if (is(f.word[0], "UNITS") && f.count > 1) {
       if (is(f.word[1], "INCHES")) g.scale = 10000.0;
       else if (is(f.word[1], "MM")) g.scale = 1000.0;
@@ -215,7 +206,6 @@ int32_t CLF_bclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       const uint32_t off = CLF_bclminor("OFF", voc, &w.stmt, err);
       if (major == kUnknown || off == kUnknown) {
         g.result = -1;
-        node = next;
         continue;
       }
       put(major);
@@ -228,24 +218,18 @@ int32_t CLF_bclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       values = CLF_motvalues(&f);
       if (values == 0) {
         CLF_errline(err, "line %d**Warning:non-std GOTO format, ignored", k);
-        node = next;
         continue;
       }
       if (!CLF_motnumbers(&f, k, err)) {
         g.result = -1;
-        node = next;
         continue;
       }
     }
-    if (cls == 3000 && !CLF_circlemotion(next, syns)) {
-      node = next;
-      continue;
-    }
+    if (cls == 3000 && !CLF_circlemotion(next, syns)) continue;
     const uint32_t preset = cls == 5000 ? (values == 6 ? 0x9201u : 0x9001u) : cls == 3000 ? 0x9100u : 0x8000u;
     const uint32_t major = CLF_bclmajor(preset, 2 * k - 2, f.word[0], voc, &w.stmt, err);
     if (major == kUnknown) {
       g.result = -1;
-      node = next;
       continue;
     }
     const char* m = f.word[0];
@@ -273,7 +257,6 @@ int32_t CLF_bclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       if (CLF_aptcircle(-1, err, syns, 0, &circle, last, point, centre, axis, &previous, &current) < 0) {
         g.count = 0;
         g.result = -1;
-        node = next;
         continue;
       }
       put_point(centre, g.scale, lathe);
@@ -282,7 +265,7 @@ int32_t CLF_bclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       if (!flush()) return -1;
       CLF_getstmt(&w.stmt, current);
       last_number = w.stmt.number;
-      node = w.stmt.next;
+      next = w.stmt.next;
       continue;
     }
     if (!flush()) return -1;
@@ -299,7 +282,6 @@ int32_t CLF_bclclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
         thread = !is(f.word[1], "OFF");
       }
     }
-    node = next;
   }
   if (last_class != 14000) {
     put((0x8000u << 16) | sequence_of(2 * last_number - 1));

@@ -11,16 +11,9 @@
 
 namespace {
 
-struct Parsed {
-  CLF_stmt stmt;
-  CLF_major major;
-  int32_t position;
-};
+using Parsed = CLF_parsed;
 
-CLF_line* parse(CLF_line* node, const CLF_syn* syns, Parsed& p) {
-  p.position = CLF_getmajor(node, syns, &p.major, &p.stmt);
-  return p.stmt.next;
-}
+CLF_line* parse(CLF_line* node, const CLF_syn* syns, Parsed& p) { return CLF_parse(node, syns, &p); }
 
 void split(Parsed& p, const CLF_syn* syns, CLF_fields& f) {
   CLF_getfields(&p.stmt, syns, &p.major, p.position, 0, &f, -1);
@@ -181,11 +174,7 @@ int32_t CLF_cpyexp(CLF_line** list, const CLF_syn* syns, CMEM_pool* pool, int32_
             result = -1;
           }
         }
-        CLF_line* last_node;
-        CLF_line* nodes = CLF_textlines(s.stmt.text, s.stmt.number, pool, &last_node);
-        if (head == nullptr) head = nodes;
-        else tail->next = nodes;
-        tail = last_node;
+        CLF_textlines(s.stmt.text, s.stmt.number, pool, &head, &tail);
         l = after;
       }
     }

@@ -104,11 +104,6 @@ void movarc_fields(const CLF_fields& circle, CLF_fields& m) {
   m.count = 9;
 }
 
-struct Work {
-  CLF_stmt stmt;
-  CLF_major major;
-  CLF_fields fields;
-};
 
 }  // namespace
 
@@ -161,30 +156,24 @@ int32_t CLF_isoclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
   g.err = err;
   double last[6] = {};
   int32_t result = 0, last_class = 0, last_number = 0;
-  static Work w;
+  static CLF_work w;
   static CLF_fields circle, movarc;
-  for (const CLF_line* node = list; node;) {
-    int32_t position = CLF_getmajor(node, syns, &w.major, &w.stmt);
-    int32_t ok = CLF_getfields(&w.stmt, syns, &w.major, position, -1, &w.fields, err);
-    const CLF_line* next = w.stmt.next;
+  for (const CLF_line *node = list, *next = nullptr; node; node = next) {
+    int32_t position;
+    const int32_t ok = CLF_worksplit(node, syns, &w, &position, err);
+    next = w.stmt.next;
     CLF_fields& f = w.fields;
     last_number = w.stmt.number;
     if (ok < 0) {
       result = -1;
-      node = next;
       continue;
     }
     set_sequence(w.stmt.number);
     const int32_t cls = CLF_aptclass(f.word[0]);
     last_class = cls;
-    if (cls == -1) {
-      node = next;
-      continue;
-    }
-    if (CLF_voc_find(voc, f.word[0]) == nullptr) {
-      CLF_errline(err, "line %d**unknown major word: %s", w.stmt.number, f.word[0]);
+    if (cls == -1) continue;
+    if (!CLF_majorknown(voc, &w, err)) {
       result = -1;
-      node = next;
       continue;
     }
     rename_minor_words(f);
@@ -200,21 +189,16 @@ int32_t CLF_isoclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
         std::memcpy(last, point, sizeof last);
         if (CLF_isocard(out, &f) < 0) result = -1;
       }
-      node = next;
       continue;
     }
     if (cls == 3000) {
-      if (!CLF_circlemotion(next, syns)) {
-        node = next;
-        continue;
-      }
+      if (!CLF_circlemotion(next, syns)) continue;
       std::memcpy(&circle, &f, sizeof circle);
       movarc_fields(f, movarc);
       double point[6], centre[3], axis[3];
       const CLF_line *previous = nullptr, *current = node;
       if (CLF_aptcircle(-1, err, syns, 0, &circle, last, point, centre, axis, &previous, &current) < 0) {
         result = -1;
-        node = next;
         continue;
       }
       if (CLF_isocard(out, &movarc) < 0) result = -1;
@@ -223,7 +207,7 @@ int32_t CLF_isoclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       last_number = w.stmt.number;
       last_class = 5000;
       if (CLF_isocard(out, &circle) < 0) result = -1;
-      node = w.stmt.next;
+      next = w.stmt.next;
       continue;
     }
     if (text_statement(f)) {
@@ -234,7 +218,6 @@ int32_t CLF_isoclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       } else if (!write_card(out, w.stmt.text)) {
         return -1;
       }
-      node = next;
       continue;
     }
     for (int32_t i = 1; i < f.count; ++i) {
@@ -250,7 +233,6 @@ int32_t CLF_isoclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       }
     }
     if (CLF_isocard(out, &f) < 0) result = -1;
-    node = next;
   }
   if (last_class != 14000) {
     set_sequence(last_number + 1);

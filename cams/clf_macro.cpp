@@ -51,17 +51,9 @@ bool valid_macro_name(const char* name) {
   return true;
 }
 
-// One parsed statement of a walk.
-struct Parsed {
-  CLF_stmt stmt;
-  CLF_major major;
-  int32_t position;
-};
+using Parsed = CLF_parsed;
 
-CLF_line* parse(CLF_line* node, const CLF_syn* syns, Parsed& p) {
-  p.position = CLF_getmajor(node, syns, &p.major, &p.stmt);
-  return p.stmt.next;
-}
+CLF_line* parse(CLF_line* node, const CLF_syn* syns, Parsed& p) { return CLF_parse(node, syns, &p); }
 
 // The macro a CALL's field 1 names.
 std::string called_name(const CLF_fields& f) { return bare_name(f.count > 1 ? f.word[1] : ""); }
@@ -456,11 +448,7 @@ int32_t CLF_callexp(CLF_line** list, const CLF_syn* syns, const CLF_mac* macros,
         }
         if (CLF_ismajor(&b.major, "CALL")) again = true;
         if (b.major.name[0]) index_stale = true;
-        CLF_line* last;
-        CLF_line* nodes = CLF_textlines(b.stmt.text, b.stmt.number, pool, &last);
-        if (head == nullptr) head = nodes;
-        else tail->next = nodes;
-        tail = last;
+        CLF_textlines(b.stmt.text, b.stmt.number, pool, &head, &tail);
         s = after;
       }
       if (before == nullptr) *list = head;

@@ -414,26 +414,22 @@ int32_t CLF_synread(CLF_line** list, CMEM_pool* pool, CLF_syn** syns, int32_t er
   return (macro && copy) ? 3 : copy ? 2 : macro ? 1 : 0;
 }
 
-CLF_line* CLF_textlines(const char* text, int32_t number, CMEM_pool* pool, CLF_line** last) {
+void CLF_textlines(const char* text, int32_t number, CMEM_pool* pool, CLF_line** head, CLF_line** tail) {
   constexpr size_t kPiece = 148;
   size_t left = std::strlen(text);
-  CLF_line* first = nullptr;
-  CLF_line** tail = &first;
-  CLF_line* node = nullptr;
   for (;;) {
-    node = static_cast<CLF_line*>(CMEM_pool_calloc(pool, 1, sizeof(CLF_line), __LINE__, __FILE__));
+    auto* node = static_cast<CLF_line*>(CMEM_pool_calloc(pool, 1, sizeof(CLF_line), __LINE__, __FILE__));
     size_t n = left < kPiece ? left : kPiece;
     std::memcpy(node->text, text, n);
     if (left >= kPiece) node->text[n] = '$';
     node->number = number;
+    if (*head == nullptr) *head = node;
+    else (*tail)->next = node;
     *tail = node;
-    tail = &node->next;
     if (left < kPiece) break;
     text += n;
     left -= n;
   }
-  *last = node;
-  return first;
 }
 
 CLF_line* CLF_lastline(CLF_line* first, const CLF_line* next) {
@@ -456,4 +452,9 @@ bool CLF_textfields(const char* m) {
   return CLF_inlist(m, {"PARTNO", "MACH", "HEADER", "BRANCH", "CALSUB", "DEFSUB", "ENDLP", "LABEL",
                         "PARTOP", "PPRINT", "REMARK", "IDENT", "INSERT", "MSYS", "PAINT", "ARROW",
                         "COLOR", "PATTRN", "PRINT"});
+}
+
+CLF_line* CLF_parse(CLF_line* node, const CLF_syn* syns, CLF_parsed* p) {
+  p->position = CLF_getmajor(node, syns, &p->major, &p->stmt);
+  return p->stmt.next;
 }

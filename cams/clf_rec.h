@@ -60,11 +60,21 @@ int32_t CLF_recbld(const CLF_fields* fields, CLF_stmt* stmt);
 // when a synonym pair does not fit its entry.
 int32_t CLF_synread(CLF_line** list, CMEM_pool* pool, CLF_syn** syns, int32_t err_channel);
 
-// New line nodes from the pool holding a statement text: each takes the next 148
-// characters, followed by "$" when at least 148 were left (so a text of exactly 148
-// characters gives a second, empty node); every node carries the number. The first node is
-// returned and *last receives the last.
-CLF_line* CLF_textlines(const char* text, int32_t number, CMEM_pool* pool, CLF_line** last);
+// One statement of a walk over the list: assembled, its major word and where its fields
+// begin.
+struct CLF_parsed {
+  CLF_stmt stmt;
+  CLF_major major;
+  int32_t position;
+};
+// Parses the statement that begins at the line node; the line node after the statement.
+CLF_line* CLF_parse(CLF_line* node, const CLF_syn* syns, CLF_parsed* parsed);
+
+// Appends new line nodes from the pool holding a statement text to the chain *head .. *tail
+// (both null for an empty chain): each takes the next 148 characters, followed by "$" when
+// at least 148 were left (so a text of exactly 148 characters gives a second, empty node);
+// every node carries the number.
+void CLF_textlines(const char* text, int32_t number, CMEM_pool* pool, CLF_line** head, CLF_line** tail);
 // The last line node of the statement that begins at first and is followed by next.
 CLF_line* CLF_lastline(CLF_line* first, const CLF_line* next);
 // Whether the statements of the major word are text statements for the field split: their

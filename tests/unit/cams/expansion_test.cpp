@@ -27,8 +27,8 @@ TEST_F(Expansion, TextLinesOf148CharactersEach) {
   for (const Case& c : cases) {
     std::string text;
     for (size_t i = 0; i < c.length; ++i) text += static_cast<char>('0' + i % 10);
-    CLF_line* last = nullptr;
-    CLF_line* first = CLF_textlines(text.c_str(), 42, pool_, &last);
+    CLF_line *first = nullptr, *last = nullptr;
+    CLF_textlines(text.c_str(), 42, pool_, &first, &last);
     std::vector<size_t> got;
     for (CLF_line* l = first; l; l = l->next) {
       got.push_back(std::strlen(l->text));
