@@ -302,8 +302,16 @@ int32_t CLF_macincl(CLF_line** list, CLF_mac** macros, const CLF_syn* syns, CMEM
     bool good = lib != nullptr;
     CLF_line* body = nullptr;
     if (good) {
-      std::string prefixed = name + "=" + lib->text;
-      copy_text(lib->text, prefixed, CLF_LINE_TEXT);
+      const std::string prefixed = name + "=" + lib->text;
+      if (prefixed.size() < static_cast<size_t>(CLF_LINE_TEXT)) {
+        copy_text(lib->text, prefixed, CLF_LINE_TEXT);
+      } else {
+        // Too long for one line node: continued on a second, so that nothing is cut.
+        CLF_line *head = nullptr, *tail = nullptr;
+        CLF_textlines(prefixed.c_str(), lib->number, pool, &head, &tail);
+        tail->next = lib->next;
+        lib = head;
+      }
       body = parse(lib, syns, h);
       good = CLF_ismajor(&h.major, "MACRO");
     }
