@@ -24,9 +24,9 @@
 // for all and the grant all on the nearest key above it that exists.
 //
 // Each change is written at once and keeps the rest of the file as it stands (comments,
-// order, layout): the new text goes to a temporary file beside the store, which is renamed
-// over it, so that a failed write leaves the store as it was. A store named through a
-// symbolic link is written where the link points.
+// order, layout): the new text goes to a temporary file beside the store (".registry-store."
+// and six characters), which is renamed over it, so that a failed write leaves the store as
+// it was. A store named through a symbolic link is written where the link points.
 #pragma once
 
 #include <cstdint>

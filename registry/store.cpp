@@ -211,10 +211,12 @@ std::string parse_line(Store& store, std::size_t index) {
       value.data.assign(data.begin(), data.end());
       value.data.push_back(0);
     } else if (type == "dword") {
+      value.type = dword_type;
       std::uint32_t v = 0;
       if (!parse_dword(trim(data), v)) return "a dword value must be a number of 32 bits";
       for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<unsigned char>(v >> (8 * i)));
     } else if (type == "binary") {
+      value.type = binary_type;
       data = trim(data);
       while (!data.empty()) {
         std::size_t gap = 0;
@@ -296,7 +298,7 @@ Status save(const Store& store, std::string& problem) {
     std::string target = real;
     std::free(real);
     std::size_t slash = target.rfind('/');
-    temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
+    temp = target.substr(0, slash + 1) + ".registry-store.XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
       err = errno;
