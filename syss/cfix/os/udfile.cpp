@@ -518,8 +518,16 @@ int32_t udRead(int32_t slot, int32_t size, char* buffer) {
   if (u->kind == 4) {
     FILE* f = u->stream;
     if (u->record_length > 0) {
-      size_t got = std::fread(buffer, 1, static_cast<size_t>(u->record_length), f);
-      if (got == 0) return std::ferror(f) ? udMapErrno(errno) : -23;
+      // At most size bytes of the record are kept; the rest of it is passed over, so the
+      // next read starts at the next record.
+      int c = getc_unlocked(f);
+      if (c == EOF) return std::ferror(f) ? udMapErrno(errno) : -23;
+      ungetc(c, f);
+      int32_t keep = size < u->record_length ? size : u->record_length;
+      size_t got = std::fread(buffer, 1, static_cast<size_t>(keep), f);
+      if (std::ferror(f)) return udMapErrno(errno);
+      int32_t rest = u->record_length - keep;
+      if (rest > 0 && std::fseek(f, rest, SEEK_CUR) != 0) return udMapErrno(errno);
       return static_cast<int32_t>(got);
     }
     char digits[4];
