@@ -706,7 +706,17 @@ int32_t udRename(std::string_view name, int32_t type, std::string_view new_name)
                        : udMerge(dir, type, nn, to);
     }
     if (st < 0) return st;
-    if (::rename(src.c_str(), to.str().c_str()) == 0) return 0;
+    // An existing file of the new name is never replaced, as the rename of the C run time
+    // of Windows refuses it too.
+    const std::string target = to.str();
+    int rc = ::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {  // a file system without the flag
+      struct stat s;
+      if (::lstat(target.c_str(), &s) == 0) return -4;
+      rc = ::rename(src.c_str(), target.c_str());
+    }
+    if (rc == 0) return 0;
+    if (errno == EEXIST) return -4;
     int32_t result = udMapErrno(errno);
     if (t == 0 || type == 0) return result;
   }
