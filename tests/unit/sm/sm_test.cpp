@@ -401,6 +401,14 @@ TEST_F(Sm, InertEnquiries) {
   SM_reset_allocator();
   SM_zero_allocators();
   EXPECT_TRUE(g_reports.empty());
+  // Another error routine takes the reports while it is installed.
+  static int32_t other_error = 0;
+  SmErrorRoutine previous = SM_change_error_handler([](int32_t error, const void*, int32_t) { other_error = error; });
+  EXPECT_EQ(previous, record);
+  SM_alloc(-5);
+  EXPECT_EQ(other_error, SM_BAD_SIZE);
+  EXPECT_TRUE(g_reports.empty());
+  SM_change_error_handler(previous);
 }
 
 TEST_F(Sm, IntegrityChecks) {

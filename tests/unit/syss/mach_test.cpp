@@ -235,6 +235,24 @@ TEST_F(MachFixture, WrappersOfTheTranslatedRoutines) {
   EXPECT_EQ(page & (page - 1), 0);
   EXPECT_EQ(MACH_ask_allocation_size() % page, 0);
   EXPECT_EQ(MACH_ask_local_machine(), 15);
+  int64_t total = 0, available = -1;
+  int32_t flag = 7;
+  MACH_ask_swap_details(&total, &available, &flag);
+  EXPECT_GT(MACH_ask_physical_memory(), 0);
+  EXPECT_GE(total, available);
+  EXPECT_GE(available, 0);
+  EXPECT_EQ(flag, 0);
+  // Arrays through the wrappers.
+  MACH_set_conversion(10, 15);
+  uint16_t halves[2] = {0x0100, 0x0200};
+  mach_ftn_convert_shorts(2, halves);
+  EXPECT_EQ(halves[1], 2);
+  unsigned char reals[8] = {0x41, 0x10, 0, 0, 0x41, 0x20, 0, 0};
+  mach_ftn_convert_floats(2, reals);
+  float pair[2];
+  std::memcpy(pair, reals, 8);
+  EXPECT_EQ(pair[0], 1.0f);
+  EXPECT_EQ(pair[1], 2.0f);
 }
 
 TEST_F(MachFixture, EbcdicCharacters) {
