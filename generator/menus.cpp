@@ -67,6 +67,24 @@ void ask_page(int32_t n, int32_t default_item, bool display, int32_t& choice) {
   }
 }
 
+// The four column arrays of esmdc and esmdc1 with their widths.
+struct FourColumns {
+  std::span<const char> c1, c2, c3, c4;
+  int32_t w1, w2, w3, w4;
+};
+
+// A row of the item number, ". ", the item text and the four column texts of item k.
+void four_column_row(const char* format, int32_t k, const std::string& text, const FourColumns& c) {
+  con::write_formatted(format, {k, ". ", text, column(c.c1, k, c.w1), column(c.c2, k, c.w2),
+                                column(c.c3, k, c.w3), column(c.c4, k, c.w4)});
+}
+
+// The item text of a four-column menu: padded to 50 characters for items narrower than 33,
+// else the first 33 (the rest follows as continuation pieces of 33).
+std::string four_column_text(std::string_view item, int32_t w) {
+  return w < 33 ? fit(item, 50) : std::string(item.substr(0, 33));
+}
+
 void title_block(std::span<const char> menu, int32_t clear, int32_t w) {
   esclr(clear);
   const std::string_view title = entry(menu, 0, w);
@@ -147,18 +165,17 @@ void esdi(int32_t n, std::span<const char> menu, std::span<const int32_t> values
 void esmdc(int32_t n, std::span<const char> menu, std::span<const char> c1, std::span<const char> c2,
            std::span<const char> c3, std::span<const char> c4, int32_t mode, int32_t clear,
            int32_t& choice, int32_t w, int32_t w1, int32_t w2, int32_t w3, int32_t w4) {
+  const FourColumns columns{c1, c2, c3, c4, w1, w2, w3, w4};
   title_block(menu, clear, w);
   kit_lines::status_heading();
   con::write_line("");
   for (int32_t k = 1; k <= n; ++k) {
     const std::string_view item = entry(menu, k, w);
-    const std::string text = w < 33 ? fit(item, 50) : std::string(item.substr(0, 33));
+    const std::string text = four_column_text(item, w);
     if (mode == 1 && k == n) {
       con::write_formatted("(1X,I2,A2,A)", {k, ". ", text});
     } else {
-      con::write_formatted("(1X,I2,A2,A,1X,A,1X,A,1X,A,1X,A)",
-                           {k, ". ", text, column(c1, k, w1), column(c2, k, w2), column(c3, k, w3),
-                            column(c4, k, w4)});
+      four_column_row("(1X,I2,A2,A,1X,A,1X,A,1X,A,1X,A)", k, text, columns);
     }
     if (w >= 33) continuation("(5X,A)", item, 33, 33);
   }
@@ -169,12 +186,13 @@ void esmdc(int32_t n, std::span<const char> menu, std::span<const char> c1, std:
 void esmdc1(int32_t n, std::span<const char> menu, std::span<const char> c1, std::span<const char> c2,
             std::span<const char> c3, std::span<const char> c4, int32_t paging, int32_t clear,
             int32_t& choice, int32_t w, int32_t w1, int32_t w2, int32_t w3, int32_t w4) {
+  const FourColumns columns{c1, c2, c3, c4, w1, w2, w3, w4};
   title_block(menu, clear, w);
   con::write_line("");
   int32_t default_item = 0;
   for (int32_t k = 1; k <= n; ++k) {
     const std::string_view item = entry(menu, k, w);
-    const std::string text = w < 33 ? fit(item, 50) : std::string(item.substr(0, 33));
+    const std::string text = four_column_text(item, w);
     if (k == n && paging != 0) {
       con::write_formatted("(1X,I2,A2,A24)", {k, ". ", text});
     } else if (k == n - 1 && paging == 2) {
@@ -186,9 +204,7 @@ void esmdc1(int32_t n, std::span<const char> menu, std::span<const char> c1, std
       con::write_formatted("(1X,I2,A2,A9)", {k, ".>", "NEXT MENU"});
       default_item = k;
     } else {
-      con::write_formatted("(1X,I2,A2,A24,1X,A,1X,A,1X,A,1X,A)",
-                           {k, ". ", text, column(c1, k, w1), column(c2, k, w2), column(c3, k, w3),
-                            column(c4, k, w4)});
+      four_column_row("(1X,I2,A2,A24,1X,A,1X,A,1X,A,1X,A)", k, text, columns);
     }
     if (w >= 33) continuation("(5X,A)", item, 33, 33);
   }

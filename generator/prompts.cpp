@@ -83,6 +83,15 @@ void fixed_text(std::string_view text, std::span<char> field) {
   std::copy(s.begin(), s.end(), field.begin());
 }
 
+// The VALID / NOT VALID menu of ut200 and ut210, titled with the prompt, NOT VALID the
+// default when the item is not valid now; true for VALID (any choice but NOT VALID).
+bool valid_chosen(std::span<const char> prompt, bool not_valid_now) {
+  const std::string menu = text_array(50, {view(prompt), "VALID", "NOT VALID"});
+  int32_t choice = 0;
+  es(2, menu, not_valid_now ? 2 : 1, 0, choice, 50);
+  return choice != 2;
+}
+
 bool code_valid(int32_t k) { return k >= 1 && k <= 600 && I(3473 + k) == 1; }
 
 }  // namespace
@@ -129,24 +138,18 @@ void evidc(std::span<const char> message, std::span<const char> status, int32_t&
 }
 
 void ut200(double& item, std::span<const char> prompt, std::span<const char> status) {
-  const std::string menu = text_array(50, {view(prompt), "VALID", "NOT VALID"});
-  int32_t choice = 0;
-  es(2, menu, item == -1.0 ? 2 : 1, 0, choice, 50);
-  if (choice == 2) {
-    item = -1.0;
-  } else {
+  if (valid_chosen(prompt, item == -1.0)) {
     evrdc(prompt, status, item);
+  } else {
+    item = -1.0;
   }
 }
 
 void ut210(int32_t& item, std::span<const char> prompt, std::span<const char> status) {
-  const std::string menu = text_array(50, {view(prompt), "VALID", "NOT VALID"});
-  int32_t choice = 0;
-  es(2, menu, item == -1 ? 2 : 1, 0, choice, 50);
-  if (choice == 2) {
-    item = -1;
-  } else {
+  if (valid_chosen(prompt, item == -1)) {
     evidc(prompt, status, item);
+  } else {
+    item = -1;
   }
 }
 

@@ -215,48 +215,30 @@ bool run_evdr(const Args& a, bool& answered) {
   return true;
 }
 
-// evrdc MESSAGE STATUS ANSWER
-bool run_evrdc(const Args& a, bool& answered) {
-  double answer = 0;
-  if (a.size() != 3 || !kit::parse_real(a[2], answer)) return false;
+// The prompts and questions that take a message and a status text for a value, as
+// calls of one shape.
+void call_evrdc(std::span<const char> message, std::span<const char> status, double& v) { evrdc(message, status, v); }
+void call_evidc(std::span<const char> message, std::span<const char> status, int32_t& v) { evidc(message, status, v); }
+void call_ut200(std::span<const char> prompt, std::span<const char> status, double& v) { ut200(v, prompt, status); }
+void call_ut210(std::span<const char> prompt, std::span<const char> status, int32_t& v) { ut210(v, prompt, status); }
+
+bool read_value(const std::string& s, double& v) { return kit::parse_real(s, v); }
+bool read_value(const std::string& s, int32_t& v) { return kit::parse_int(s, v); }
+std::string value_text(double v) { return kit::real_text_with_point(v); }
+std::string value_text(int32_t v) { return std::to_string(v); }
+
+constexpr char kAnswer[] = "ANSWER";
+constexpr char kItem[] = "ITEM";
+
+// evrdc, evidc: MESSAGE STATUS ANSWER; ut200, ut210: PROMPT STATUS ITEM. Prints the value
+// after the call.
+template <class T, void (*Kit)(std::span<const char>, std::span<const char>, T&), const char* Label>
+bool run_status_prompt(const Args& a, bool& answered) {
+  T value{};
+  if (a.size() != 3 || !read_value(a[2], value)) return false;
   const std::string message = text(a[0]), status = text(a[1]);
-  evrdc(span_of(message), span_of(status), answer);
-  con::write_line("ANSWER " + kit::real_text_with_point(answer));
-  answered = true;
-  return true;
-}
-
-// evidc MESSAGE STATUS ANSWER
-bool run_evidc(const Args& a, bool& answered) {
-  int answer = 0;
-  if (a.size() != 3 || !kit::parse_int(a[2], answer)) return false;
-  const std::string message = text(a[0]), status = text(a[1]);
-  int32_t out = answer;
-  evidc(span_of(message), span_of(status), out);
-  con::write_line("ANSWER " + std::to_string(out));
-  answered = true;
-  return true;
-}
-
-// ut200 PROMPT STATUS ITEM
-bool run_ut200(const Args& a, bool& answered) {
-  double item = 0;
-  if (a.size() != 3 || !kit::parse_real(a[2], item)) return false;
-  const std::string prompt = text(a[0]), status = text(a[1]);
-  ut200(item, span_of(prompt), span_of(status));
-  con::write_line("ITEM " + kit::real_text_with_point(item));
-  answered = true;
-  return true;
-}
-
-// ut210 PROMPT STATUS ITEM
-bool run_ut210(const Args& a, bool& answered) {
-  int item = 0;
-  if (a.size() != 3 || !kit::parse_int(a[2], item)) return false;
-  const std::string prompt = text(a[0]), status = text(a[1]);
-  int32_t out = item;
-  ut210(out, span_of(prompt), span_of(status));
-  con::write_line("ITEM " + std::to_string(out));
+  Kit(span_of(message), span_of(status), value);
+  con::write_line(std::string(Label) + " " + value_text(value));
   answered = true;
   return true;
 }
@@ -275,10 +257,10 @@ const std::map<std::string, Command>& commands() {
       {"evdcb", {"evdcb MESSAGE CURRENT ANSWER", run_text_prompt<evdcb>}},
       {"evdi", {"evdi MESSAGE CURRENT ANSWER", run_evdi}},
       {"evdr", {"evdr MESSAGE CURRENT DECIMALS ANSWER", run_evdr}},
-      {"evrdc", {"evrdc MESSAGE STATUS ANSWER", run_evrdc}},
-      {"evidc", {"evidc MESSAGE STATUS ANSWER", run_evidc}},
-      {"ut200", {"ut200 PROMPT STATUS ITEM", run_ut200}},
-      {"ut210", {"ut210 PROMPT STATUS ITEM", run_ut210}},
+      {"evrdc", {"evrdc MESSAGE STATUS ANSWER", run_status_prompt<double, call_evrdc, kAnswer>}},
+      {"evidc", {"evidc MESSAGE STATUS ANSWER", run_status_prompt<int32_t, call_evidc, kAnswer>}},
+      {"ut200", {"ut200 PROMPT STATUS ITEM", run_status_prompt<double, call_ut200, kItem>}},
+      {"ut210", {"ut210 PROMPT STATUS ITEM", run_status_prompt<int32_t, call_ut210, kItem>}},
   };
   return m;
 }
