@@ -237,8 +237,6 @@ Answer read_list(int32_t& value) {
   return Answer::Read;
 }
 
-bool at_end_of_input() { return g_reads_at_end > 0; }
-
 void end_run_at_end_of_input() {
   write_line("END OF INPUT: RUN TERMINATED");
   SYS_end_run();

@@ -70,8 +70,6 @@ Answer read_formatted(const char* format, int width, double& value);
 // value are passed over, and a null value ("," or "/") leaves value as it was. A number
 // with decimals is a read error; one beyond 32 bits is out of range.
 Answer read_list(int32_t& value);
-// Whether a read has met the end of standard input.
-bool at_end_of_input();
 // Writes the line "END OF INPUT: RUN TERMINATED" and ends the run in order with status 0
 // (SYS_end_run): for a read that cannot give an accepted answer.
 [[noreturn]] void end_run_at_end_of_input();
