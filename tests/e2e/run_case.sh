@@ -8,8 +8,11 @@
 #   expected.out  standard output, compared byte for byte (when present)
 #   expected.err  standard error, compared byte for byte (when present)
 #   status        expected exit status (default 0)
-#   setup.sh      optional preparation, run in the work directory with bash before the program
-#   check.sh      optional further checks, run in the work directory with bash
+#   setup.sh      optional preparation, run in the work directory before the program
+#   check.sh      optional further checks, run in the work directory after the program
+# setup.sh and check.sh run under bash with errexit and pipefail: the first command that
+# fails (in a pipeline, any part of it) ends the script, says which line it was, and fails
+# the case.
 #   pending       a case that cannot run yet: its text says why; the case is reported skipped
 # In every file the token @WORK@ stands for the work directory and @BIN@ for the programs.
 set -u
@@ -26,8 +29,16 @@ mkdir -p "$work/tmp"
 
 subst() { sed -e "s#@WORK@#$work#g" -e "s#@BIN@#$bin_dir#g" "$1"; }
 
+# run_script NAME: runs the case's script NAME in the work directory, stopping at its first
+# failed command.
+run_script() {
+  (cd "$work" && WORK="$work" BIN="$bin_dir" bash -e -o pipefail -c '
+     trap '\''s=$?; echo "$(basename "$0"), line $LINENO: $BASH_COMMAND (status $s)"'\'' ERR
+     . "$0"' "$case_dir/$1")
+}
+
 if [ -f "$case_dir/setup.sh" ]; then
-  (cd "$work" && WORK="$work" BIN="$bin_dir" bash "$case_dir/setup.sh") || { echo "setup.sh failed"; exit 1; }
+  run_script setup.sh || { echo "setup.sh failed"; exit 1; }
 fi
 
 mapfile -t argv < <(subst "$case_dir/args")
@@ -62,7 +73,7 @@ for s in out err; do
   fi
 done
 if [ -f "$case_dir/check.sh" ]; then
-  (cd "$work" && WORK="$work" BIN="$bin_dir" bash "$case_dir/check.sh") || { echo "check.sh failed"; fail=1; }
+  run_script check.sh || { echo "check.sh failed"; fail=1; }
 fi
 if [ "$fail" != 0 ]; then
   echo "--- stdout"; cat "$work/.out"; echo "--- stderr"; cat "$work/.err"

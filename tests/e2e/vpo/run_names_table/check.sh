@@ -36,5 +36,6 @@ row "-DEFO=job -O=out" "$U" '**USING job.clf **' '**GENERATING out_05MAR.nc**' '
 row "-R=UNBLK -L=TERM" "$U" '**USING part.clf**' '**GENERATING part_05MAR.nc**' '**GENERATING LINEPRINTER.FIL**' -- LINEPRINTER.FIL
 row "-L=LPT" "$U" '**USING part.clf**' '**GENERATING part_05MAR.nc**'
 # The line printer is named by VNRX_PRINTER, which is not set: the listing is turned off.
-run -L=LPT | grep -q '^ UNABLE TO OPEN LINEPRINTER$' || { echo "no line-printer message"; fail=1; }
+run -L=LPT > lpt.out
+grep -q '^ UNABLE TO OPEN LINEPRINTER$' lpt.out || { echo "no line-printer message"; fail=1; }
 exit $fail
