@@ -12,12 +12,14 @@
 #   check.sh      optional further checks, run in the work directory after the program
 # setup.sh and check.sh run under bash with errexit and pipefail: the first command that
 # fails (in a pipeline, any part of it) ends the script, says which line it was, and fails
-# the case.
+# the case. They find the shared checks of checks.sh defined, WORK and BIN set to what
+# @WORK@ and @BIN@ stand for, and CASE naming the case directory.
 #   pending       a case that cannot run yet: its text says why; the case is reported skipped
 # In every file the token @WORK@ stands for the work directory and @BIN@ for the programs.
 set -u
-case_dir=$1
+case_dir=$(cd "$1" && pwd)
 bin_dir=$2
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if [ -f "$case_dir/pending" ]; then
   echo "pending: $(cat "$case_dir/pending")"
   exit 77
@@ -32,7 +34,8 @@ subst() { sed -e "s#@WORK@#$work#g" -e "s#@BIN@#$bin_dir#g" "$1"; }
 # run_script NAME: runs the case's script NAME in the work directory, stopping at its first
 # failed command.
 run_script() {
-  (cd "$work" && WORK="$work" BIN="$bin_dir" bash -e -o pipefail -c '
+  (cd "$work" && WORK="$work" BIN="$bin_dir" CASE="$case_dir" CHECKS="$e2e_dir/checks.sh" bash -e -o pipefail -c '
+     . "$CHECKS"
      trap '\''s=$?; echo "$(basename "$0"), line $LINENO: $BASH_COMMAND (status $s)"'\'' ERR
      . "$0"' "$case_dir/$1")
 }

@@ -21,14 +21,7 @@ tool_check() {
     if ! diff -u "$case_dir/nc.expected" out.nc; then echo "NC output differs"; ok=1; fi
   fi
   if [ -f "$case_dir/listing.lines" ]; then
-    # Each wanted line must come after the one before it.
-    local rest want n
-    rest=$(cat out.lst)
-    while IFS= read -r want; do
-      n=$(printf '%s\n' "$rest" | grep -nFx -m1 -- "$want" | cut -d: -f1)
-      if [ -z "$n" ]; then echo "listing line not found (in order): $want"; ok=1; break; fi
-      rest=$(printf '%s\n' "$rest" | tail -n +"$((n + 1))")
-    done <"$case_dir/listing.lines"
+    lines_in_order "$case_dir/listing.lines" out.lst || ok=1
   fi
   return $ok
 }

@@ -1,4 +1,3 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The help text touches no file: no scratch name is reserved, no output is made.
 left=$(ls -A | grep -v -e '^\.out$' -e '^\.err$' -e '^tmp$' || true)
 [ -z "$left" ] || { echo "files left: $left"; exit 1; }

@@ -1,5 +1,4 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../run_check.inc"
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # pathcvt got exactly two arguments: "-o=" with the scratch CL name (login name, 9_5_7_ for
 # 09:05:07, in VNRX_TMP_DIR) and the source as found; the scratch file is gone after the run.
 u=$(id -un)

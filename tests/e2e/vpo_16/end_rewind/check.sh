@@ -1,1 +1,4 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_vpo16.inc"
+# The NC output whole; the listing lines of listing.lines and the messages of messages.lines,
+# each in order (the two files apart from each other).
+same_text "$CASE/nc.expected" part.ptp
+lines_in_order "$CASE/listing.lines" part.lpt

@@ -1,1 +1,3 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_vpo17.inc"
+# The NC output whole; the lines of listing.lines in the listing, in order.
+same_text "$CASE/nc.expected" part.ptp
+lines_in_order "$CASE/listing.lines" part.lpt

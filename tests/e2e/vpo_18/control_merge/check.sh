@@ -1,5 +1,4 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The NC output whole; the listing has no OP NUMBER lines and no messages.
-nc_same p.ptp nc.expected || exit 1
+same_text nc.expected p.ptp || exit 1
 ! grep -q 'OP NUMBER' p.lpt || { echo "an OP NUMBER line"; exit 1; }
 ! grep -q 'RECORD NUMBER' p.lpt || { echo "a message"; exit 1; }

@@ -1,4 +1,3 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The program of the vpo_merge case in ISO 4343 text (SYNCTR for OP, HEAD/... for
 # SELECT/HEAD,...): the same NC blocks (the tape identifier line of the PARTNO text aside)
 # and the same listing, so the pre-scan and the jumps between the operations work on

@@ -1,6 +1,5 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The NC output whole, and the listing from the first block to the end report without blank
 # lines: the feed-mode code written with the rapids whose G00 is due, and the times.
-nc_same p.ptp nc.expected || exit 1
+same_text nc.expected p.ptp || exit 1
 blocks_to_report p.lpt > lst.got
-listing_equals lst.got || exit 1
+same_text "$CASE/lst.expected" lst.got || exit 1

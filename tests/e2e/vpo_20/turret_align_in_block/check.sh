@@ -1,8 +1,7 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
 # The NC output whole, and the listing's blocks from the column heading to the end of the
 # program: each TURRET block carries the alignment codes, the first motion after it none of
 # them again.
-nc_same p.ptp nc.expected || exit 1
+same_text nc.expected p.ptp || exit 1
 program_blocks p.lpt > lst.got
-listing_equals lst.got || exit 1
+same_text "$CASE/lst.expected" lst.got || exit 1
 no_messages p.lpt
