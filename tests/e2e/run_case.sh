@@ -25,7 +25,9 @@ if [ -f "$case_dir/pending" ]; then
   exit 77
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# E2E_KEEP_WORK=FILE keeps the work directory and writes its name into FILE (for
+# draft_expectations.sh); otherwise it is removed at the end.
+if [ -n "${E2E_KEEP_WORK:-}" ]; then echo "$work" > "$E2E_KEEP_WORK"; else trap 'rm -rf "$work"' EXIT; fi
 mkdir -p "$work/tmp"
 [ -d "$case_dir/files" ] && cp -r "$case_dir/files/." "$work/"
 
