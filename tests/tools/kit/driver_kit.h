@@ -102,6 +102,8 @@ bool output_file_setting(std::string_view s, bool& ok);
 void start_output_files(bool open);
 // Closes the NC output and the listing when open.
 void close_output_files();
+// Forgets the calls of the stand-ins noted so far (they have been echoed as they happened).
+void clear_standin_calls();
 
 // Opens a binary CL file as the run's CL channel at its start; false with the status when it
 // does not open.

@@ -58,6 +58,8 @@ void close_output_files() {
   if (iclrdt.listing_channel >= 0) ppclos(iclrdt.listing_channel);
 }
 
+void clear_standin_calls() { placeholder_clear(); }
+
 bool open_cl(const char* name, int32_t& status) {
   int32_t channel = -1;
   status = 0;
