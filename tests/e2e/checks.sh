@@ -55,3 +55,11 @@ no_messages() {
 scratch_empty() {
   [ -z "$(ls -A tmp)" ] || { echo "$1: $(ls -A tmp)"; return 1; }
 }
+
+# write_cl TEXT CLF (a preparation): the CL text TEXT written as the binary CL file CLF by
+# clwrite, which says nothing when it reads every line.
+write_cl() {
+  local said
+  said=$("$BIN/clwrite" "$1" "$2") || { echo "clwrite $1 failed: $said"; return 1; }
+  [ -z "$said" ] || { echo "clwrite $1: $said"; return 1; }
+}

@@ -1,1 +1,2 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_h15.sh" m.mdfa cl.clf nc=out.nc listing=out.lst step state=table state=time
+# The NC output whole.
+same_text "$CASE/nc.expected" out.nc

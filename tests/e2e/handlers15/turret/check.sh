@@ -1,1 +1,3 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_h15.sh" m.mdfa cl.clf nc=out.nc listing=out.lst
+# The NC output whole; the lines of listing.lines in the listing, in order.
+same_text "$CASE/nc.expected" out.nc
+lines_in_order "$CASE/listing.lines" out.lst

@@ -1,1 +1,1 @@
-"$BIN/clwrite" cl.txt cl.clf >/dev/null
+write_cl cl.txt cl.clf

@@ -8,4 +8,4 @@
   done
   echo "14000 0"
 } >cl.txt
-"$BIN/clwrite" cl.txt cl.clf >/dev/null
+write_cl cl.txt cl.clf

@@ -1,1 +1,1 @@
-"$BIN/clwrite" cl.txt part.clf >/dev/null
+write_cl cl.txt part.clf
