@@ -63,3 +63,22 @@ write_cl() {
   said=$("$BIN/clwrite" "$1" "$2") || { echo "clwrite $1 failed: $said"; return 1; }
   [ -z "$said" ] || { echo "clwrite $1: $said"; return 1; }
 }
+
+# expected FILE: the expectation FILE with the runner's tokens in place: @WORK@ the work
+# directory, @BIN@ the programs' directory, @LOGIN@ the login name.
+expected() {
+  sed -e "s#@WORK@#$WORK#g" -e "s#@BIN@#$BIN#g" -e "s#@LOGIN@#$(id -un)#g" "$1"
+}
+
+# no_reservations: no reservation of a scratch name (a .lck file) is left in tmp.
+no_reservations() {
+  local left
+  left=$(ls tmp | grep '\.lck$' || true)
+  [ -z "$left" ] || { echo "reservation left: $left"; return 1; }
+}
+
+# vpo_run_lines OUT: the lines of vpo's console output OUT that the run writes itself (the
+# "**" lines, the version and the end line), without those of the record loop.
+vpo_run_lines() {
+  grep -E '^ (\*\*[A-Za-z]|POSTPROCESSING |VPO VERSION)' "$1"
+}

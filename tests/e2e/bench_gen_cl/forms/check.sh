@@ -10,7 +10,7 @@
 #  - -P=4 packs the same points four to a motion record;
 #  - the reading program counts every record and the 120 points in each form.
 set -e
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+repo=$(cd "$CASE/../../../.." && pwd)
 export VNRX_APT_VOC=$repo/data/apt.voc
 "$BIN/bench_gen_cl" cls 120 job.cls > /dev/null
 "$BIN/bench_gen_cl" iso 120 job.iso > /dev/null

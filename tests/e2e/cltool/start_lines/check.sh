@@ -1,2 +1,2 @@
 # The NC output whole.
-same_text "$CASE/nc.expected" out.nc
+same_text "$CASE/expected.nc" out.nc

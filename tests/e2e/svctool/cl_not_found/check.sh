@@ -1,1 +1,3 @@
-. "$(dirname "${BASH_SOURCE[0]}")/../cl_check.inc"
+# pathcvt was not started; no reservation of the scratch names is left.
+[ ! -f pathcvt.argv ] || { echo "pathcvt was started"; exit 1; }
+no_reservations

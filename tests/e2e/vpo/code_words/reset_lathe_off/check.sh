@@ -1,3 +1,2 @@
-# The NC output whole; the listing lines of listing.lines and the messages of messages.lines,
-# each in order (the two files apart from each other).
-same_text "$CASE/nc.expected" part.ptp
+# The NC output whole.
+same_text "$CASE/expected.nc" part.ptp

@@ -1,5 +1,5 @@
-# The NC output whole; the listing lines of listing.lines and the messages of messages.lines,
-# each in order (the two files apart from each other).
-same_text "$CASE/nc.expected" part.ptp
-lines_in_order "$CASE/listing.lines" part.lpt
-lines_in_order "$CASE/messages.lines" part.lpt
+# The NC output whole; in the listing the lines of expected.lst.lines and the messages of
+# expected.lst.messages.lines, each in order (the two files apart from each other).
+same_text "$CASE/expected.nc" part.ptp
+lines_in_order "$CASE/expected.lst.lines" part.lpt
+lines_in_order "$CASE/expected.lst.messages.lines" part.lpt

@@ -2,8 +2,8 @@
 # SELECT/HEAD,...): the same NC blocks (the tape identifier line of the PARTNO text aside)
 # and the same listing, so the pre-scan and the jumps between the operations work on
 # positions in the text as on the binary file.
-d="$(dirname "${BASH_SOURCE[0]}")/../vpo_merge"
-diff <(sed 1d "$d/files/nc.expected") <(sed 1d p.ptp) || exit 1
+d="$CASE/../vpo_merge"
+diff <(sed 1d "$d/expected.nc") <(sed 1d p.ptp) || exit 1
 program_blocks p.lpt > lst.got
-diff -u "$d/lst.expected" lst.got || exit 1
+diff -u "$d/expected.lst" lst.got || exit 1
 no_messages p.lpt

@@ -3,4 +3,4 @@
 grep -q 'VPO V13.0   PAGE 1$' part.lst || { grep PAGE part.lst; exit 1; }
 ! grep -q 'PAGE 2' part.lst || exit 1
 ! grep -q 'OUT OF RANGE\|RECORD NUMBER' part.lst || exit 1
-same_after_leader want.nc part.nc || exit 1
+same_after_leader "$CASE/expected.nc" part.nc || exit 1

@@ -1,4 +1,5 @@
-. "$(dirname "${BASH_SOURCE[0]}")/../run_check.inc"
+# The run's own console lines (not those of the record loop).
+vpo_run_lines .out | same_text <(expected "$CASE/expected.out.run") -
 # pathcvt got exactly two arguments: "-o=" with the scratch CL name (login name, 9_5_7_ for
 # 09:05:07, in VNRX_TMP_DIR) and the source as found; the scratch file is gone after the run.
 u=$(id -un)

@@ -1,4 +1,5 @@
-. "$(dirname "${BASH_SOURCE[0]}")/../run_check.inc"
+# The run's own console lines (not those of the record loop).
+vpo_run_lines .out | same_text <(expected "$CASE/expected.out.run") -
 # Output and listing names for a table of switch combinations: each row runs vpo once more
 # (same clean environment as the case) and compares the run's own lines (those that begin
 # "**") with the row's expectation; the named files must exist afterwards and the user's
