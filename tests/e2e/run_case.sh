@@ -5,7 +5,11 @@
 #                    removes KEY); the clean environment names the work directory as
 #                    VNRX_ROOT_DIR
 #   stdin            optional standard input (none: /dev/null)
-#   files/           optional fixture files of the case, copied into the work directory
+#   shared           optional fixture files that several cases use, one a line: a path under
+#                    tests/e2e/fixtures, or @DATA@/NAME for a file the suite ships in data/,
+#                    and, when it differs from the file's own name, the path it takes in the
+#                    work directory; copied there before files/
+#   files/           optional fixture files of the case alone, copied into the work directory
 #   setup.sh         optional preparation, run in the work directory before the program
 #   check.sh         optional further checks, run in the work directory after the program
 #   skip             a case that is not run: its text says why; the case is reported skipped
@@ -37,6 +41,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
 # draft_expectations.sh); otherwise it is removed at the end.
 if [ -n "${E2E_KEEP_WORK:-}" ]; then echo "$work" > "$E2E_KEEP_WORK"; else trap 'rm -rf "$work"' EXIT; fi
 mkdir -p "$work/tmp"
+if [ -f "$case_dir/shared" ]; then
+  while read -r from to; do
+    case $from in
+      @DATA@/*) from=$e2e_dir/../../data/${from#@DATA@/} ;;
+      *) from=$e2e_dir/fixtures/$from ;;
+    esac
+    to=$work/${to:-$(basename "$from")}
+    mkdir -p "$(dirname "$to")"
+    cp "$from" "$to" || { echo "shared fixture missing: $from"; exit 1; }
+  done < "$case_dir/shared"
+fi
 [ -d "$case_dir/files" ] && cp -r "$case_dir/files/." "$work/"
 
 login=$(id -un)
