@@ -10,7 +10,8 @@ lines_in_order() {
     found < wanted && $0 == want[found + 1] { found++ }
     END {
       if (found < wanted) {
-        printf "%s: line %d of %s not found (in order): %s\n", got_file, found + 1, want_file, want[found + 1]
+        printf "%s: line %d of %s not found (in order): %s\n", got_file, found + 1, want_file,
+               want[found + 1]
         exit 1
       }
     }' "$2"

@@ -39,7 +39,11 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
 # E2E_KEEP_WORK=FILE keeps the work directory and writes its name into FILE (for
 # draft_expectations.sh); otherwise it is removed at the end.
-if [ -n "${E2E_KEEP_WORK:-}" ]; then echo "$work" > "$E2E_KEEP_WORK"; else trap 'rm -rf "$work"' EXIT; fi
+if [ -n "${E2E_KEEP_WORK:-}" ]; then
+  echo "$work" > "$E2E_KEEP_WORK"
+else
+  trap 'rm -rf "$work"' EXIT
+fi
 mkdir -p "$work/tmp"
 if [ -f "$case_dir/shared" ]; then
   while read -r from to; do
@@ -60,7 +64,8 @@ subst() { sed -e "s#@WORK@#$work#g" -e "s#@BIN@#$bin_dir#g" -e "s#@LOGIN@#$login
 # run_script NAME: runs the case's script NAME in the work directory, stopping at its first
 # failed command.
 run_script() {
-  (cd "$work" && WORK="$work" BIN="$bin_dir" CASE="$case_dir" CHECKS="$e2e_dir/checks.sh" bash -e -o pipefail -c '
+  (cd "$work" && export WORK="$work" BIN="$bin_dir" CASE="$case_dir" CHECKS="$e2e_dir/checks.sh" &&
+   bash -e -o pipefail -c '
      . "$CHECKS"
      trap '\''s=$?; echo "$(basename "$0"), line $LINENO: $BASH_COMMAND (status $s)"'\'' ERR
      . "$0"' "$case_dir/$1")
