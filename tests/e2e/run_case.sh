@@ -13,6 +13,7 @@
 #   setup.sh         optional preparation, run in the work directory before the program
 #   check.sh         optional further checks, run in the work directory after the program
 #   skip             a case that is not run: its text says why; the case is reported skipped
+#   about            what the case checks and how its expectations were worked out
 # Expectations, each named expected.<what>, all in the case directory:
 #   expected.out     standard output, compared byte for byte (when present)
 #   expected.err     standard error, compared byte for byte (when present)
@@ -32,6 +33,15 @@ set -u
 case_dir=$(cd "$1" && pwd)
 bin_dir=$2
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# A case folder holds only the files named above: any other (a file of an older layout, a
+# misspelt expectation) fails the case rather than going unchecked.
+for f in "$case_dir"/* "$case_dir"/.[!.]*; do
+  [ -e "$f" ] || continue
+  case ${f##*/} in
+    args | env | stdin | files | shared | setup.sh | check.sh | skip | about | expected.*) ;;
+    *) echo "not a file of a case: ${f##*/} (expectations are named expected.<what>)"; exit 1 ;;
+  esac
+done
 if [ -f "$case_dir/skip" ]; then
   echo "skipped: $(cat "$case_dir/skip")"
   exit 77
