@@ -117,9 +117,8 @@ void cnvpt(const double* p, double* q, int32_t& flag) {
   for (int k = 0; k < 3; ++k) t[k] = p[k] + rmtdat.trans[k] - rmtdat.origin[k];
   for (int k = 3; k < 6; ++k) t[k] = p[k];
   invaxs(t, rotation_code(), 1.0);
-  // The polar conversion of a production centre and the multi-axis kinematics come with
-  // the rotary axes; until then every point takes the fixed-rotary conversion: the rotary
-  // axes keep their angles.
+  // Every point takes the fixed-rotary conversion (no polar conversion of a production
+  // centre, no multi-axis kinematics): the rotary axes keep their angles.
   t[3] = rmtdat.machine_point[3];
   t[4] = rmtdat.machine_point[4];
   double v[3];

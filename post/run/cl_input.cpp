@@ -12,7 +12,7 @@
 #include "post/run/cl_channel.h"
 #include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
+#include "post/motion/motion.h"
 #include "post/run/output_iface.h"
 #include "syss/cfix/cfi.h"
 #include "syss/console/console.h"

@@ -5,7 +5,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "post/run/handlers.h"
-#include "post/run/motion_iface.h"
+#include "post/motion/motion.h"
 #include "post/run/output_iface.h"
 
 namespace {

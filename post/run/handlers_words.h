@@ -1,5 +1,5 @@
-// State shared by the machine-state, text, macro and positioning words, and the routines
-// of other modules they call. Plain data: a merging lathe may copy it whole.
+// State shared by the machine-state, text, macro and positioning words. Plain data: a
+// merging lathe may copy it whole.
 #pragma once
 
 #include "post/run/switches.h"
@@ -45,5 +45,3 @@ void hwords_start();
 
 // Loads another machine data file within the run: mode and status as for swread.
 void chgmdf(int32_t mode, int32_t& status);
-// Wire-EDM taper output: kind 3 the slope, 4 the second taper value.
-void edmmsb(int32_t kind, double value);

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 // Token kinds.
@@ -65,20 +64,21 @@ void iso_text_read_line(int32_t channel, char* line, int32_t capacity, int32_t& 
                         int32_t& status);
 void iso_text_close(int32_t& channel, int32_t& status);
 
-// ---- Services of other modules, through stand-ins (iso_placeholders.cpp) ------------
+// ---- Services of other modules (iso_links.cpp) ------------------------------------------
 // Numbered message n about the current CL record (field 0: the record as a whole).
 void iso_pp_error(int32_t n, int32_t field);
 // Machine X, Y and Z of a CL point taken with the current tool axis.
 void iso_cnvxyz(const double* point, double* machine);
 
-// The messages the stand-in has recorded, for tests.
+// A test can watch the numbered messages of the reader: an installed hook receives each one
+// as it is given, before it goes to pp_error. No program installs one.
 struct IsoMessage {
   int32_t number;
   int32_t field;
   int32_t record_number;
 };
-std::span<const IsoMessage> iso_recorded_messages();
-void iso_clear_recorded_messages();
+using IsoMessageHook = void (*)(const IsoMessage& message);
+void iso_set_message_hook(IsoMessageHook hook);  // nullptr (the start value): none
 
 // The look-ahead of the run: iso_note_statement notes the statement in progress with the
 // text position noted, and iso_restore_statement puts back the newest state noted with that

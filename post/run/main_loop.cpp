@@ -9,8 +9,9 @@
 #include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
 #include "post/run/dispatch.h"
+#include "post/run/handlers.h"
 #include "post/run/iso_reader.h"
-#include "post/run/motion_iface.h"
+#include "post/motion/motion.h"
 #include "post/run/output_iface.h"
 #include "post/run/run_sink.h"
 #include "syss/shar/text_helpers.h"
@@ -22,6 +23,7 @@ constexpr int kListingColumns = 132;
 
 void contrl(int32_t& status) {
   status = 0;
+  connect_post_words();
   cl_look_ahead_connect();
   run_sink_connect();
   while (contrl_record(status) && status == 0) {
@@ -105,6 +107,8 @@ ClFileLookAhead cl_file_look_ahead;
 }  // namespace
 
 void cl_look_ahead_connect() { set_cl_look_ahead(&cl_file_look_ahead); }
+
+void connect_post_words() { set_from_preset(reset); }
 
 void fini() {
   if (I(8008) == 0) return;

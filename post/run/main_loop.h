@@ -31,6 +31,10 @@ void rdahed(int32_t* record, double* values, int32_t* words, int32_t* counts, in
 inline void rdahed(ClAheadRecord& a) {
   rdahed(a.record, a.values, a.words, a.counts, a.minor_word_count, a.item_count);
 }
+// Connects the layers below the run to what they call back above them: the RESET post word
+// as the preset block of a FROM in the motion processor. vpo does it before its initial
+// FROM; the record loops do it again, so that a driver of the loop needs nothing more.
+void connect_post_words();
 // Connects the look-ahead of the start-of-program lines (post/output) to the CL file of
 // the run: getpos, setpos and rdahed on the CL channel of the current CL record area.
 void cl_look_ahead_connect();

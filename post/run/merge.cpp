@@ -20,7 +20,7 @@
 #include "post/run/handlers.h"
 #include "post/run/handlers_words.h"
 #include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
+#include "post/motion/motion.h"
 #include "post/run/output_iface.h"
 #include "post/run/run_sink.h"
 #include "syss/vn02/number_fields.h"
@@ -584,6 +584,7 @@ void op() {
 
 void mrgcnt(int32_t& status) {
   status = 0;
+  connect_post_words();
   cl_look_ahead_connect();
   run_sink_connect();
   int32_t reader = 0;

@@ -15,7 +15,7 @@
 #include "post/run/dispatch.h"
 #include "post/run/handlers.h"
 #include "post/run/handlers_tools.h"
-#include "post/run/motion_iface.h"
+#include "post/motion/motion.h"
 #include "post/run/output_iface.h"
 
 

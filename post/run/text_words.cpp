@@ -22,7 +22,7 @@
 #include "post/run/handlers_words.h"
 #include "post/run/handlers_tools.h"
 #include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
+#include "post/motion/motion.h"
 #include "post/run/output_iface.h"
 #include "syss/shar/text_helpers.h"
 #include "syss/vn02/number_fields.h"

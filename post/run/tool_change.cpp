@@ -17,9 +17,9 @@
 #include "post/run/handlers.h"
 #include "post/run/handlers_tools.h"
 #include "post/run/merge.h"
-#include "post/run/motion_iface.h"
+#include "post/motion/motion.h"
 #include "post/run/output_iface.h"
-#include "post/run/pending_iface.h"
+#include "post/run/merge.h"
 
 void toolrun_start() {
   toolrun = toolrun_area{};

@@ -27,7 +27,6 @@
 #include "post/run/cl_input.h"
 #include "post/run/dispatch.h"
 #include "post/run/main_loop.h"
-#include "post/run/placeholder_log.h"
 #include "post/output/block_sink.h"
 #include "syss/console/console.h"
 #include "tests/tools/kit/driver_kit.h"
@@ -44,9 +43,6 @@ bool apply_setting(std::string_view s) {
   if (s.rfind("factor=", 0) == 0) return parse_real(s.substr(7), rclrdt.length_factor);
   return kit::apply_item_setting(s, kit::kExactItems);
 }
-
-// The calls of the stand-ins are shown as they happen, in order with the messages.
-void print_calls() { placeholder_clear(); }
 
 bool is_text_command(int32_t code) {
   return code == 1044 || code == 1045 || code == 1046 || code == 1015;
@@ -127,7 +123,6 @@ void read_one() {
   clread();
   print_state_changes();
   print_current();
-  print_calls();
 }
 
 bool open_cl(const char* name) {
@@ -165,7 +160,6 @@ void mode_ahead(int n) {
   const bool same = std::memcmp(&icopy, &iclrdt, sizeof icopy) == 0 && std::memcmp(&rcopy, &rclrdt, sizeof rcopy) == 0;
   con::write_line(std::string("back at ") + std::to_string(position) + ", current record " +
                   (same ? "unchanged" : "CHANGED"));
-  print_calls();
   mode_read();
 }
 
@@ -185,7 +179,6 @@ void mode_dispatch(const std::vector<int>& codes) {
     int32_t status = 0;
     ppcom(status);
     con::write_line("   major word " + std::to_string(iclrdt.major_word));
-    placeholder_clear();
   }
 }
 

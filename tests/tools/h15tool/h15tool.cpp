@@ -29,7 +29,6 @@
 #include "post/run/dispatch.h"
 #include "post/run/handlers_tools.h"
 #include "post/run/main_loop.h"
-#include "post/run/placeholder_log.h"
 #include "syss/console/console.h"
 #include "tests/tools/kit/driver_kit.h"
 
@@ -157,7 +156,6 @@ extern "C" int MAIN__() {
     } else {
       contrl(loop_status);
     }
-    placeholder_clear();
     print_state();
     kit::close_cl();
   }

@@ -24,7 +24,6 @@
 #include "post/run/dispatch.h"
 #include "post/run/handlers_words.h"
 #include "post/run/main_loop.h"
-#include "post/run/placeholder_log.h"
 #include "post/output/block_sink.h"
 #include "syss/console/console.h"
 #include "tests/tools/kit/driver_kit.h"

@@ -108,8 +108,7 @@ void close_output_files();
 bool open_cl(const char* name, int32_t& status);
 // Closes the run's CL channel when open.
 void close_cl();
-// The record loop (contrl) over the open CL file, then what the stand-ins were asked last and
-// "contrl status S major word W".
+// The record loop (contrl) over the open CL file, then "contrl status S major word W".
 void record_loop();
 
 // ---- Machine data

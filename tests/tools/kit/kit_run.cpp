@@ -15,7 +15,7 @@
 #include "post/output/output.h"
 #include "post/run/cl_channel.h"
 #include "post/run/main_loop.h"
-#include "post/run/placeholder_log.h"
+#include "post/motion/standin_hook.h"
 #include "syss/console/console.h"
 
 namespace kit {
@@ -23,7 +23,7 @@ namespace kit {
 namespace {
 std::string nc_name, listing_name;
 
-void echo_call(const std::string& text) { con::write_line("   -> " + text); }
+void echo_call(std::string_view text) { con::write_line("   -> " + std::string(text)); }
 }  // namespace
 
 bool output_file_setting(std::string_view s, bool& ok) {
@@ -49,7 +49,7 @@ void start_output_files(bool open) {
   if (open && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, status, 0);
   if (open && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, status, 0);
   set_block_sink(&file_block_sink());
-  placeholder_echo(echo_call);
+  set_standin_hook(echo_call);
 }
 
 void close_output_files() {
@@ -75,7 +75,6 @@ void close_cl() {
 void record_loop() {
   int32_t status = 0;
   contrl(status);
-  placeholder_clear();
   con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
 }
 
