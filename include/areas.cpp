@@ -4,6 +4,7 @@
 #include "include/merge_areas.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "include/post_words.h"
 #include "include/run_state.h"
 
 icomon_area icomon;
@@ -54,6 +55,8 @@ tur2_area tur2;
 filenm_area filenm;
 file2_area file2;
 file3_area file3;
+toolrun_area toolrun = toolrun_start_values();
+hwords_area hwords;
 
 xcomon_area xcomon;
 headr1_area headr1;

@@ -44,7 +44,7 @@ bool lead_out_holds_back() {
     cl.rdahed(r);
     const int32_t kind = r.record_class();
     if (kind == 5 || kind == 14) break;
-    if (kind == 2 && r.major_word() == 1007 && r.minor_word_count >= 1 && r.words[1] == 72) {
+    if (kind == 2 && r.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       imtdat.cutcom_off_position = position;
       break;

@@ -12,6 +12,7 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/commands/handlers_words.h"
 #include "post/run/locator.h"
 #include "post/mdata/mdata.h"
 #include "post/output/listing_pages.h"
@@ -609,18 +610,6 @@ std::string cl_naming_name(std::string_view name, size_t start) {
 }
 
 }  // namespace swread_detail
-
-void convrt() {
-  const bool in_mm = L(415) != 0;
-  const bool out_mm = L(416) != 0;
-  constexpr double kInch = 25.4;
-  rclrdt.length_factor = in_mm == out_mm ? 1.0 : (out_mm ? kInch : 1.0 / kInch);
-  rclrdt.inch_factor = out_mm ? kInch : 1.0;
-  rclrdt.mm_factor = out_mm ? 1.0 : 1.0 / kInch;
-  rclrdt.surface_factor_1 = out_mm ? 0.30480370641307 : 1.0;
-  rclrdt.surface_factor_2 = out_mm ? 1.0 : 3.2808;
-  isorel.chord_tolerance = out_mm ? 0.0127 : 0.0005;
-}
 
 bool swread_is_own_scratch_cl(std::string_view name) {
   return !files.own_scratch_cl.empty() && name == files.own_scratch_cl;

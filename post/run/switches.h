@@ -15,8 +15,6 @@ void swread(int32_t mode, int32_t& status);
 // Opens the CL file: mode 0 for reading, 1 for replacing; type 96 text, 21 binary. The
 // channel or the negative status goes into both channel and status.
 void opnclf(int32_t mode, const cmsg& name, int32_t& channel, int32_t& status, int32_t type);
-// The unit factors of the run from L(415) and L(416).
-void convrt();
 
 // True when name is the scratch CL or ISO file that this run had pathcvt make.
 bool swread_is_own_scratch_cl(std::string_view name);

@@ -25,6 +25,7 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/run/cl_input.h"
+#include "post/commands/words.h"
 #include "post/run/dispatch.h"
 #include "post/run/main_loop.h"
 #include "post/output/block_sink.h"

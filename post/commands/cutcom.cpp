@@ -17,9 +17,8 @@
 #include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/main_loop.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
 #include "post/motion/motion.h"
 #include "post/output/output_run.h"
 
@@ -35,30 +34,28 @@ void placement_on() { I(2145) = (I(958) == 1 && (I(990) == 1 || I(990) > 3)) ? 1
 
 // The record positions of up to three moves ahead, until FINI or a CUTCOM/OFF.
 void look_ahead_kind4() {
-  int32_t here = 0;
-  getpos(iclrdt.cl_channel, here);
-  int32_t record[kClRecordWords], words[kClSlots], counts[kClSlots], minors = 0, items = 0;
-  static double values[kClValues];
+  ClLookAhead& cl = cl_look_ahead();
+  const int32_t here = cl.getpos();
+  ClAheadRecord ahead;
   int32_t moves = 0;
   lmtdat.cutcom_off_ahead = 0;
   while (moves < 3) {
-    int32_t position = 0;
-    getpos(iclrdt.cl_channel, position);
-    record[2] = 14000;
-    rdahed(record, values, words, counts, minors, items);
-    const int32_t cls = record[2];
+    const int32_t position = cl.getpos();
+    ahead.record[2] = 14000;
+    cl.rdahed(ahead);
+    const int32_t cls = ahead.record[2];
     if (cls == 14000 || cls <= 0) break;
-    if (cls == 2000 && record[3] == 1007 && minors >= 1 && words[1] == 72) {
+    if (cls == 2000 && ahead.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       break;
     }
-    if ((cls == 5000 && record[3] != 6) || cls == 3000) {
+    if ((cls == 5000 && ahead.record[3] != 6) || cls == 3000) {
       ++moves;
       imtdat.cutcom_off_position = position;
     }
   }
   flag(runflag::kCutcomShortPath) = moves < 3 ? 1 : 0;
-  setpos(iclrdt.cl_channel, here);
+  cl.setpos(here);
 }
 
 void offset_register_to_29() {

@@ -20,8 +20,8 @@
 #include "post/motion/motion.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
 
 namespace {
 enum RotateWord { kAxis4 = 1, kAxis5, kTable, kAtangl, kIncr, kClw, kCclw, kAbsol, kCombin, kRotref };

@@ -12,11 +12,15 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_tools.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_tools.h"
 #include "post/motion/motion.h"
-#include "post/run/output_iface.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 
 namespace {
