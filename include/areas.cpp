@@ -42,6 +42,7 @@ rppmsc_area rppmsc;
 ppmsc2_area ppmsc2;
 isoint_area isoint;
 isorel_area isorel;
+isostm_area isostm;
 imrgdt_area imrgdt;
 tmrgdt_area tmrgdt;
 rmrgdt_area rmrgdt;

@@ -47,6 +47,7 @@ struct toolrun_area {
   int32_t radius_given;         // RADIUS given in this record
   int32_t range_given;          // a range was given in this record
   int32_t sync_value;           // synchronisation value of the spindle blocks
+  int32_t surface_in_metres;    // the surface speed shows SMM (the last SFM or SMM given)
 };
 static_assert(std::is_trivially_copyable_v<toolrun_area>);
 

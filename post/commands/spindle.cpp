@@ -62,9 +62,6 @@ void surface_format(int32_t r, bool metres) {
 }
 void set_name(int32_t r, int32_t item) { C_set(8 + r, std::string(C_view(item))); }
 
-// Which surface speed the register shows (SFM or SMM).
-bool surface_in_metres = false;
-
 // A stop block (code 125) while the speed is shown as 0, the speed kept.
 void stop_block() {
   const double kept = rspndt.word_value;
@@ -201,14 +198,14 @@ void spindl() {
         return;
       case 10: case 13:  // SFM, SMM
         if (!one_value) { pp_error(10, k); return; }
-        surface_in_metres = opt == 13;
+        toolrun.surface_in_metres = opt == 13 ? 1 : 0;
         rspndt.surface_speed = value * (opt == 10 ? rclrdt.surface_factor_1 : rclrdt.surface_factor_2);
         rspndt.css_radius = surface_radius();
         speed = surface_rpm(rspndt.surface_speed, rspndt.css_radius);
         lspndt.css = 1;
         toolrun.table_speed = rspndt.surface_speed;
         set_name(reg, 109);
-        surface_format(reg, surface_in_metres);
+        surface_format(reg, toolrun.surface_in_metres != 0);
         break;
       case 11: {  // RANGE
         const int32_t count = value_count_at(k);
@@ -364,7 +361,7 @@ void spindl() {
       spnsyn(toolrun.sync_value);
       code_block(37, 37, 408);
       set_name(reg, 109);
-      surface_format(reg, surface_in_metres);
+      surface_format(reg, toolrun.surface_in_metres != 0);
     }
   }
   // 11. Look-ahead for the speed of the next cut.
@@ -391,7 +388,7 @@ void spindl() {
       if (c == 2) code_block(122, 0, 31, 31, 408);
       lspndt.on = 1;
       set_name(reg, 109);
-      surface_format(reg, surface_in_metres);
+      surface_format(reg, toolrun.surface_in_metres != 0);
     }
   }
   // 12. Surface-speed mode codes.

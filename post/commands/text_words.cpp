@@ -390,7 +390,7 @@ void endsb(int32_t kind, int32_t& status) {
     xcomon.cur(r) = xcomon.out(r);
     L(892 + r) = 0;
   }
-  static int32_t saved_codes[600];
+  int32_t saved_codes[600];
   for (int n = 1; n <= 600; ++n) {
     saved_codes[n - 1] = I(5273 + n);
     I(5273 + n) = 0;

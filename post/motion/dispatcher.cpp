@@ -70,15 +70,12 @@ void start_travel_statistics() {
   }
 }
 
-// The code in force of the functional group of function code n (a dummy when it has none).
-int32_t& group_current_code(int32_t n) {
-  static int32_t none = 0;
+// The item of the code in force of the functional group of function code n; nullptr when
+// the code has no group.
+int32_t* group_current_code(int32_t n) {
   const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
-  if (g < 1 || g > 100) {
-    none = 0;
-    return none;
-  }
-  return I(7904 + g);
+  if (g < 1 || g > 100) return nullptr;
+  return &I(7904 + g);
 }
 
 }  // namespace
@@ -120,7 +117,7 @@ void pp_motion() {
     const bool from = iclrdt.record[3] == 3;
     if (!from) {
       if (lmtdat.restate_motion_code) {
-        group_current_code(2) = 0;
+        if (int32_t* in_force = group_current_code(2)) *in_force = 0;
         lmtdat.restate_motion_code = 0;
       }
       if (lpp(runflag::kTravelStartPending)) start_travel_statistics();

@@ -15,6 +15,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
 #include "post/motion/standin_hook.h"
 #include "post/output/block_sink.h"
@@ -34,6 +35,8 @@ void note(std::string_view name, int32_t value) {
 }  // namespace
 
 void set_standin_hook(StandinHook hook) { standin_hook = hook; }
+
+gecutr_area gecutr;
 
 // ---- Linear and rapid moves ------------------------------------------------------------
 
@@ -97,7 +100,7 @@ void nrbmot(int32_t&) { note("nrbmot"); }
 void gecut() {
   ClLookAhead& cl = cl_look_ahead();
   const int32_t here = cl.getpos();
-  static ClAheadRecord ahead;
+  ClAheadRecord& ahead = gecutr.ahead;
   double direction[3] = {0.0, 0.0, 0.0};
   bool found = false;
   for (;;) {

@@ -43,3 +43,7 @@ void clread();
 // Processing state of IGNORE/RESTOR (on at the start of the process).
 bool cl_processing_on();
 void cl_set_processing(bool on);
+struct clproc_area {
+  bool processing = true;  // IGNORE turns it off, RESTOR on again
+};
+extern clproc_area clproc;

@@ -34,6 +34,8 @@
 #include "post/run/run_sink.h"
 #include "syss/vn02/number_fields.h"
 
+mrgscn_area mrgscn;
+
 namespace {
 
 constexpr int32_t kCodeOp = 1077;
@@ -78,7 +80,7 @@ void too_many_operations(int32_t record_number) {
 // Collects the operations of the CL file from the noted position on: entry 1 the stretch
 // before the first OP record, then one entry for each OP record with one number.
 void collect_operations(int32_t start) {
-  static ClAheadRecord a;
+  ClAheadRecord& a = mrgscn.record;
   int32_t n = 1;
   int32_t head = 1;
   int32_t record_number = iclrdt.record_number;

@@ -6,6 +6,15 @@
 
 #include <cstdint>
 
+#include "post/output/output_run.h"
+
+// The record the pre-scan reads ahead into; it keeps what the last record read left beyond
+// the items of the next one.
+struct mrgscn_area {
+  ClAheadRecord record;
+};
+extern mrgscn_area mrgscn;
+
 // Pre-scan and set-up, before the record loop of modes 1 to 3.
 void intmrg();
 // The record loop of modes 2 and 3: status 0 after FINI, else what a handler left.
