@@ -9,7 +9,8 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
-#include "post/run/handlers_tools.h"
+#include "post/commands/handlers_tools.h"
+#include "post/motion/run_flags.h"
 #include "syss/console/console.h"
 #include "tests/tools/cltool/cltool.h"
 
@@ -55,7 +56,7 @@ void print_state() {
   state_line("  time " + real_text(rmtdat.machining_time) + " selected R(855) " + real_text(R(855)) +
                   " offsets " + real_text(rmtdat.tool_offset[0]) + " " + real_text(rmtdat.tool_offset[1]) + " " +
                   real_text(rmtdat.tool_offset[2]));
-  state_line("  feed M(1) " + real_text(M(1)) + " per rev " + std::to_string(lppmsc.at(kLppmscFeedPerRevolution)) +
+  state_line("  feed M(1) " + real_text(M(1)) + " per rev " + std::to_string(lppmsc.at(runflag::kFeedPerRevolution)) +
                   " coolant " + std::to_string(toolrun.coolant_on) + " deferred " +
                   std::to_string(toolrun.coolant_deferred));
   state_line("  thread " + std::to_string(lmtdat.thread) + " lead " + real_text(toolrun.lead) + " defined " +

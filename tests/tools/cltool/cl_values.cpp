@@ -6,7 +6,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/run_state.h"
-#include "post/run/handlers_words.h"
+#include "post/commands/handlers_words.h"
 #include "syss/console/console.h"
 #include "tests/tools/cltool/cltool.h"
 #include "tests/tools/kit/driver_kit.h"

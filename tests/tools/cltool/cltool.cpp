@@ -38,6 +38,7 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/run/cl_input.h"
+#include "post/commands/words.h"
 #include "post/run/dispatch.h"
 #include "post/run/main_loop.h"
 #include "post/output/block_sink.h"
@@ -70,9 +71,6 @@ bool apply_setting(std::string_view s, bool state) {
   if (s.rfind("mm=", 0) == 0) return parse_real(s.substr(3), rclrdt.mm_factor);
   return kit::apply_item_setting(s, kit::kExactItems);
 }
-
-// The calls of the stand-ins are shown as they happen, in order with the messages.
-void print_calls() { kit::clear_standin_calls(); }
 
 bool is_text_command(int32_t code) {
   return code == 1044 || code == 1045 || code == 1046 || code == 1015;
@@ -153,7 +151,6 @@ void read_one() {
   clread();
   print_state_changes();
   print_current();
-  print_calls();
 }
 
 bool open_cl(const char* name) {
@@ -191,7 +188,6 @@ void mode_ahead(int n) {
   const bool same = std::memcmp(&icopy, &iclrdt, sizeof icopy) == 0 && std::memcmp(&rcopy, &rclrdt, sizeof rcopy) == 0;
   con::write_line(std::string("back at ") + std::to_string(position) + ", current record " +
                   (same ? "unchanged" : "CHANGED"));
-  print_calls();
   mode_read();
 }
 
@@ -211,7 +207,6 @@ void mode_dispatch(const std::vector<int>& codes) {
     int32_t status = 0;
     ppcom(status);
     con::write_line("   major word " + std::to_string(iclrdt.major_word));
-    print_calls();
   }
 }
 
@@ -231,7 +226,6 @@ void mode_state() {
   } else {
     contrl(loop_status);
   }
-  print_calls();
   print_state();
 }
 

@@ -102,16 +102,13 @@ bool output_file_setting(std::string_view s, bool& ok);
 void start_output_files(bool open);
 // Closes the NC output and the listing when open.
 void close_output_files();
-// Forgets the calls of the stand-ins noted so far (they have been echoed as they happened).
-void clear_standin_calls();
 
 // Opens a binary CL file as the run's CL channel at its start; false with the status when it
 // does not open.
 bool open_cl(const char* name, int32_t& status);
 // Closes the run's CL channel when open.
 void close_cl();
-// The record loop (contrl) over the open CL file, then what the stand-ins were asked last and
-// "contrl status S major word W".
+// The record loop (contrl) over the open CL file, then "contrl status S major word W".
 void record_loop();
 
 // ---- Machine data

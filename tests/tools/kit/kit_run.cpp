@@ -15,7 +15,7 @@
 #include "post/output/output.h"
 #include "post/run/cl_channel.h"
 #include "post/run/main_loop.h"
-#include "post/run/placeholder_log.h"
+#include "post/motion/standin_hook.h"
 #include "syss/console/console.h"
 
 namespace kit {
@@ -24,7 +24,7 @@ namespace {
 std::string nc_name, listing_name;
 bool machine_data_loaded = false;  // load_mdfa has loaded a file
 
-void echo_call(const std::string& text) { con::write_line("   -> " + text); }
+void echo_call(std::string_view text) { con::write_line("   -> " + std::string(text)); }
 }  // namespace
 
 bool output_file_setting(std::string_view s, bool& ok) {
@@ -50,15 +50,13 @@ void start_output_files(bool open) {
   if (open && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, status, 0);
   if (open && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, status, 0);
   set_block_sink(&file_block_sink());
-  placeholder_echo(echo_call);
+  set_standin_hook(echo_call);
 }
 
 void close_output_files() {
   if (iclrdt.nc_channel >= 0) ppclos(iclrdt.nc_channel);
   if (iclrdt.listing_channel >= 0) ppclos(iclrdt.listing_channel);
 }
-
-void clear_standin_calls() { placeholder_clear(); }
 
 bool open_cl(const char* name, int32_t& status) {
   int32_t channel = -1;
@@ -78,7 +76,6 @@ void close_cl() {
 void record_loop() {
   int32_t status = 0;
   contrl(status);
-  placeholder_clear();
   con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
 }
 

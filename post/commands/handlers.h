@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "post/run/arctl.h"  // TOL: arc tolerance
 
 void endsb(int32_t kind, int32_t& status);  // END (kind 1), REWIND (kind 2)
 void stop();
@@ -52,7 +51,6 @@ void safety();
 void clamp();
 void load();
 void stan();
-void op();
 void set(int32_t& status);
 void timesb();
 void tstock();

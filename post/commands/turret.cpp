@@ -13,15 +13,18 @@
 #include "post/mdata/mdata.h"
 #include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_tools.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_tools.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 namespace {
 
-constexpr int kLppmscSecondHead = 144;  // the second head of a merging lathe is active
 
 double value_at(int32_t v) { return v >= 1 && v <= kClValues ? rclrdt.values[v - 1] : 0.0; }
 void name_event(int32_t e) {
@@ -179,7 +182,7 @@ void turret(int32_t& status) {
     // output coordinates, which take the new machine position first.
     rmtdat.output_point[0] = rmtdat.machine_point[0];
     rmtdat.output_point[1] = rmtdat.machine_point[1];
-    const bool second = lppmsc.at(kLppmscSecondHead) != 0;
+    const bool second = lppmsc.at(runflag::kSecondHead) != 0;
     const int k1 = second ? 4 : 1, k2 = second ? 5 : 2;
     M(26 + 2 * k1) += dx + ar;
     M(27 + 2 * k1) += dx + br;

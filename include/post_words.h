@@ -1,18 +1,12 @@
-// Run state of the tool-change, turret, spindle and machine-state post words (LOAD, SELECT,
-// TURRET, SPINDL, COOLNT, FEDRAT, DELAY, THREAD, CYCLE, CLAMP), and the helpers they share.
-// Plain data, so that a merging lathe can copy it whole with the other run areas.
+// Run state of the post words that lies beside the shared areas: the tool-change, turret,
+// spindle and machine-state words (toolrun) and the machine-state, text, macro and
+// positioning words (hwords). Plain data, so that a merging lathe can copy it whole with the
+// other run areas. The motion processor reads the head in use (toolrun.first_head) for its
+// alignment block.
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
-
-#include "include/run_state.h"
-
-// The programmed feed is per revolution (lppmsc element; the motion processor reads it).
-constexpr int kLppmscFeedPerRevolution = 134;
-// The tool of the tool list that the machining time is added to (ippmsc element; the
-// motion processor's timadd reads it).
-constexpr int kIppmscCurrentTool = 68;
 
 struct toolrun_area {
   // LOAD and SELECT.
@@ -53,32 +47,50 @@ struct toolrun_area {
   int32_t radius_given;         // RADIUS given in this record
   int32_t range_given;          // a range was given in this record
   int32_t sync_value;           // synchronisation value of the spindle blocks
+  int32_t surface_in_metres;    // the surface speed shows SMM (the last SFM or SMM given)
 };
 static_assert(std::is_trivially_copyable_v<toolrun_area>);
 
+
+// The start values of the run: the first head selected, the lead words to be restated.
+constexpr toolrun_area toolrun_start_values() {
+  toolrun_area t{};
+  t.first_head = 1;
+  t.restate_lead = 1;
+  return t;
+}
+
 extern toolrun_area toolrun;
 
-// Sets the run state to its start values (first head selected, lead words to be restated).
-void toolrun_start();
+struct hwords_area {
+  int32_t slowdown_by_code;   // SLOWDN/ON with I(1403) = 2
+  int32_t loop_level;          // STLOOP/NDLOOP nesting, 0..10
+  int32_t rapid_next;          // RAPID: the next motion is a rapid move
+  int32_t rapid_event;         // RAPID with L(687): the rapid event
+  int32_t high_speed_on;       // the last NURBS block left the high-speed mode on
+  int32_t new_section;         // END/REWIND noted a new program section
+  int32_t restart_point;       // TMARK noted a restart point
+  int32_t pending_taper;       // STAN/NEXT without L(828)
+  int32_t wire_loaded;         // wire EDM
+  int32_t wire_threaded;
+  // GOHOME: the CL home point, the machine home coordinates of the six home words (three
+  // axes, the fourth and fifth angle, C) with a given-flag each, and whether the home point
+  // is defined.
+  double home_cl_point[6];
+  double home_machine[6];
+  int32_t home_given[6];
+  int32_t home_defined;
+  int32_t home_mode_change;   // GOHOME switched a production centre to turning
+  // RETRCT: the kind of the last retract (0 none, 1 plane, 2 Z value, 3 FULL or QUILL),
+  // the retract plane (unit normal and distance), the Z of RETRCT/ZAXIS, the in-progress
+  // flag and the length of the last Z move.
+  int32_t retract_kind;
+  double retract_normal[3] = {0.0, 0.0, 1.0};
+  double retract_distance;
+  double retract_z;
+  int32_t retract_in_progress;
+  double retract_move_length;
+};
+static_assert(std::is_trivially_copyable_v<hwords_area>);
 
-// The tool word composed with the adjust value a (L(466) set: t x 10^I(165) + a; clear:
-// a x 10^(I(164) - I(165)) + t) and its tool part.
-double compose_tool_word(double t, double a);
-double tool_part(double t);
-
-// Adds a tool or face to the run's tool list: the count rises; up to 200 entries the number
-// is stored and becomes the tool that the machining time goes to; the 201st and later give
-// message 84 (field 0) and are not listed.
-void tool_list_add(double number);
-
-// ADJUST,OFF is in force: the flag that the adjust parser adjcd sets and clears (a run flag
-// of the motion processor, shared with SET/ADJUST and the tool-length adjust).
-bool adjust_off_in_force();
-
-// The whole part of a double within 32 bits (values beyond the range are clamped).
-int32_t whole_part(double v);
-
-// The production-centre switches of MODE (milling and turning); TURRET calls them when a
-// mode change is pending.
-void stmill(int32_t& status);
-void stturn(int32_t& status);
+extern hwords_area hwords;

@@ -5,7 +5,7 @@
 // Run state: lppmsc compensation on / start pending (the record loop's elements), the
 // user-text flags of events 7 and 8 (their phase 2 waits for the end of the next motion);
 // lppmsc 150 offset register pending, 151 a wire-EDM lead-out is due, 152 the short-path
-// flag (fewer than three moves before the OFF); imtdat.cutcom_off_position the record
+// flag (fewer than three moves before the OFF; post/motion/run_flags.h names them); imtdat.cutcom_off_position the record
 // position of the last move counted ahead; lmtdat.cutcom_off_ahead the OFF-ahead flag.
 #include <string>
 
@@ -17,103 +17,14 @@
 #include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
 #include "post/motion/motion.h"
 #include "post/output/output_run.h"
-
-namespace cutflag {
-constexpr int kRegisterPending = 150;
-constexpr int kLeadOutDue = 151;
-constexpr int kShortPath = 152;
-}  // namespace cutflag
 
 namespace {
 int32_t& flag(int k) { return lppmsc.at(k); }
 }  // namespace
-
-// STAND-IN for the I, J start-up of compensation kind 2 (the compensation-vector work of
-// the motion processor replaces it with the full rules). It does what CUTCOM relies on:
-// the start direction is taken from the first motion or circle record ahead (the CL
-// position is restored); in absolute mode the start-up is written incrementally (code 117
-// before, 116 after); the start block carries the unit direction in registers 21 and 22
-// with the feed code, and a code block of register 36 the ON code with the pending offset
-// register. FINI or a post command that ends the cutting (END, STOP, OPSTOP, RAPID, RETRCT,
-// GOHOME) before any motion gives message 90 and writes nothing.
-__attribute__((weak)) void gecut() {
-  int32_t here = 0;
-  getpos(iclrdt.cl_channel, here);
-  static ClAheadRecord ahead;
-  double direction[3] = {0.0, 0.0, 0.0};
-  bool found = false;
-  for (;;) {
-    ahead.record[2] = 14000;
-    rdahed(ahead);
-    const int32_t cls = ahead.record[2];
-    if (cls == 14000 || cls <= 0) break;
-    if (cls == 2000) {
-      const int32_t major = ahead.record[3];
-      if (major == 1 || major == 2 || major == 3 || major == 5 || major == 7 || major == 17) break;
-      continue;
-    }
-    const double f = rclrdt.length_factor;
-    if (cls == 3000 && ahead.record[3] == 2) {
-      // The tangent at the start of the circle: (start - centre) x axis.
-      double centre[6] = {ahead.values[5] * f, ahead.values[6] * f, ahead.values[7] * f,
-                          rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
-      double machine[5];
-      convpt(centre, machine);
-      const double r[3] = {rmtdat.output_point[0] - machine[0], rmtdat.output_point[1] - machine[1],
-                           rmtdat.output_point[2] - machine[2]};
-      const double* axis = &ahead.values[8];
-      direction[0] = r[1] * axis[2] - r[2] * axis[1];
-      direction[1] = r[2] * axis[0] - r[0] * axis[2];
-      found = true;
-      break;
-    }
-    if (cls == 5000 && ahead.item_count >= 5) {
-      double point[6] = {ahead.values[2] * f, ahead.values[3] * f, ahead.values[4] * f,
-                         rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
-      double machine[5];
-      convpt(point, machine);
-      direction[0] = machine[0] - rmtdat.machine_point[0];
-      direction[1] = machine[1] - rmtdat.machine_point[1];
-      found = true;
-      break;
-    }
-  }
-  setpos(iclrdt.cl_channel, here);
-  if (!found) {
-    pp_error(90, 0);
-    return;
-  }
-  double unit[2] = {0.0, 0.0};
-  int32_t ok = 0;
-  untv2(direction, ok, unit);
-  const bool absolute = L(438) == 0;
-  if (absolute) {
-    flgset(117, 1);
-    setup(38, 38, 1);
-  }
-  xcomon.cur(21) = unit[0];
-  xcomon.cur(22) = unit[1];
-  L(892 + 21) = L(892 + 22) = 1;
-  flgset(2, 1);
-  setup(21, 22, 1);
-  if (flag(cutflag::kRegisterPending)) {
-    xcomon.cur(29) = R(56);
-    L(892 + 29) = 1;
-    flag(cutflag::kRegisterPending) = 0;
-  }
-  flgset(107, 1);
-  setup(36, 36, 1);
-  if (absolute) {
-    flgset(116, 1);
-    setup(38, 38, 1);
-  }
-}
 
 namespace {
 constexpr int32_t kWords[10] = {71, 72, 8, 24, 33, 41, 37, 76, 205, 23};
@@ -123,43 +34,41 @@ void placement_on() { I(2145) = (I(958) == 1 && (I(990) == 1 || I(990) > 3)) ? 1
 
 // The record positions of up to three moves ahead, until FINI or a CUTCOM/OFF.
 void look_ahead_kind4() {
-  int32_t here = 0;
-  getpos(iclrdt.cl_channel, here);
-  int32_t record[kClRecordWords], words[kClSlots], counts[kClSlots], minors = 0, items = 0;
-  static double values[kClValues];
+  ClLookAhead& cl = cl_look_ahead();
+  const int32_t here = cl.getpos();
+  ClAheadRecord ahead;
   int32_t moves = 0;
   lmtdat.cutcom_off_ahead = 0;
   while (moves < 3) {
-    int32_t position = 0;
-    getpos(iclrdt.cl_channel, position);
-    record[2] = 14000;
-    rdahed(record, values, words, counts, minors, items);
-    const int32_t cls = record[2];
+    const int32_t position = cl.getpos();
+    ahead.record[2] = 14000;
+    cl.rdahed(ahead);
+    const int32_t cls = ahead.record[2];
     if (cls == 14000 || cls <= 0) break;
-    if (cls == 2000 && record[3] == 1007 && minors >= 1 && words[1] == 72) {
+    if (cls == 2000 && ahead.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       break;
     }
-    if ((cls == 5000 && record[3] != 6) || cls == 3000) {
+    if ((cls == 5000 && ahead.record[3] != 6) || cls == 3000) {
       ++moves;
       imtdat.cutcom_off_position = position;
     }
   }
-  flag(cutflag::kShortPath) = moves < 3 ? 1 : 0;
-  setpos(iclrdt.cl_channel, here);
+  flag(runflag::kCutcomShortPath) = moves < 3 ? 1 : 0;
+  cl.setpos(here);
 }
 
 void offset_register_to_29() {
-  if (!flag(cutflag::kRegisterPending)) return;
+  if (!flag(runflag::kCutcomRegisterPending)) return;
   xcomon.cur(29) = R(56);
   L(892 + 29) = 1;
-  flag(cutflag::kRegisterPending) = 0;
+  flag(runflag::kCutcomRegisterPending) = 0;
 }
 }  // namespace
 
 void cutcom() {
   // 1.
-  flag(cutflag::kShortPath) = 0;
+  flag(runflag::kCutcomShortPath) = 0;
   int32_t position = 0, w = 0;
   // 2. The first word.
   find(kWords, 4, 2, w, position);
@@ -177,7 +86,7 @@ void cutcom() {
     case kOff:
       I(2145) = (I(958) == 1 && (I(991) == 1 || I(991) > 3)) ? 2 : 0;
       if (I(958) == 4) {
-        if (was_on) flag(cutflag::kLeadOutDue) = 1;
+        if (was_on) flag(runflag::kCutcomLeadOutDue) = 1;
       } else {
         flgset(108, 0);
       }
@@ -202,7 +111,7 @@ void cutcom() {
 
   // 4. The offset register.
   if (value_count_at(2) > 0) {
-    flag(cutflag::kRegisterPending) = 1;
+    flag(runflag::kCutcomRegisterPending) = 1;
     R(56) = rclrdt.values[position - 1];
     if (R(56) > R(50)) { pp_error(5, 2); R(56) = R(50); }
     else if (R(56) < R(51)) { pp_error(4, 2); R(56) = R(51); }
@@ -258,10 +167,10 @@ void cutcom() {
   // 8. Compensation off.
   udtout(8, 0);
   udtout(8, 1);
-  const bool lead_out = I(958) == 4 && flag(cutflag::kLeadOutDue) != 0;
+  const bool lead_out = I(958) == 4 && flag(runflag::kCutcomLeadOutDue) != 0;
   if (lead_out) {
     agicut(2);
-    flag(cutflag::kLeadOutDue) = 0;
+    flag(runflag::kCutcomLeadOutDue) = 0;
   }
   if (I(958) == 5) {
     xcomon.cur(21) = 40.0;

@@ -12,11 +12,15 @@
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "syss/vn02/number_fields.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_words.h"
-#include "post/run/mode_words.h"
-#include "post/run/output_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_words.h"
+#include "post/commands/mode_words.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 namespace {
 

@@ -12,11 +12,15 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_tools.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_tools.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 
 namespace {
@@ -57,9 +61,6 @@ void surface_format(int32_t r, bool metres) {
   else set_format(r, I(700), I(704), L(405), I(685));
 }
 void set_name(int32_t r, int32_t item) { C_set(8 + r, std::string(C_view(item))); }
-
-// Which surface speed the register shows (SFM or SMM).
-bool surface_in_metres = false;
 
 // A stop block (code 125) while the speed is shown as 0, the speed kept.
 void stop_block() {
@@ -197,14 +198,14 @@ void spindl() {
         return;
       case 10: case 13:  // SFM, SMM
         if (!one_value) { pp_error(10, k); return; }
-        surface_in_metres = opt == 13;
+        toolrun.surface_in_metres = opt == 13 ? 1 : 0;
         rspndt.surface_speed = value * (opt == 10 ? rclrdt.surface_factor_1 : rclrdt.surface_factor_2);
         rspndt.css_radius = surface_radius();
         speed = surface_rpm(rspndt.surface_speed, rspndt.css_radius);
         lspndt.css = 1;
         toolrun.table_speed = rspndt.surface_speed;
         set_name(reg, 109);
-        surface_format(reg, surface_in_metres);
+        surface_format(reg, toolrun.surface_in_metres != 0);
         break;
       case 11: {  // RANGE
         const int32_t count = value_count_at(k);
@@ -360,7 +361,7 @@ void spindl() {
       spnsyn(toolrun.sync_value);
       code_block(37, 37, 408);
       set_name(reg, 109);
-      surface_format(reg, surface_in_metres);
+      surface_format(reg, toolrun.surface_in_metres != 0);
     }
   }
   // 11. Look-ahead for the speed of the next cut.
@@ -387,7 +388,7 @@ void spindl() {
       if (c == 2) code_block(122, 0, 31, 31, 408);
       lspndt.on = 1;
       set_name(reg, 109);
-      surface_format(reg, surface_in_metres);
+      surface_format(reg, toolrun.surface_in_metres != 0);
     }
   }
   // 12. Surface-speed mode codes.

@@ -11,15 +11,29 @@
 #include "include/run_state.h"
 #include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_words.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
-
-hwords_area hwords;
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_words.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 void hwords_start() { hwords = hwords_area{}; }
+
+void convrt() {
+  const bool in_mm = L(415) != 0;
+  const bool out_mm = L(416) != 0;
+  constexpr double kInch = 25.4;
+  rclrdt.length_factor = in_mm == out_mm ? 1.0 : (out_mm ? kInch : 1.0 / kInch);
+  rclrdt.inch_factor = out_mm ? kInch : 1.0;
+  rclrdt.mm_factor = out_mm ? 1.0 : 1.0 / kInch;
+  rclrdt.surface_factor_1 = out_mm ? 0.30480370641307 : 1.0;
+  rclrdt.surface_factor_2 = out_mm ? 1.0 : 3.2808;
+  isorel.chord_tolerance = out_mm ? 0.0127 : 0.0005;
+}
 
 namespace {
 

@@ -16,14 +16,16 @@
 #include "include/run_state.h"
 #include "post/output/output.h"
 #include "post/output/output_run.h"
-#include "post/run/cl_input.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_words.h"
-#include "post/run/handlers_tools.h"
-#include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_words.h"
+#include "post/commands/mode_words.h"
+#include "post/commands/handlers_tools.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
 #include "syss/shar/text_helpers.h"
 #include "syss/vn02/number_fields.h"
 
@@ -369,15 +371,16 @@ void endsb(int32_t kind, int32_t& status) {
   // What follows in the CL file (past source references); without a CL file open nothing
   // follows, as at its end.
   const int32_t channel = iclrdt.cl_channel;
+  ClLookAhead& cl = cl_look_ahead();
   int32_t position = 0;
   ClAheadRecord next;
   next.record[2] = kClassFini * 1000;
   next.record[3] = 0;
   if (channel >= 0) {
-    getpos(channel, position);
-    do rdahed(next); while (next.record_class() == kClassSource);
+    position = cl.getpos();
+    do cl.rdahed(next); while (next.record_class() == kClassSource);
   }
-  const auto back = [&]() { if (channel >= 0) setpos(channel, position); };
+  const auto back = [&]() { if (channel >= 0) cl.setpos(position); };
   const bool next_fini = next.record_class() == kClassFini;
   const bool next_partno = next.record_class() == kClassPost && next.major_word() == 1045;
   const bool next_end = next.record_class() == kClassPost && next.major_word() == 1;
@@ -387,7 +390,7 @@ void endsb(int32_t kind, int32_t& status) {
     xcomon.cur(r) = xcomon.out(r);
     L(892 + r) = 0;
   }
-  static int32_t saved_codes[600];
+  int32_t saved_codes[600];
   for (int n = 1; n <= 600; ++n) {
     saved_codes[n - 1] = I(5273 + n);
     I(5273 + n) = 0;

@@ -18,12 +18,10 @@
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
 #include "post/output/output.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/locator.h"
-#include "post/run/mode_words.h"
-#include "post/run/run_services.h"
-#include "post/run/switches.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/mode_words.h"
+#include "post/commands/run_links.h"
 #include "syss/console/console.h"
 #include "syss/shar/cmsg.h"
 #include "syss/shar/text_helpers.h"
@@ -144,7 +142,7 @@ void pp_mach(int32_t& status) {
   for (const char* ext : kExtensions) {
     cmsg in, out;
     cmsg_ftn_convert_char_to_cmsg(name + ext, 132, in);
-    pp02(in, out, status);
+    runlnk.pp02(in, out, status);
     if (status >= 0) {
       set_file2(name + ext);
       status = 0;
@@ -161,9 +159,9 @@ void pp_mach(int32_t& status) {
   const Kept kept = save_for_mach();
   const RunFigures figures = save_figures();
   const UnitFactors units = save_units();
-  sysset();
+  runlnk.sysset();
   intdat(1);
-  swread(1, status);
+  runlnk.swread(1, status);
   // The load converts the new file's lengths (the M items) to the output units it names;
   // the run keeps its own output units, so a file of the other units is converted again.
   const bool loaded_metric = L(416) != 0;
@@ -196,9 +194,9 @@ void chgmdf(int32_t mode, int32_t& status) {
     saved.machining_time = rmtdat.machining_time;
     saved.printer = I(751);
   }
-  sysset();
+  runlnk.sysset();
   intdat(mode);
-  swread(mode, status);
+  runlnk.swread(mode, status);
   if (keep) {
     rppmsc.at(kRppmscMessageCount) = saved.messages;
     rppmsc.at(kRppmscTapeLength) = saved.tape;

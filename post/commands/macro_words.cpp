@@ -5,11 +5,15 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "post/output/output_run.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_tools.h"
-#include "post/run/handlers_words.h"
-#include "post/run/output_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_tools.h"
+#include "post/commands/handlers_words.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 namespace {
 

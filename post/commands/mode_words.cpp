@@ -16,9 +16,9 @@
 #include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/mode_words.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/mode_words.h"
 
 namespace {
 int32_t first_value(int32_t k) {

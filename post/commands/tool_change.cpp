@@ -13,18 +13,19 @@
 #include "post/mdata/mdata.h"
 #include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_tools.h"
-#include "post/run/merge.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
-#include "post/run/pending_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_tools.h"
+#include "post/commands/head_state.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 void toolrun_start() {
-  toolrun = toolrun_area{};
-  toolrun.first_head = 1;
-  toolrun.restate_lead = 1;
+  toolrun = toolrun_start_values();
 }
 
 bool adjust_off_in_force() { return lppmsc.at(runflag::kAdjustOff) != 0; }
@@ -46,7 +47,7 @@ void tool_list_add(double number) {
   int32_t& count = ippmsc.at(kIppmscToolCount);
   ++count;
   // The time of the change and of the cuts goes to this entry (none past the 200th).
-  ippmsc.at(kIppmscCurrentTool) = count;
+  ippmsc.at(runflag::kToolNumber) = count;
   if (count > kToolListSize) {
     pp_error(84, 0);
     return;

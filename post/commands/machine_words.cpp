@@ -11,11 +11,15 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/motion/run_flags.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_tools.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_tools.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 namespace {
 
@@ -119,15 +123,15 @@ void fedrat() {
   if (total_values() == 0) { pp_error(3, 1); return; }  // no feed value at all
   if (I(1709) != 0) {
     M(1) = rclrdt.values[0];
-    lppmsc.at(kLppmscFeedPerRevolution) = 0;
+    lppmsc.at(runflag::kFeedPerRevolution) = 0;
     return;
   }
   double factor = 0.0;
   switch (word_at(2)) {
-    case 73: lppmsc.at(kLppmscFeedPerRevolution) = 0; factor = rclrdt.inch_factor; break;  // IPM
-    case 74: lppmsc.at(kLppmscFeedPerRevolution) = 1; factor = rclrdt.inch_factor; break;  // IPR
-    case 315: lppmsc.at(kLppmscFeedPerRevolution) = 0; factor = rclrdt.mm_factor; break;   // MMPM
-    case 316: lppmsc.at(kLppmscFeedPerRevolution) = 1; factor = rclrdt.mm_factor; break;   // MMPR
+    case 73: lppmsc.at(runflag::kFeedPerRevolution) = 0; factor = rclrdt.inch_factor; break;  // IPM
+    case 74: lppmsc.at(runflag::kFeedPerRevolution) = 1; factor = rclrdt.inch_factor; break;  // IPR
+    case 315: lppmsc.at(runflag::kFeedPerRevolution) = 0; factor = rclrdt.mm_factor; break;   // MMPM
+    case 316: lppmsc.at(runflag::kFeedPerRevolution) = 1; factor = rclrdt.mm_factor; break;   // MMPR
     default:
       if (value_count_at(1) == 0) { pp_error(3, 1); return; }
       factor = L(415) != 0 ? rclrdt.mm_factor : rclrdt.inch_factor;  // the mode stays

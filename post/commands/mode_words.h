@@ -19,4 +19,3 @@ void stindx(int32_t k);
 // Loads another machine data file within the run: mode 1 the file named in file2, 2 the
 // file of the -MDF switch again, 3 as 1 without keeping the run's counters.
 void chgmdf(int32_t mode, int32_t& status);
-void sysset();

@@ -20,99 +20,8 @@
 #include "post/motion/motion.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-
-// STAND-INS for the rotary services of the motion processor (the rotary-axes work replaces
-// them with the full rules: renumbering by 360, folding, the index characters). They do the
-// least the callers rely on: a travel check against the limits, the cut at the limit, and
-// the blocks of the index tables.
-__attribute__((weak)) void limchk(int32_t a, int32_t& beyond) {
-  const double angle = rmtdat.machine_point[2 + a];
-  beyond = angle > R(7 + 2 * a) || angle < R(8 + 2 * a) ? 1 : 0;
-}
-
-// The machine point becomes the point of the move from the previous machine point to the
-// target R(1241..1245) where axis a meets the limit it runs into.
-__attribute__((weak)) void limpos(int32_t a) {
-  const double from = rmtdat.prev_machine_point[2 + a], to = R(1243 + a);
-  const double limit = to > from ? R(7 + 2 * a) : R(8 + 2 * a);
-  double f = to != from ? (limit - from) / (to - from) : 1.0;
-  f = f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
-  for (int i = 0; i < 5; ++i) {
-    const double p = rmtdat.prev_machine_point[i];
-    rmtdat.machine_point[i] = p + f * (R(1241 + i) - p);
-  }
-  rmtdat.machine_point[2 + a] = limit;
-}
-
-namespace {
-double angle360(double a) {
-  double r = std::fmod(a, 360.0);
-  return r < 0.0 ? r + 360.0 : r;
-}
-// The number of table stops I(984), kept within the items that hold their angles and codes.
-int32_t stops() { return std::clamp(I(984), 0, 100); }
-// The table stop (1..I(984)) of an angle: the first stop at or above it, else the last.
-int32_t stop_of(double angle) {
-  const int32_t n = stops();
-  for (int32_t k = 1; k <= n; ++k)
-    if (R(859 + k) >= angle360(angle) - 1e-9) return k;
-  return n;
-}
-void index_block(int32_t first, int32_t event) {
-  if (L(687) != 0) stevnt(8, 0, C_view(event));
-  setup(first, 75, 1);
-}
-}  // namespace
-
-// Steps the index table of the fourth axis from its stop to the stop of the target: one
-// block of code 259 a stop (I(983) = 3), one block of the axis word a stop with the angle of
-// the stop reached (5), or one block with the M code I(1712 + i) of the target stop i (6).
-__attribute__((weak)) void rotsel() {
-  if (stops() < 1) return;
-  const int32_t i = stop_of(rmtdat.rotate_angle[0]);
-  const int32_t j = stop_of(xcomon.out(17));
-  xcomon.cur(17) = R(859 + i);
-  if (I(983) == 6) {
-    if (i == j) return;
-    xcomon.cur(31) = I(1712 + i);
-    L(892 + 31) = 1;
-    index_block(31, 411);
-    xcomon.out(17) = xcomon.cur(17);
-    return;
-  }
-  int32_t steps = i - j;
-  if (steps < 0) steps += stops();
-  for (int32_t s = 1; s <= steps; ++s) {
-    if (I(983) == 3) {
-      flgset(259, 1);
-      index_block(31, 411);
-    } else {
-      xcomon.cur(17) = R(859 + (j - 1 + s) % stops() + 1);  // the stop reached
-      L(892 + 17) = 1;
-      index_block(17, 411);
-    }
-  }
-  xcomon.cur(17) = R(859 + i);
-  xcomon.out(17) = xcomon.cur(17);
-}
-
-// Three-digit index table: the whole degrees of the target as three blocks of word 31, the
-// hundreds, tens and units digit each added to the clockwise base I(1704) (the
-// counter-clockwise base I(1705) for a negative angle), with code 18.
-__attribute__((weak)) void hypdex() {
-  const double angle = rmtdat.rotate_angle[0];
-  const int32_t base = angle < 0.0 ? I(1705) : I(1704);
-  const int32_t n = static_cast<int32_t>(std::min(std::fabs(angle), 999.0));
-  const int32_t digits[3] = {n / 100, (n / 10) % 10, n % 10};
-  flgset(18, 1);
-  for (int32_t d : digits) {
-    xcomon.cur(31) = base + d;
-    L(892 + 31) = 1;
-    index_block(31, 408);
-  }
-}
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
 
 namespace {
 enum RotateWord { kAxis4 = 1, kAxis5, kTable, kAtangl, kIncr, kClw, kCclw, kAbsol, kCombin, kRotref };
@@ -123,8 +32,8 @@ int32_t lookup(int32_t k, int32_t& position) {
   return option;
 }
 
-// The rotary word of axis b takes its machine angle and is due in the next block (the
-// motion processor's rotary-word preparation refines the angle once it is built).
+// The rotary word of axis b takes its machine angle as it stands and is due in the next
+// block.
 void rotary_word(int32_t b) {
   xcomon.cur(16 + b) = rmtdat.machine_point[2 + b];
   L(892 + 16 + b) = 1;
@@ -210,8 +119,8 @@ void rotate() {
   if (I(2159) == 1) L(892 + 17) = 1;
   if (I(2160) == 1) L(892 + 18) = 1;
 
-  // 6. Output by the kind of table. The rotary word takes the target angle here; the
-  // motion processor's rotary-word preparation (rotset) refines it once it is built.
+  // 6. Output by the kind of table. The rotary word of a positioning table takes the target
+  // angle as it stands (rotset prepares nothing more in this build).
   switch (I(983)) {
     case 1:
       if (L(687) != 0) stevnt(8, 0, C_view(411));

@@ -21,9 +21,9 @@
 #include "post/motion/run_flags.h"
 #include "post/output/messages.h"
 #include "post/output/output.h"
-#include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_tools.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/handlers_tools.h"
 
 namespace setflag {
 // ADJUST,OFF is the motion processor's own flag.
