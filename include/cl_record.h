@@ -5,6 +5,15 @@
 #include <cstdint>
 #include <type_traits>
 
+// Record classes: word 3 of a CL record is the class times 1000.
+constexpr int32_t kClassSource = 1;
+constexpr int32_t kClassPost = 2;
+constexpr int32_t kClassCircle = 3;
+constexpr int32_t kClassMotion = 5;
+constexpr int32_t kClassToolShape = 6;
+constexpr int32_t kClassMultiAxis = 9;
+constexpr int32_t kClassFini = 14;
+
 constexpr int kClRecordWords = 256;
 constexpr int kClSlots = 64;
 constexpr int kClValues = 64;

@@ -20,6 +20,9 @@ namespace {
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
+// The RESET post word, connected by the run (set_from_preset).
+void (*from_preset)() = nullptr;
+
 // Number of reals after the two header items of the current record.
 int32_t record_reals() {
   const int32_t n = iclrdt.item_count - 2;
@@ -41,7 +44,7 @@ bool lead_out_holds_back() {
     cl.rdahed(r);
     const int32_t kind = r.record_class();
     if (kind == 5 || kind == 14) break;
-    if (kind == 2 && r.major_word() == 1007 && r.minor_word_count >= 1 && r.words[1] == 72) {
+    if (kind == 2 && r.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       imtdat.cutcom_off_position = position;
       break;
@@ -67,15 +70,12 @@ void start_travel_statistics() {
   }
 }
 
-// The code in force of the functional group of function code n (a dummy when it has none).
-int32_t& group_current_code(int32_t n) {
-  static int32_t none = 0;
+// The item of the code in force of the functional group of function code n; nullptr when
+// the code has no group.
+int32_t* group_current_code(int32_t n) {
   const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
-  if (g < 1 || g > 100) {
-    none = 0;
-    return none;
-  }
-  return I(7904 + g);
+  if (g < 1 || g > 100) return nullptr;
+  return &I(7904 + g);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void pp_motion() {
   // 3. Rapid substitution; threads are never rapid.
   if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
-  // 4. Lathe thread check (built with the threading): the points are not skipped here.
+  // 4. The lathe thread check is not made: no point of a thread is skipped.
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   const int32_t reals = record_reals();
   // 5. The first point of the record.
@@ -117,7 +117,7 @@ void pp_motion() {
     const bool from = iclrdt.record[3] == 3;
     if (!from) {
       if (lmtdat.restate_motion_code) {
-        group_current_code(2) = 0;
+        if (int32_t* in_force = group_current_code(2)) *in_force = 0;
         lmtdat.restate_motion_code = 0;
       }
       if (lpp(runflag::kTravelStartPending)) start_travel_statistics();
@@ -139,7 +139,7 @@ void pp_motion() {
       fromv();
       if (L(838) && I(766) == 1) {
         iclrdt.value_counts[0] = 0;
-        reset();
+        if (from_preset != nullptr) from_preset();
       }
       I(880) = saved_880;
       return;
@@ -149,12 +149,12 @@ void pp_motion() {
       udtout(3, 0);
       udtout(3, 1);
     }
-    // 7. The rotary travel checks and solution changes come with the rotary axes; without
-    // them a point is never split.
+    // 7. No rotary travel check or change of rotary solution is made: a point is never
+    // split.
     L(821) = 0;
-    // 8. The output kind. The kinds of the later parts of the motion processor (punch
-    // press, four-axis wire EDM, circles, canned cycles, multi-axis linearisation, lathe
-    // threads) are written as the straight moves a machine without them gets.
+    // 8. The output kind: a rapid or a linear move. Punch-press, four-axis wire-EDM,
+    // circular, canned-cycle, multi-axis and lathe-thread motion are written as the straight
+    // moves a machine without them gets.
     if (lmtdat.rapid) {
       rapmot();
     } else {
@@ -232,4 +232,4 @@ void udtaft() {
   }
 }
 
-__attribute__((weak)) void reset() {}
+void set_from_preset(void (*preset)()) { from_preset = preset; }

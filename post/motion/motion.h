@@ -84,17 +84,33 @@ void adjsub(int32_t x, int32_t y, int32_t t);
 // The last pre-selected T word written with motion (-1 before the first).
 double& adjust_last_selection();
 
-// Routines of later parts of the motion processor that the core calls; until they are
-// built they take the plain path described in post/motion/later_parts.cpp.
-void ccmchk(int32_t x, int32_t y, int32_t t);
-void cyonsb();
-void rotset(int32_t s);
-void aclamp(int32_t kind);
-void slomot();
-void despan(int32_t x, int32_t y, int32_t t);
-void cytime(double& t);
-void sfmtim(double& t);
-void puntim(double& t);
+// Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
+// without the feature, or the simplest output the post words rely on.
+void ccmchk(int32_t x, int32_t y, int32_t t);  // compensation codes waiting for a move
+void cyonsb();                                 // canned cycle off before a rapid
+void rotset(int32_t s);                        // rotary word of axis s
+void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
+void slomot();                                 // corner slowdown code
+void despan(int32_t x, int32_t y, int32_t t);  // deceleration span of a block
+void cytime(double& t);                        // time of a canned-cycle block
+void sfmtim(double& t);                        // time of a block under constant surface speed
+void puntim(double& t);                        // time of a punch-press block
+void cyparm();                                 // cycle parameters after the type word of CYCLE
+void cdrill();                                 // drilling, boring and tapping cycles
+void cybore();
+void cyctap();
+void punset(int32_t mode);                     // nibbling of a punch press (mode 2 off)
+void agicut(int32_t mode);                     // wire-EDM compensation: 1 lead-in, 2 lead-out
+void edmmsb(int32_t kind, double value);       // wire-EDM taper: kind 3 the slope, 4 the second value
+void nrbmot(int32_t& status);                  // the NURBS words; may set the dispatcher's status
+void gecut();                                  // I, J start-up of compensation kind 2
+// Rotary axis a (1 the fourth, 2 the fifth): beyond 1 when its machine angle lies outside
+// the travel limits; limpos puts the machine point where the move to the target
+// R(1241..1245) meets the limit.
+void limchk(int32_t a, int32_t& beyond);
+void limpos(int32_t a);
+void rotsel();                                 // index table stepped to the target stop
+void hypdex();                                 // three-digit index table
 
 // Beside the output registers: the per-minute feed of the block being built (used for
 // the machining time) and the spindle speed in force in rpm (per-revolution feeds,
@@ -103,6 +119,7 @@ void puntim(double& t);
 double& time_feed();
 double& spindle_speed();
 
-// The RESET post command: with L(838) a FROM is followed by a preset block. The run
-// library defines it; a weak stand-in that writes nothing is used while it does not.
-void reset();
+// The preset block of a FROM record (L(838) with I(766) = 1) is the RESET post word's work,
+// which lies above the motion processor: the run connects it before the first record
+// (connect_post_words). While none is connected a FROM writes no preset block.
+void set_from_preset(void (*preset)());

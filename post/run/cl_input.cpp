@@ -12,17 +12,21 @@
 #include "post/run/cl_channel.h"
 #include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 #include "syss/cfix/cfi.h"
 #include "syss/console/console.h"
 #include "syss/shar/text_helpers.h"
 
+clproc_area clproc;
+
 namespace {
 
 constexpr int32_t kIsoClFileType = 96;
-
-bool processing = true;  // IGNORE turns it off, RESTOR on again
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
@@ -77,8 +81,8 @@ void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
 
 }  // namespace
 
-bool cl_processing_on() { return processing; }
-void cl_set_processing(bool on) { processing = on; }
+bool cl_processing_on() { return clproc.processing; }
+void cl_set_processing(bool on) { clproc.processing = on; }
 
 void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   if (isoint.cl_file_type == kIsoClFileType) {
@@ -140,9 +144,9 @@ void clread() {
     const int32_t subtype = record[3];
     iclrdt.record_class = cls;
     if (cls == kClassFini) return;  // ends the run even inside an ignored stretch
-    if (cls == kClassPost && subtype == kCodeRestor) { processing = true; continue; }
-    if (cls == kClassPost && subtype == kCodeIgnore) { processing = false; continue; }
-    if (!processing) continue;
+    if (cls == kClassPost && subtype == kCodeRestor) { clproc.processing = true; continue; }
+    if (cls == kClassPost && subtype == kCodeIgnore) { clproc.processing = false; continue; }
+    if (!clproc.processing) continue;
 
     switch (cls) {
       case kClassSource:

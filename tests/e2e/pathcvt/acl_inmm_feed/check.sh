@@ -3,4 +3,4 @@
 # lower case), without its leading and trailing blanks; the CYCLE's feed mode is MMPM as
 # written; TPI,4 becomes LEAD,0.25 whatever the feed flag; FINI is appended.
 set -e
-diff -u "$(dirname "${BASH_SOURCE[0]}")/lines.expected" part.acl
+diff -u "$CASE/expected.acl" part.acl

@@ -16,4 +16,4 @@
 #  - the CIRCLE and its GOTO are one ARC line: centre, axis turned, end point;
 #  - no FINI in the source: FINI is appended.
 set -e
-diff -u "$(dirname "${BASH_SOURCE[0]}")/lines.expected" part.acl
+diff -u "$CASE/expected.acl" part.acl

@@ -5,4 +5,4 @@
 # becomes CYCLE/DEEP,2,INCR,0.5,MMPR,0.1, the retract 0.1 from the cycle before and the
 # clearance .1 at its end (DEEP 153, INCR 66); every number times 10000.
 set -e
-od -An -tx1 -v -w4 part.bcl | tr -d ' ' | diff -u <(tr ' ' '\n' < "$(dirname "${BASH_SOURCE[0]}")/words.expected") -
+od -An -tx1 -v -w4 part.bcl | tr -d ' ' | diff -u <(tr ' ' '\n' < "$CASE/expected.bcl") -

@@ -17,4 +17,4 @@
 #    axis turned (0,0,-2^30), end point (0,-100000,0); the GOTO is not written on its own.
 #  - HEADER: its text words only, no major word. FINI ends the file: nothing appended.
 set -e
-od -An -tx1 -v -w4 part.bcl | tr -d ' ' | diff -u <(tr ' ' '\n' < "$(dirname "${BASH_SOURCE[0]}")/words.expected") -
+od -An -tx1 -v -w4 part.bcl | tr -d ' ' | diff -u <(tr ' ' '\n' < "$CASE/expected.bcl") -

@@ -1,3 +1,2 @@
-# The shipped bcl.voc and, for this case, codes of the words it does not hold.
-source "$(dirname "${BASH_SOURCE[0]}")/../copy_data.sh" bcl.voc
+# The shipped bcl.voc (shared) and, for this case, codes of the words it does not hold.
 cat words.voc >> bcl.voc

@@ -7,4 +7,4 @@
 # = (1,10,0) shifted by (1,0,0), then (1,15,0) shifted by (2,0,0). COPY/1,TRANSL,1,2 has no
 # count: nothing is inserted and the COPY is gone.
 set -e
-diff -u "$(dirname "${BASH_SOURCE[0]}")/cards.expected" part.iso
+diff -u "$CASE/expected.iso" part.iso

@@ -9,5 +9,5 @@
 # line is counted (GOTO on line 14 is 00000140); MULTAX writes nothing; no FINI in the
 # source: FINI one line beyond the last (210). Each card is 80 columns.
 set -e
-diff -u "$(dirname "${BASH_SOURCE[0]}")/cards.expected" part.iso
+diff -u "$CASE/expected.iso" part.iso
 [ -z "$(grep -v '^.\{80\}$' part.iso)" ]

@@ -4,4 +4,4 @@
 # FEDRAT/B,IPM (lines 4-5 joined, numbered 4) with A = 3, B = 7. CALL/MAC1,B=4,A=1,A=9: the
 # later A wins (9), B = 4; CALL/MAC1,A=1 takes the default B = 2. The definitions are gone.
 set -e
-diff -u "$(dirname "${BASH_SOURCE[0]}")/cards.expected" part.iso
+diff -u "$CASE/expected.iso" part.iso

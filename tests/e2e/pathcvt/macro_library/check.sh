@@ -6,4 +6,4 @@
 # their own numbers (hole's GOTO 3, peck's 2 and 3). Both libraries go after the leading
 # PARTNO and are removed with the other definitions.
 set -e
-diff -u "$(dirname "${BASH_SOURCE[0]}")/cards.expected" part.iso
+diff -u "$CASE/expected.iso" part.iso

@@ -2,4 +2,4 @@
 # characters, more than a line node holds: it is continued on a second node, so its last
 # parameter LASTPARAM keeps its default 5 and the body's GOTO/1,2,LASTPARAM is GOTO/1,2,5.
 set -e
-diff -u "$(dirname "${BASH_SOURCE[0]}")/cards.expected" part.iso
+diff -u "$CASE/expected.iso" part.iso

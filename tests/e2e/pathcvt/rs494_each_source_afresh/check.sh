@@ -4,7 +4,7 @@
 # end of its DEEP cycle (CYCLE/DEEP,2,INCR,0.5,FPM,100,1,1.); c.cls's CYCLE/ON finds no
 # saved cycle. b converted alone gives the same file.
 set -e
-od -An -tx1 -v -w4 b.bcl | tr -d ' ' | diff -u <(tr ' ' '\n' < "$(dirname "${BASH_SOURCE[0]}")/words.expected") -
+od -An -tx1 -v -w4 b.bcl | tr -d ' ' | diff -u <(tr ' ' '\n' < "$CASE/expected.bcl") -
 mv b.bcl b_in_run.bcl
 env -i PATH=/usr/bin:/bin LOGNAME=tester VNRX_ROOT_DIR="$WORK" "$BIN/pathcvt" b.cls >/dev/null
 cmp b.bcl b_in_run.bcl

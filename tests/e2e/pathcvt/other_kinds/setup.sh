@@ -1,1 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../copy_data.sh" bcl.voc
