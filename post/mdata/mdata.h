@@ -88,7 +88,8 @@ struct MdfRecordSink {
 
 // The next record of a binary MDF (word or old halfword form). status 0: type, index,
 // count (data words kept) and data are set; texts (types 3, 4, 6) without the characters
-// of code 127 and above, repacked. -23 end of file; -9999 an invalid record, passed over;
+// of code 127 and above, repacked. -23 end of file; -9999 an invalid record (a real record
+// whose double is NaN, infinite or denormal too), passed over;
 // -38 a record length that no record can have; -157 the file ends inside a record;
 // another negative value a read error of the source.
 void redmdf(MdfWordSource& source, int32_t& count, int32_t& type, int32_t& index,
