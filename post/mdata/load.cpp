@@ -235,9 +235,11 @@ void initcm() {
     I(591) = 7;
     I(601) = 6;
   }
+  int64_t columns = 0;
   for (int k = 10; k >= 1; --k)
-    if (L(386 + k)) I(8106) += I(590 + k) + I(641);
-  I(8107) = std::max(1, I(589) - I(8106) - 1);
+    if (L(386 + k)) columns += int64_t{I(590 + k)} + I(641);
+  I(8106) = held_item(columns);
+  I(8107) = held_item(std::max<int64_t>(1, int64_t{I(589)} - I(8106) - 1));
 }
 
 void spncnv() {

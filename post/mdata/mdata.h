@@ -2,6 +2,7 @@
 // and the start values of the postprocessor state areas, and the word order of the block.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,6 +17,10 @@ void intchr();
 
 // Length of C(k) by the layout of the character items, k = 1..1109 (0 outside).
 int32_t c_item_layout_length(int k);
+
+// A sum of machine-data items taken in 64 bits and held within the 32 bits of an item: items
+// of any size in a file cannot overflow the arithmetic of the load.
+inline int32_t held_item(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Sets the defaults of the machine data and the start values of the state areas.
 // Mode 0 at program start; any other value before another machine data file is loaded

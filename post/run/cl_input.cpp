@@ -77,7 +77,8 @@ int32_t split_value_count() {
   return n;
 }
 
-// First item (1-based) of items first..last of a record that is a bad value; 0 if none.
+// First item (1-based) of items first..last of a record that is a bad value; 0 if none (a
+// vocabulary word reads as a value below 2^-332, 0).
 int32_t bad_item_value(const int32_t* record, int32_t first, int32_t last) {
   for (int32_t k = first; k <= last; ++k)
     if (bad_value(item_double(record, k))) return k;
@@ -182,8 +183,8 @@ void clread() {
         cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
         // As for a motion: a value no command can take (a corrupt file) is reported and the
         // record skipped. The items of the text commands are characters, not values.
-        if (const int32_t bad = text_command(subtype) ? 0 : first_bad_value(rclrdt.values, 1, split_value_count());
-            bad != 0) {
+        const int32_t split = std::clamp(iclrdt.item_count, 0, kClMaxSplitItems);
+        if (const int32_t bad = text_command(subtype) ? 0 : bad_item_value(record, 1, split); bad != 0) {
           pp_error(9, bad);
           continue;
         }

@@ -8,7 +8,7 @@
 # -b  the fuzz build directory (default build-fuzz)
 # -c  keep the corpora in CORPUS_DIR/<target> (grown from run to run); without it each
 #     target starts from its seeds in a scratch directory that is removed at the end
-# TARGET...  the targets to run (default all: the folders of tests/fuzz with a *.cpp)
+# TARGET...  the targets to run (default all: the folders of tests/fuzz with a seeds folder)
 # A target that finds a crash, a hang, a sanitizer report, a floating-point trap or a leak
 # stops; its input is kept in BUILD_DIR/fuzz-findings/<target>/ and the run ends with status
 # 1 after the others have finished. Each target's log is BUILD_DIR/fuzz-logs/<target>.log.
@@ -33,7 +33,7 @@ targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
   for d in "$here"/*/; do
     d=${d%/}
-    compgen -G "$d/*.cpp" >/dev/null && targets+=("${d##*/}")
+    [ -d "$d/seeds" ] && targets+=("${d##*/}")
   done
 fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vnrx-fuzz-run.XXXXXX")
