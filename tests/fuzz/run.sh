@@ -9,6 +9,7 @@
 # -c  keep the corpora in CORPUS_DIR/<target> (grown from run to run); without it each
 #     target starts from its seeds in a scratch directory that is removed at the end
 # TARGET...  the targets to run (default all: the folders of tests/fuzz with a seeds folder)
+# A target's folder may hold a libFuzzer dictionary, named dictionary.
 # A target that finds a crash, a hang, a sanitizer report, a floating-point trap or a leak
 # stops; its input is kept in BUILD_DIR/fuzz-findings/<target>/ and the run ends with status
 # 1 after the others have finished. Each target's log is BUILD_DIR/fuzz-logs/<target>.log.
@@ -52,10 +53,13 @@ run_one() {
     echo "$t: no program $program" | tee "$log"
     return 1
   fi
+  # A target's words, when it has a dictionary.
+  local dict=()
+  [ -f "$here/$t/dictionary" ] && dict=(-dict="$here/$t/dictionary")
   # Standard output (the programs' console) is discarded; TMPDIR holds the target's work
   # directory, removed with the scratch directory even when the target stops on a finding.
   TMPDIR=$scratch/tmp/$t "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
-    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
+    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
     "$corpus" "$here/$t/seeds" </dev/null >"$log" 2>&1
   local status=$?
   local runs
@@ -72,4 +76,9 @@ export -f run_one
 export build seconds corpora scratch here
 
 echo "== fuzz targets (${seconds}s each, $parallel at a time): ${targets[*]}"
-printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one "$@"' _ {}
+if printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one "$@"' _ {}; then
+  echo "== fuzz targets: nothing found"
+else
+  echo "== fuzz targets: a finding or a failure, see above"
+  exit 1
+fi
