@@ -28,21 +28,27 @@ void convert_int_at(unsigned char* p) {
 // A text item: 6 characters and 2 blanks of padding.
 bool padded_text(const unsigned char* p) { return p[6] == ' ' && p[7] == ' '; }
 
+}  // namespace
+
 // Binary CL file: records of a length word (bytes), sequence, class*1000, subtype, then
 // 8-byte items: a vocabulary word (int32 0 and a code 1..1200), a text (6 + 2 characters in
-// the text records) or an IEEE double.
+// the text records) or an IEEE double; and the FINI record of three words, without subtype.
 //
 // The items of the text records (PPRINT, PARTNO, INSERT, DISPLY, MACH) other than a
 // vocabulary word (DISPLY/ON) are text, whatever characters they hold. A MACHIN record
 // starts with the text items of the machine's name and goes on with the values and words of
 // its other fields: its text is the leading run of padded text items.
-}  // namespace
-
 std::string MACH_convert_cl_file(std::vector<unsigned char>& d, bool swap_in) {
   size_t pos = 0;
   while (pos < d.size()) {
-    if (d.size() - pos < 16) return std::string("truncated record at byte " + std::to_string(pos));
+    if (d.size() - pos < 12) return std::string("truncated record at byte " + std::to_string(pos));
     int32_t len = source_int(&d[pos], swap_in);
+    // The FINI record that pathcvt writes.
+    if (len == 12 && source_int(&d[pos + 8], swap_in) == 14000) {
+      for (int w = 0; w < 3; ++w) convert_int_at(&d[pos + 4 * w]);
+      pos += 12;
+      continue;
+    }
     if (len < 16 || len > 1024 || (len - 16) % 8 != 0 || pos + static_cast<size_t>(len) > d.size())
       return std::string("invalid record length " + std::to_string(len) + " at byte " + std::to_string(pos));
     int32_t cls = source_int(&d[pos + 8], swap_in);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -51,9 +50,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input input;
-  read_all(fuzz::write_file("input.clf", data, size));
-
-  std::vector<unsigned char> converted;
-  if (fuzz::convert_foreign_file(data, size, true, converted)) read_all(fuzz::write_file("converted.clf", converted.data(), converted.size()));
+  fuzz::read_in_both_byte_orders(data, size, fuzz::BinaryFile::cl, read_all);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "tests/fuzz/kit/postprocessor.h"
 
+#include <vector>
+
 #include "include/machine_data.h"
 #include "post/mdata/mdata.h"
 #include "post/output/output.h"
@@ -35,13 +37,16 @@ int32_t foreign_machine_format() {
 
 }  // namespace
 
-bool convert_foreign_file(const uint8_t* data, size_t size, bool cl_file, std::vector<unsigned char>& converted) {
+void read_in_both_byte_orders(const uint8_t* data, size_t size, BinaryFile kind,
+                              void (*read)(const std::string& path)) {
+  const bool cl = kind == BinaryFile::cl;
+  read(write_file(cl ? "input.clf" : "input.mdf", data, size));
   static const int32_t foreign = foreign_machine_format();
-  converted.assign(data, data + size);
+  std::vector<unsigned char> converted(data, data + size);
   MACH_set_conversion(foreign, MACH__local_machine);
-  const bool done = (cl_file ? MACH_convert_cl_file(converted, true) : MACH_convert_mdf_file(converted, true)).empty();
+  const bool done = (cl ? MACH_convert_cl_file(converted, true) : MACH_convert_mdf_file(converted, true)).empty();
   MACH_set_conversion(MACH__local_machine, MACH__local_machine);
-  return done;
+  if (done) read(write_file(cl ? "converted.clf" : "converted.mdf", converted.data(), converted.size()));
 }
 
 }  // namespace fuzz

@@ -6,15 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string>
 
 namespace fuzz {
 
 void start_postprocessor();
 
-// The bytes of a binary CL file (cl_file) or MDF written in the other byte order (IEEE reals,
-// ASCII), converted to the local format as vn2mcon converts them for a run on this host;
-// false when the conversion refuses the file.
-bool convert_foreign_file(const uint8_t* data, size_t size, bool cl_file, std::vector<unsigned char>& converted);
+// A binary file of the run: a CL file or a machine data file.
+enum class BinaryFile { cl, mdf };
+
+// Gives read() the bytes as a file of the work directory in the local byte order, then again
+// as a file written in the other byte order (IEEE reals, ASCII), converted to the local format
+// first as vn2mcon converts it for a run on this host (not when the conversion refuses it).
+void read_in_both_byte_orders(const uint8_t* data, size_t size, BinaryFile kind,
+                              void (*read)(const std::string& path));
 
 }  // namespace fuzz

@@ -3,7 +3,6 @@
 // a file in the local byte order, then as a file in the other byte order, converted to the
 // local one first as vn2mcon converts it (a file that the conversion refuses is not loaded).
 #include <cstdint>
-#include <vector>
 
 #include "post/mdata/mdata.h"
 #include "syss/shar/cmsg.h"
@@ -31,9 +30,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input input;
-  load(fuzz::write_file("input.mdf", data, size));
-
-  std::vector<unsigned char> converted;
-  if (fuzz::convert_foreign_file(data, size, false, converted)) load(fuzz::write_file("converted.mdf", converted.data(), converted.size()));
+  fuzz::read_in_both_byte_orders(data, size, fuzz::BinaryFile::mdf, load);
   return 0;
 }
