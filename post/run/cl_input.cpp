@@ -43,10 +43,6 @@ inline double item_double(const int32_t* record, int32_t k) {
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
-// Largest magnitude taken as a coordinate or tool-axis component. Beyond it no output
-// register format holds the whole digits, doubles no longer carry a fraction, and the
-// products and squares of the motion arithmetic could overflow.
-constexpr double kMaxClValue = 1e15;
 
 // A value that is NaN, infinite or beyond kMaxClValue. NaN and infinity are told by their
 // exponent bits: even comparing a NaN traps.

@@ -12,6 +12,7 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/run/arctl.h"
+#include "post/run/cl_input.h"
 #include "post/run/cl_vocabulary.h"
 #include "syss/console/console.h"
 #include "syss/shar/text_helpers.h"
@@ -760,7 +761,18 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     // the axis does not widen the chords.
     w[kRadius] = std::sqrt(h200(w + kStartF, w + kCentreF));
     int32_t count = 0;
-    numchd(w[kRadius], w + kStartF, w + kCentreF, w + kEndF, t, count, w[kFirstStep], w[kLaterStep], w[kTotal]);
+    // A circle or an end point beyond any machine's reach (a corrupt file) is not cut into
+    // chords, each of which the record reader would refuse: one message, and the end point
+    // alone (which the record reader refuses in its turn when it is the one beyond reach).
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k)
+      reach = std::max({reach, std::fabs(w[kCentre + k]) + w[kRadius], std::fabs(es[k])});
+    if (reach / factor > kMaxClValue) {
+      iclrdt.record_number = statement_sequence;
+      iso_pp_error(9, 0);
+    } else {
+      numchd(w[kRadius], w + kStartF, w + kCentreF, w + kEndF, t, count, w[kFirstStep], w[kLaterStep], w[kTotal]);
+    }
     if (count < 0) {
       // No arc (zero radius, or the end on the start): the end point alone.
       iclrdt.record_number = statement_sequence;
