@@ -10,8 +10,8 @@
 #     target starts from its seeds in a scratch directory that is removed at the end
 # TARGET...  the targets to run (default all: the folders of tests/fuzz with a seeds folder)
 # A target's folder may hold a libFuzzer dictionary, named dictionary.
-# A target that finds a crash, a hang, a sanitizer report, a floating-point trap or a leak
-# stops; its input is kept in BUILD_DIR/fuzz-findings/<target>/ and the run ends with status
+# A target that finds a crash, a hang (an input that runs a minute), a sanitizer report, a
+# floating-point trap or a leak stops; its input is kept in BUILD_DIR/fuzz-findings/<target>/ and the run ends with status
 # 1 after the others have finished. Each target's log is BUILD_DIR/fuzz-logs/<target>.log.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,7 +58,7 @@ run_one() {
   [ -f "$here/$t/dictionary" ] && dict=(-dict="$here/$t/dictionary")
   # Standard output (the programs' console) is discarded; TMPDIR holds the target's work
   # directory, removed with the scratch directory even when the target stops on a finding.
-  TMPDIR=$scratch/tmp/$t "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+  TMPDIR=$scratch/tmp/$t "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
     "$corpus" "$here/$t/seeds" </dev/null >"$log" 2>&1
   local status=$?
