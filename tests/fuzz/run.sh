@@ -11,8 +11,9 @@
 # TARGET...  the targets to run (default all: the folders of tests/fuzz with a seeds folder)
 # A target's folder may hold a libFuzzer dictionary, named dictionary.
 # A target that finds a crash, a hang (an input that runs a minute), a sanitizer report, a
-# floating-point trap or a leak stops; its input is kept in BUILD_DIR/fuzz-findings/<target>/ and the run ends with status
-# 1 after the others have finished. Each target's log is BUILD_DIR/fuzz-logs/<target>.log.
+# floating-point trap or a leak stops; its input is kept in BUILD_DIR/fuzz-findings/<target>/
+# and the run ends with status 1 after the others have finished. Each target's log is
+# BUILD_DIR/fuzz-logs/<target>.log.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=30
