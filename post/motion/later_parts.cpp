@@ -27,3 +27,17 @@ void despan(int32_t x, int32_t y, int32_t t) {
 }
 void cytime(double& t) { t = 0.0; }
 void puntim(double& t) { t = 0.0; }
+// Compensation vectors and grinding angle: no P, Q vectors and no grinding rotary word.
+void cincut(int32_t) {}
+void gricut(int32_t) {}
+// Multi-axis kinematics: the fixed-rotary machine keeps the rotary angles of the machine point.
+void cnvpt5(const double* p, double* q, int32_t& flag) {
+  for (int k = 0; k < 3; ++k) q[k] = p[k];
+  q[3] = rmtdat.machine_point[3];
+  q[4] = rmtdat.machine_point[4];
+  flag = 0;
+}
+// Multi-axis linearisation: the motion processor writes the point as a straight move.
+void mlxmot() {}
+// Wire-EDM held move: the compensation start writes no held move.
+void agicc() {}

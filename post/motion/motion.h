@@ -95,6 +95,17 @@ void despan(int32_t x, int32_t y, int32_t t);
 void cytime(double& t);
 void sfmtim(double& t);
 void puntim(double& t);
+// The compensation vectors of the block (kind 0 straight, 1 arc, 2 last arc of a circle) and
+// the rotary angle of grinding compensation (kind 1 arc).
+void cincut(int32_t kind);
+void gricut(int32_t kind);
+// Machine point (q, 5 values) of a CL point after part rotation (p, 6 values) by the
+// multi-axis kinematics; flag 1 when a rotary axis was constrained.
+void cnvpt5(const double* p, double* q, int32_t& flag);
+// The multi-axis move of the current point, linearised.
+void mlxmot();
+// The wire-EDM move held back at a compensation start, written without compensation.
+void agicc();
 
 // Beside the output registers: the per-minute feed of the block being built (used for
 // the machining time) and the spindle speed in force in rpm (per-revolution feeds,
