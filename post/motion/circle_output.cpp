@@ -55,7 +55,8 @@ void widen_travel(const double* p) {
   }
 }
 
-// The output position (and the machine point) at p; in polar mode p is a CL point.
+// The output position at p; in polar mode p is a CL point, converted into the machine
+// point with its rotary angles.
 void take_position(const double* p) {
   if (polar()) {
     double cl[6];
@@ -65,13 +66,14 @@ void take_position(const double* p) {
     movf(5, rmtdat.machine_point, rmtdat.output_point);
   } else {
     movf(3, p, rmtdat.output_point);
-    movf(3, p, rmtdat.machine_point);
   }
 }
 
-// One straight move to p, written as a linear move would be.
+// One straight move to p (the output position and the machine point), written as a linear
+// move would be.
 void straight_to(const double* p) {
   take_position(p);
+  if (!polar()) movf(3, p, rmtdat.machine_point);
   const int32_t circle = lmtdat.circle;
   lmtdat.circle = 0;
   linmot(1, 1, I(6), 0);

@@ -41,6 +41,13 @@ bool usable(double v) {
   return (bits & kExponent) != kExponent && std::fabs(v) <= 1e15;
 }
 
+// Values too small for any coordinate are taken as 0: the squares of the circle's vector
+// lengths would otherwise fall below the normal doubles, which the run traps on.
+void flush_tiny(double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (std::fabs(v[k]) < 1e-100) v[k] = 0.0;
+}
+
 // Item k (1-based) of a record as read, a subnormal taken as 0 (it would trap).
 double item_value(const int32_t* record, int32_t k) {
   uint64_t bits;
@@ -96,9 +103,12 @@ bool continuing_points(const ClAheadRecord& a, double* v, int32_t& count) {
   const double f = rclrdt.length_factor;
   for (int32_t i = 2; i < 2 + reals; i += p) {
     for (int k = 0; k < 3; ++k) v[i + k] = a.values[i + k] * f;
+    flush_tiny(&v[i], 3);
     if (p == 6) {
       int32_t ok = 0;
-      untv3(&a.values[i + 3], ok, &v[i + 3]);
+      double axis[3] = {a.values[i + 3], a.values[i + 4], a.values[i + 5]};
+      flush_tiny(axis, 3);
+      untv3(axis, ok, &v[i + 3]);
       if (ok == 0) return false;
     }
   }
@@ -215,8 +225,10 @@ void circle_setup(HeldRecord& held) {
     circle_give_back(held);
   };
 
+  flush_tiny(rcircl.centre, 3);
+  flush_tiny(rcircl.axis, 3);
   // The record's own values: a circle without a positive radius has no tolerance to work to.
-  if (!(rcircl.radius > 0.0)) {
+  if (!(rcircl.radius > 1e-100)) {
     give_up(4);
     return;
   }
@@ -247,6 +259,8 @@ void circle_setup(HeldRecord& held) {
   // 2. Points.
   movf(6, rmtdat.cl_point, rcircl.end_point);
   movf(6, rmtdat.prev_cl_point, rcircl.start_point);
+  flush_tiny(rcircl.end_point, 6);
+  flush_tiny(rcircl.start_point, 6);
   untv3(&rcircl.end_point[3], ok, &rcircl.end_point[3]);
   if (ok == 0) movf(3, &rmtdat.cl_point[3], &rcircl.end_point[3]);
   untv3(&rcircl.start_point[3], ok, &rcircl.start_point[3]);
@@ -334,6 +348,7 @@ void circle_setup(HeldRecord& held) {
     if (imtdat.point_index + p <= whole_reals()) {
       movf(6, rcircl.end_point, rcircl.start_point);
       movf(p, &rclrdt.values[2 + imtdat.point_index], rcircl.end_point);
+      flush_tiny(rcircl.end_point, p);
     } else {
       // The record is used up: the records ahead decide whether the circle goes on.
       ClAheadRecord a;
@@ -444,7 +459,12 @@ void circle_setup(HeldRecord& held) {
   if (L(680)) {
     rcircl.rise_per_radian = R(1088) / 6.283185307179586;
     if (R(1089) >= 0.0) {
-      // The HELIX angle: the start turned by it, raised by the lead over that angle.
+      // The HELIX angle: the start turned by it, raised by the lead over that angle (an
+      // angle that makes no arc leaves the motion to the CL points).
+      if (R(1089) * kDegreesToRadians * rcircl.radius_used < M(41)) {
+        give_up(6);
+        return;
+      }
       rcircl.swept = rcircl.direction * R(1089);
       double v[3];
       movf(3, rcircl.start_vec_copy, v);
