@@ -61,3 +61,13 @@ arc_radii() {
     exit bad
   }' "$1"
 }
+
+# circle_case_checks FORM: the checks of most circle cases (with vpo_check.sh sourced): the
+# NC file out.nc.ptp equals the case's nc.expected, every arc ends on the radius it starts
+# on (arc_radii from the origin with the resolution .0001), and the listing out.lst.lpt
+# holds no message.
+circle_case_checks() {
+  nc_same out.nc.ptp nc.expected || return 1
+  arc_radii out.nc.ptp 0.0001 "$1" 0 0 0 || return 1
+  no_messages out.lst.lpt || { echo "a message in the listing"; return 1; }
+}

@@ -19,33 +19,18 @@
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
 #include "post/run/merge.h"
-#include "tests/tools/kit/driver_kit.h"
-#include "tests/unit/block_output_fixture.h"
+#include "tests/unit/motion_fixture.h"
 
 namespace {
 
 constexpr double kDeg = 0.01745329251994328;
 
-class Circles : public BlockOutputTest {
+class Circles : public MotionTest {
  protected:
   void SetUp() override {
-    BlockOutputTest::SetUp();
-    I(749) = 0;
-    outrun.block_counter = I(135) - 1;
-    R(1204) = 9999.0;
-    xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
-    kit::column_layout();
+    MotionTest::SetUp();
     I(438 + 4) = 60;  // the I and J words have columns of their own
     I(438 + 5) = 72;
-  }
-  // A motion record of the given subtype with these values from the third value on.
-  void record(int32_t subtype, std::vector<double> values) {
-    iclrdt.record_class = 5;
-    iclrdt.record[2] = 5000;
-    iclrdt.record[3] = subtype;
-    iclrdt.item_count = static_cast<int32_t>(values.size()) + 2;
-    for (size_t j = 0; j < values.size(); ++j) rclrdt.values[2 + j] = values[j];
-    pp_motion();
   }
   // The circle record as the CL reader stores it.
   void circle(double cx, double cy, double cz, double ax, double ay, double az, double r) {
@@ -69,11 +54,6 @@ class Circles : public BlockOutputTest {
     for (size_t j = 0; j < points.size(); ++j) rclrdt.values[2 + j] = points[j];
     imtdat.point_index = 0;
     cintp();
-  }
-  std::vector<std::string> blocks() const {
-    std::vector<std::string> out;
-    for (const std::string& s : sink.nc) out.push_back(s.substr(0, s.find('<')));
-    return out;
   }
 };
 
