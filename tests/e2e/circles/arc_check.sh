@@ -62,12 +62,12 @@ arc_radii() {
   }' "$1"
 }
 
-# circle_case_checks FORM: the checks of most circle cases (with vpo_check.sh sourced): the
-# NC file out.nc.ptp equals the case's nc.expected, every arc ends on the radius it starts
-# on (arc_radii from the origin with the resolution .0001), and the listing out.lst.lpt
-# holds no message.
+# circle_case_checks FORM [X0 Y0 Z0]: the checks of most circle cases (with vpo_check.sh
+# sourced): the NC file out.nc.ptp equals the case's nc.expected, every arc ends on the
+# radius it starts on (arc_radii from X0 Y0 Z0, the origin when not given, with the
+# resolution .0001), and the listing out.lst.lpt holds no message.
 circle_case_checks() {
   nc_same out.nc.ptp nc.expected || return 1
-  arc_radii out.nc.ptp 0.0001 "$1" 0 0 0 || return 1
+  arc_radii out.nc.ptp 0.0001 "$1" "${2:-0}" "${3:-0}" "${4:-0}" || return 1
   no_messages out.lst.lpt || { echo "a message in the listing"; return 1; }
 }
