@@ -566,7 +566,7 @@ void circle_setup(HeldRecord& held) {
         lcircl.lead_out_line = 1;
         lcircl.lead_in_line = 0;
       }
-    } else if (!full) {
+    } else if (!full && icircl.boundaries > 0) {
       const int at_end = differing(rcircl.quad_points[4], rcircl.quad_points[last - 1], ax);
       if (at_end == 0) --icircl.boundaries;
       else if (at_end == 1) lcircl.lead_out_line = 1;
