@@ -73,10 +73,13 @@ void ask_name(int32_t mode, std::span<char> name) {
   }
 }
 
-// The text of a text record: its data words as characters.
+// The text of a text record: its data words as characters, without the zero bytes that fill
+// the last word of a text converted from an MDFA line (the item is blank-padded instead).
 std::string_view record_text(const std::array<int32_t, kMdfMaxData>& data, int32_t count) {
   const int32_t words = std::clamp<int32_t>(count, 0, kMdfMaxData);
-  return std::string_view(reinterpret_cast<const char*>(data.data()), static_cast<size_t>(4 * words));
+  std::string_view text(reinterpret_cast<const char*>(data.data()), static_cast<size_t>(4 * words));
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  return text;
 }
 
 // Stores one record by the rules of kelg's load. next_history is the next history line to
