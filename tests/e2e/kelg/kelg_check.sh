@@ -21,8 +21,9 @@ no_temporary_mdf() {
   [ -z "$left" ] || { echo "temporary MDF left: $left"; return 1; }
 }
 
-# vpo_reads MDF: vpo runs on the machine data file and the case's part.clf, unattended,
+# vpo_reads MDF: vpo runs on the machine data file and the CL file part.clf, unattended,
 # and finishes; the NC output and the listing are named after the MDF (MDF.ptp, MDF.lpt).
 vpo_reads() {
+  [ -f part.clf ] || cp "$case_dir/../part.clf" .
   run vpo -MDF="$1" -CLF=part -O="$1" -L="$1" -R=UNBLK >"$1.vpo.out"
 }
