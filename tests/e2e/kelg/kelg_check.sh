@@ -5,12 +5,14 @@
 case_dir=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)
 
 # run PROGRAM ARG...: a program of the suite in the work directory, in the clean environment
-# that the runner gives the case's own run (the clock fixed at 27 Dec 2026 10:30 UTC).
+# that the runner gives the case's own run (the clock fixed at 27 Dec 2026 10:30 UTC), with
+# the further variables of the array run_env.
+run_env=()
 run() {
   local program=$1
   shift
   env -i PATH="$BIN:/usr/bin:/bin" HOME="$WORK" TZ=UTC LOGNAME=tester LANG=C \
-    VNRX_TMP_DIR="$WORK/tmp" VNRX_ROOT_DIR="$WORK" VNRX_TEST_CLOCK=1798367400 \
+    VNRX_TMP_DIR="$WORK/tmp" VNRX_ROOT_DIR="$WORK" VNRX_TEST_CLOCK=1798367400 "${run_env[@]}" \
     "$BIN/$program" "$@"
 }
 
