@@ -228,6 +228,8 @@ bool save(bool interactive, std::string& path, std::string& title) {
     not_saved(path);
     return false;
   }
+  kelg_files::put_field(cmdfcm.binpth, temporary);
+  cmsg_ftn_convert_char_to_cmsg(temporary, kMdfPathLength, imdfcm.bincms);
   colset();
   I(8005) = revcom;
   C_set(490, C_view(489));
