@@ -10,7 +10,6 @@ namespace kelg_files {
 
 namespace {
 
-constexpr int32_t kCreateNew = 2;  // access code: a new file, made exclusively
 constexpr int kTemporaryNames = 100;
 
 // The earliest place of either spelling in text, npos when neither is there.

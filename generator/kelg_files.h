@@ -11,6 +11,13 @@
 
 namespace kelg_files {
 
+// Access codes and close dispositions of the file channels.
+constexpr int32_t kReadAccess = 1;
+constexpr int32_t kCreateNew = 2;      // a new file, made exclusively
+constexpr int32_t kReplaceAccess = 3;  // replace through a temporary file
+constexpr int32_t kKeep = 0;
+constexpr int32_t kAbandon = 1;
+
 // A text as a counted string (at most 132 characters, trailing blanks dropped).
 cmsg counted(std::string_view text);
 // A text without its trailing blanks.

@@ -25,7 +25,6 @@ using kelg_files::trimmed;
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr int32_t kReadAccess = 1;
 
 // The path fields: blank-padded text and counted form together.
 void set_paths(std::string_view mdfa, std::string_view binary) {
@@ -82,52 +81,38 @@ std::string_view record_text(const std::array<int32_t, kMdfMaxData>& data, int32
   return text;
 }
 
-// Stores one record by the rules of kelg's load. next_history is the next history line to
-// fill (1-based); lines after the 999th are dropped.
+// Stores one record by the rules of kelg's load: history lines into the next free line
+// (next_history, 1-based; lines after the 999th are dropped), character items but C(111)
+// and those above C(1109), the other items as every load stores them.
 void store_record(int32_t type, int32_t index, const std::array<int32_t, kMdfMaxData>& data,
                   int32_t count, int32_t& next_history) {
   const std::string_view text = record_text(data, count);
-  const bool history = type == 6 || (type == 3 && index > 1107 && I(8005) < 1300);
-  if (history) {
+  if (type == 6 || (type == 3 && index > 1107 && I(8005) < 1300)) {
     if (next_history <= kNumH) {
       put_field(H(next_history), text.substr(0, kHistoryLength));
       ++next_history;
     }
-    return;
+  } else if (type == 3) {
+    // C(111) always keeps its default: the file's version text is not taken from a file.
+    if (index != 111 && index <= kNumC) C_set(index, text);
+  } else {
+    mdf_store_record(type, index, data, count);
   }
-  switch (type) {
-    case 1:
-      if (index <= kNumI) I(index) = data[0];
-      break;
-    case 2:
-      if (index <= kNumR) std::memcpy(&R(index), data.data(), sizeof(double));
-      break;
-    case 3:
-      // C(111) always keeps its default: the file's version text is not taken from a file.
-      if (index != 111 && index <= kNumC) C_set(index, text);
-      break;
-    case 4: {
-      if (index > kNumL) break;
-      const std::string_view t = text.substr(0, 2);
-      if (t.find_first_of("Tt") != std::string_view::npos) L(index) = 1;
-      else if (t.find_first_of("Ff") != std::string_view::npos) L(index) = 0;
-      break;
-    }
-    case 5:
-      if (index <= kNumM) std::memcpy(&M(index), data.data(), sizeof(double));
-      break;
-    default:
-      break;
-  }
+}
+
+// Hands each machine-data area and its snapshot, with the size of both, to copy.
+template <class Copy>
+void each_snapshot_area(Copy copy) {
+  copy(icomon.item, imdfcm.isnap, sizeof imdfcm.isnap);
+  copy(rcomon.item, rmdfcm.rsnap, sizeof rmdfcm.rsnap);
+  copy(mcomon.item, rmdfcm.msnap, sizeof rmdfcm.msnap);
+  copy(lcomon.item, lmdfcm.lsnap, sizeof lmdfcm.lsnap);
+  copy(ccomon.text, cmdfcm.csnap, sizeof cmdfcm.csnap);
 }
 
 // The snapshot back into the machine data: a file is always read over the pure defaults.
 void restore_snapshot() {
-  std::memcpy(icomon.item, imdfcm.isnap, sizeof imdfcm.isnap);
-  std::memcpy(rcomon.item, rmdfcm.rsnap, sizeof rmdfcm.rsnap);
-  std::memcpy(mcomon.item, rmdfcm.msnap, sizeof rmdfcm.msnap);
-  std::memcpy(lcomon.item, lmdfcm.lsnap, sizeof lmdfcm.lsnap);
-  std::memcpy(ccomon.text, cmdfcm.csnap, sizeof cmdfcm.csnap);
+  each_snapshot_area([](void* area, const void* snap, size_t n) { std::memcpy(area, snap, n); });
 }
 
 // Reads the records of the open binary MDF over the machine data and closes it (deleting
@@ -206,11 +191,7 @@ void units_menu(int32_t mode) {
 }  // namespace
 
 void intmdf() {
-  std::memcpy(imdfcm.isnap, icomon.item, sizeof imdfcm.isnap);
-  std::memcpy(rmdfcm.rsnap, rcomon.item, sizeof rmdfcm.rsnap);
-  std::memcpy(rmdfcm.msnap, mcomon.item, sizeof rmdfcm.msnap);
-  std::memcpy(lmdfcm.lsnap, lcomon.item, sizeof lmdfcm.lsnap);
-  std::memcpy(cmdfcm.csnap, ccomon.text, sizeof cmdfcm.csnap);
+  each_snapshot_area([](const void* area, void* snap, size_t n) { std::memcpy(snap, area, n); });
 }
 
 void getmdf(int32_t& mode, int32_t& status, std::span<char> name) {
@@ -273,7 +254,7 @@ void getmdf(int32_t& mode, int32_t& status, std::span<char> name) {
   if (mode != 2) {
     int32_t channel = -1;
     const cmsg bin_name = counted(imdfcm.bincms.view());
-    fm1000(bin_name, kReadAccess, kMdfFileType, channel);
+    fm1000(bin_name, kelg_files::kReadAccess, kMdfFileType, channel);
     if (read_records(channel, bin_name, !binary) != 0) return;
     cnvmdf();
   }

@@ -22,15 +22,15 @@
 #include "syss/vn02/number_fields.h"
 
 using kelg_files::counted;
+using kelg_files::kAbandon;
+using kelg_files::kKeep;
+using kelg_files::kReadAccess;
+using kelg_files::kReplaceAccess;
 using kelg_files::padded;
 using kelg_files::trimmed;
 
 namespace {
 
-constexpr int32_t kReadAccess = 1;
-constexpr int32_t kReplaceAccess = 3;
-constexpr int32_t kKeep = 0;
-constexpr int32_t kAbandon = 1;
 constexpr int kRealField = 240;  // characters of a real's text in an MDFA line
 
 // ---- MDFA lines

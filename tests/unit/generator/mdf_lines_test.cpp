@@ -13,7 +13,7 @@ namespace {
 
 std::vector<int32_t> words(std::string_view text) {
   std::vector<int32_t> w((text.size() + 3) / 4, 0x20202020);
-  std::memcpy(w.data(), text.data(), text.size());
+  if (!text.empty()) std::memcpy(w.data(), text.data(), text.size());
   return w;
 }
 
