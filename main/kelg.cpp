@@ -43,10 +43,12 @@ int end_run(bool done) {
 }  // namespace
 
 extern "C" int MAIN__() {
+  // Services that do not start: the status text of a negative status, and a run that did
+  // nothing.
   const int32_t start = sys_ftn_init_main();
   if (start != 0) {
     poster(start);
-    return end_run(true);
+    return end_run(false);
   }
   sysset();
   esclr(1);
