@@ -115,10 +115,12 @@ void restore_snapshot() {
   each_snapshot_area([](void* area, const void* snap, size_t n) { std::memcpy(area, snap, n); });
 }
 
-// Reads the records of the open binary MDF over the machine data and closes it (deleting
-// it when it is the temporary one). Returns 0 at its end, else the failing status.
+// Reads the records of the binary MDF opened on channel over the machine data and closes it
+// (deleting it when it is the temporary one). A failed open fails as the first read does.
+// Returns 0 at its end, else the failing status.
 int32_t read_records(int32_t channel, const cmsg& binary, bool temporary) {
   std::array<int32_t, kMdfMaxData> data;
+  data.fill(0);
   int32_t next_history = 1;
   int32_t status = channel < 0 ? channel : 0;
   while (status == 0) {
@@ -133,19 +135,18 @@ int32_t read_records(int32_t channel, const cmsg& binary, bool temporary) {
       status = 0;
       continue;
     }
-    if (status < 0) {
-      con::write_line(" ERROR READING MDF[A] FILE");
-      std::string line(reinterpret_cast<const char*>(data.data()), 4 * kMdfMaxData);
-      std::replace(line.begin(), line.end(), '\0', ' ');
-      con::write_line(" " + line);
-      poster(status);
-      break;
-    }
-    store_record(type, index, data, count, next_history);
+    if (status == 0) store_record(type, index, data, count, next_history);
+  }
+  if (status < 0) {
+    con::write_line(" ERROR READING MDF[A] FILE");
+    std::string line(reinterpret_cast<const char*>(data.data()), 4 * kMdfMaxData);
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    con::write_line(" " + line);
+    poster(status);
   }
   if (channel >= 0) {
     int32_t s = 0;
-    fm1400(channel, 0, s);
+    fm1400(channel, kelg_files::kKeep, s);
   }
   if (temporary) {
     int32_t s = 0;
@@ -164,7 +165,7 @@ bool convert_mdfa() {
     return false;
   }
   int32_t s = 0;
-  fm1400(channel, 0, s);
+  fm1400(channel, kelg_files::kKeep, s);
   set_paths(trimmed(std::string_view(cmdfcm.mdapth, kMdfPathLength)), temporary);
   if (s >= 0 && mdfa2b(std::string_view(cmdfcm.mdapth, kMdfPathLength),
                        std::string_view(cmdfcm.binpth, kMdfPathLength)) == 0)
