@@ -89,9 +89,19 @@ void pp_motion() {
   // 3. Rapid substitution; threads are never rapid.
   if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
-  // 4. Lathe thread check (built with the threading): the points are not skipped here.
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   const int32_t reals = record_reals();
+  // 4. A thread cycle that makes its own approach and return: their records are dropped.
+  if (I(1754) == 2) {
+    int32_t drop = 0;
+    thdchk(drop);
+    if (drop == 1) {
+      I(880) = saved_880;
+      udtaft();
+      clrflg();
+      return;
+    }
+  }
   // 5. The first point of the record.
   movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
@@ -153,12 +163,19 @@ void pp_motion() {
     // them a point is never split.
     L(821) = 0;
     // 8. The output kind. The kinds of the later parts of the motion processor (punch
-    // press, four-axis wire EDM, circles, canned cycles, multi-axis linearisation, lathe
-    // threads) are written as the straight moves a machine without them gets.
+    // press, four-axis wire EDM, circles, canned cycles, multi-axis linearisation) are
+    // written as the straight moves a machine without them gets.
+    const bool wrap = lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0);
     if (lmtdat.rapid) {
+      if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
       rapmot();
+    } else if (lmtdat.thread && I(1) == 0) {
+      thdmot();
     } else {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+      if (wrap && rmtdat.cl_point[3] == rmtdat.prev_cl_point[3] && rmtdat.cl_point[4] == rmtdat.prev_cl_point[4] &&
+          rmtdat.cl_point[5] == rmtdat.prev_cl_point[5])
+        subrot(2);
       if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
       linmot(1, 1, I(6), 3);
     }
@@ -185,6 +202,7 @@ void fromv() {
   lmtdat.from_in_progress = 1;
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   movf(per_point, rmtdat.cl_point, rmtdat.from_point);
+  if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0)) subrot(3);
   movf(3, rmtdat.machine_point, rmtdat.output_point);
   movf(3, rmtdat.machine_point, rmtdat.prev_output_point);
   movf(3, rmtdat.machine_point, rmtdat.last_axis);

@@ -1,6 +1,6 @@
 // Routines of the motion processor that the linear and rapid moves call and whose own
 // parts come later: the compensation check, the canned-cycle end, the rotary words and
-// clamps, the corner slowdown and deceleration spans, and the cycle and punch times.
+// clamps, and the cycle and punch times.
 // Each takes the plain path of a machine without the feature. Replace each with its full
 // routine when that part is built.
 #include "include/machine_data.h"
@@ -18,12 +18,5 @@ void cyonsb() {}
 void rotset(int32_t) {}
 // Rotary clamp blocks: no automatic clamping.
 void aclamp(int32_t) {}
-// Corner slowdown: no slowdown code.
-void slomot() {}
-// Deceleration span: the block is written whole at the full feed.
-void despan(int32_t x, int32_t y, int32_t t) {
-  setcrd(x, y, t);
-  setup(1, 75, 1);
-}
 void cytime(double& t) { t = 0.0; }
 void puntim(double& t) { t = 0.0; }
