@@ -208,7 +208,13 @@ void thdchk(int32_t& answer) {
       if (ahead_values(r, 2, 3, p)) {
         for (double& c : p) c *= rclrdt.length_factor;
         if (peqztl(p[0], start[0], M(41)) && peqztl(p[1], start[1], M(41)) && peqztl(p[2], start[2], M(41))) {
+          // The cycle ends where the approach began: the next move, and the next pass's
+          // lead words, are measured from there.
           movf(3, start, rmtdat.prev_cl_point);
+          double q[5];
+          convpt(rmtdat.prev_cl_point, q);
+          movf(3, q, rmtdat.prev_machine_point);
+          movf(3, q, rmtdat.prev_output_point);
           return;  // the CL file stays after the return
         }
       }

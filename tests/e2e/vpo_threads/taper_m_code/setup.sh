@@ -1,0 +1,1 @@
+cp "$(dirname "${BASH_SOURCE[0]}")/../../../../data/apt.voc" .
