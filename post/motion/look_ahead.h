@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "include/cl_record.h"
 #include "post/output/output_run.h"
 
 // Record classes (the record's class word divided by 1000).
@@ -19,16 +20,12 @@ constexpr int32_t kMultiAxis = 9;
 constexpr int32_t kFini = 14;
 }  // namespace ahead
 
-// A value the CL reader would take as a coordinate: not NaN, not infinite (told by the
-// exponent bits, since even comparing a NaN traps) and no larger than a machine reaches;
-// a subnormal reads as 0, as the reader makes it.
+// A value the CL reader would take as a coordinate (cl_value_in_reach); a subnormal reads
+// as 0, as the reader makes it.
 inline bool ahead_sound(double& v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-  if ((bits & kExponent) == kExponent) return false;
-  if ((bits & kExponent) == 0) v = 0.0;
-  return std::fabs(v) <= 1e15;
+  if (!cl_value_in_reach(v)) return false;
+  if (std::fpclassify(v) == FP_SUBNORMAL) v = 0.0;
+  return true;
 }
 
 // Values first .. first + n - 1 (0-based) of the record's split values into out, when the
