@@ -78,6 +78,13 @@ int32_t& group_current_code(int32_t n) {
   return I(7904 + g);
 }
 
+// The tool axis of the point is exactly that of the previous point.
+bool tool_axis_unchanged() {
+  const double* a = &rmtdat.cl_point[3];
+  const double* b = &rmtdat.prev_cl_point[3];
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 }  // namespace
 
 void pp_motion() {
@@ -165,7 +172,6 @@ void pp_motion() {
     // 8. The output kind. The kinds of the later parts of the motion processor (punch
     // press, four-axis wire EDM, circles, canned cycles, multi-axis linearisation) are
     // written as the straight moves a machine without them gets.
-    const bool wrap = lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0);
     if (lmtdat.rapid) {
       if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
       rapmot();
@@ -173,9 +179,7 @@ void pp_motion() {
       thdmot();
     } else {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
-      if (wrap && rmtdat.cl_point[3] == rmtdat.prev_cl_point[3] && rmtdat.cl_point[4] == rmtdat.prev_cl_point[4] &&
-          rmtdat.cl_point[5] == rmtdat.prev_cl_point[5])
-        subrot(2);
+      if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
       if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
       linmot(1, 1, I(6), 3);
     }

@@ -58,7 +58,7 @@ void thdmot() {
     xcomon.cur(s) = d * rspndt.word_value;
     lspndt.on = 1;
     flgset(114, 1);
-    setup(25, 25, 1);
+    setup(s, s, 1);
   }
   // 2. Surface speed: the thread is cut at the speed of its radius, at most R(84).
   if (lspndt.css) {
