@@ -2,6 +2,7 @@
 // punching text onto tape or into an image, reading a tape or an image back into text, and
 // verifying a punched tape against a text file. No machine data file is loaded: the tape-code
 // items start at zero and change only through the end-of-block screen and the operations.
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -206,13 +207,17 @@ extern "C" int MAIN__() {
   run.version = std::string(trimmed(std::string_view(version, sizeof version)));
   intchr();
   tape_screens.end_of_block = eobset;
+  // A run that cannot start ends with status 1: it has done nothing of what was asked.
+  int rc = 0;
   if (sys_ftn_init_main() < 0) {
     say("ERROR INITIALIZING FILE SYSTEM");
+    rc = 1;
   } else {
     sysset();
     setdev(run.punch_device, run.reader_device);
     if (xmswrd() < 0) {
       say("ERROR IN COMMAND STRING");
+      rc = 1;
     } else {
       char name[kNameLength];
       int32_t status = 0;
@@ -225,6 +230,7 @@ extern "C" int MAIN__() {
   logoff();
   mdexit();
   con::flush();
+  if (rc != 0) std::exit(rc);
   return 0;
 }
 

@@ -28,8 +28,8 @@ constexpr int32_t kFrameRoom = 264;
 
 // The end-of-block screen that punch shows when neither the machine data nor the text names
 // the tape code. It belongs to the generator, above this layer; the program that links the
-// punch connects it. Without it the tape code follows the machine data as the screen would
-// have left it untouched.
+// punch connects it. Unconnected, nothing is asked and the code is taken from the
+// tape-code items as they stand (ISO when none is set).
 struct TapeScreens {
   void (*end_of_block)() = nullptr;
 };

@@ -237,10 +237,12 @@ void xlnca(std::string_view text_name, std::string_view input, int32_t& code_set
 
   // The code sets this conversion has been made in: an image that shows a code set already
   // tried holds both EIA and ISO ends of block, and converting it again would only flip back.
+  const int32_t selected = code_set;
   std::array<bool, 4> tried{};
   if (code_set >= 0 && code_set <= 3) tried[static_cast<size_t>(code_set)] = true;
   int32_t reader_status = -1;
   bool read_failed = false;
+  bool both_codes = false;
   for (;;) {
     uint8_t frames[4] = {0, 0, 0, 0};
     int n = 4;
@@ -262,9 +264,14 @@ void xlnca(std::string_view text_name, std::string_view input, int32_t& code_set
     if (check.message != nullptr) {
       say(check.message);
       tape_io::wait_for_return();
-      const bool flip = tried[static_cast<size_t>(check.shows)];
+      if (!check.parity && tried[static_cast<size_t>(check.shows)]) {
+        // No code set fits the image: nothing is converted and the code set stays selected.
+        code_set = selected;
+        both_codes = true;
+        break;
+      }
       if (!check.parity) code_set = check.shows;
-      if (source != kFromImage || check.parity || flip) break;
+      if (source != kFromImage || check.parity) break;
       tried[static_cast<size_t>(code_set)] = true;
       fm1320(image, status);
       if (status < 0) {
@@ -282,12 +289,12 @@ void xlnca(std::string_view text_name, std::string_view input, int32_t& code_set
     }
     for (int k = 0; k < n; ++k) append_frame(line, code_set, frames[k]);
     if (n < 4) {
-      say(" IMAGE LENGTH IS NOT A MULTIPLE OF 4 FRAMES: THE LAST " + std::to_string(n) +
-          " FRAMES ARE CONVERTED");
+      // A cut image: its last frames are converted and the cut is told.
+      say(" IMAGE LENGTH IS NOT A MULTIPLE OF 4 FRAMES");
       break;
     }
   }
-  if (read_failed) {
+  if (read_failed || both_codes) {
     // The text made so far is not kept as if it were the whole image.
     tape_io::abandon(line.channel);
   } else {

@@ -1,0 +1,3 @@
+set -e -o pipefail
+# The end of standard input ended the run in order: the system log of the run is gone.
+[ -z "$(ls tmp)" ]
