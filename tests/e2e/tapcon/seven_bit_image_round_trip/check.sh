@@ -11,3 +11,6 @@ od -An -v -tu1 part.bin | awk '{ for (i = 1; i <= NF; i++) if ($i > 127) bad++ }
 # Read back in 7-bit code (the default of the parity menu after a 7-bit conversion): an LF
 # ends a line, and a CR followed by an LF ends it once, after the "<CR>".
 diff back.txt <(cat part.txt; printf '\n\n')
+# Choice 2 right after choice 4 punches 7-bit frames too: the 7-bit flag that choice 4 set
+# is not cleared by choice 2.
+cmp again.bin part.bin
