@@ -79,7 +79,7 @@ TEST_F(Devices, NoDeviceOpens) {
   EXPECT_EQ(std::string(reader_device, kDeviceNameLength), std::string(kDeviceNameLength, ' '));
   capture();
   int32_t handle = 5;
-  ptpopn(handle, punch_device);
+  ptpopn(handle, std::string_view(punch_device, kDeviceNameLength));
   EXPECT_EQ(handle, -1);
   int32_t status = 0;
   uint8_t frames[4] = {1, 2, 3, 4};
