@@ -120,14 +120,12 @@ struct PunchFiles {
     }
     close_failed();
   }
+  // A read error, or a line too long to be punched whole.
   void fail_read(const TextInput& in) {
-    if (in.status < 0) {
-      fail(" ERROR READING INPUT TEXT FILE - ", text_name, in.status);
-      return;
-    }
     if (attended()) {
       say(" ERROR READING INPUT TEXT FILE - " + field(text_name, 80));
-      say(" LINE " + std::to_string(in.line_number) + " IS LONGER THAN 132 CHARACTERS");
+      if (in.status < 0) poster(in.status);
+      else say(" LINE " + std::to_string(in.line_number) + " IS LONGER THAN 132 CHARACTERS");
       tape_io::wait_for_return();
     }
     close_failed();
@@ -218,8 +216,7 @@ void punch(std::string_view text_name, std::string_view output, int32_t mode) {
   fm1441(files.text.channel, kLineLimitItem, kMcdLineLength + 1, ignored);
 
   const bool punching = mode == 1 || mode == 3;
-  files.image_name = punching ? punched_image_name(files.text_name)
-                              : std::string(trimmed(output).substr(0, L_SPEC));
+  files.image_name = punching ? punched_image_name(files.text_name) : std::string(trimmed(output));
   ppopen(1, files.image_name, files.image, status, kImageType);
   if (files.image < 0) {
     if (attended()) {

@@ -51,10 +51,10 @@ bool ends_with_end_of_block_text(const TapeTextLine& line) {
   return std::memcmp(line.text + length_of(line) - n, C(kEndOfBlockText).data(), static_cast<size_t>(n)) == 0;
 }
 
-// The longest line the end-of-block text leaves room for, as I(1752) sets it.
-bool line_full(const TapeTextLine& line, int32_t longest) {
+// An EIA or ISO line is full at 127 characters, or at 132 less the end-of-block length.
+bool line_full(const TapeTextLine& line) {
   const int32_t n = length_of(line);
-  return n >= longest || static_cast<int64_t>(n) >= 132 - static_cast<int64_t>(I(1752));
+  return n >= 127 || static_cast<int64_t>(n) >= 132 - static_cast<int64_t>(I(1752));
 }
 
 // The characters before the last one end the line; the last one starts the next line.
@@ -163,7 +163,7 @@ void xleia(TapeTextLine& line, int32_t frame) {
     append_octal(line, frame);
   }
   if ((frame == 148 && L(750) != 0) || (frame == 152 && L(751) != 0) ||
-      (L(752) != 0 && ends_with_end_of_block_text(line)) || line_full(line, 127)) {
+      (L(752) != 0 && ends_with_end_of_block_text(line)) || line_full(line)) {
     end_text_line(line);
   } else if (frame == 11 && length_of(line) > 1) {
     split_before_last(line);
@@ -179,7 +179,7 @@ void xliso(TapeTextLine& line, int32_t frame) {
   } else {
     append_char(line, c);
   }
-  if (ends_with_end_of_block_text(line) || line_full(line, 127)) {
+  if (ends_with_end_of_block_text(line) || line_full(line)) {
     end_text_line(line);
   } else if (frame == 165 && length_of(line) > 1) {
     split_before_last(line);
