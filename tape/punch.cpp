@@ -21,9 +21,6 @@ TapeScreens tape_screens;
 
 namespace {
 
-constexpr int32_t kTextType = 31;   // NC text
-constexpr int32_t kImageType = 76;  // tape image
-constexpr int32_t kEndOfFile = -23;
 constexpr int32_t kNameTooLong = -172;
 constexpr int32_t kLineLimitItem = 8;
 
@@ -95,7 +92,7 @@ struct TextInput {
     std::fill(std::begin(line), std::end(line), ' ');
     length = 0;
     fm1110(channel, length, line, status);
-    if (status == kEndOfFile) return LineRead::End;
+    if (status == tape_io::kEndOfFile) return LineRead::End;
     if (status < 0) return LineRead::Error;
     ++line_number;
     return length > kMcdLineLength ? LineRead::TooLong : LineRead::Line;
@@ -113,11 +110,7 @@ struct PunchFiles {
   int32_t image = -1;
 
   void fail(const char* message, std::string_view name, int32_t status) {
-    if (attended()) {
-      say(std::string(message) + field(name, 80));
-      poster(status);
-      tape_io::wait_for_return();
-    }
+    tape_io::tell_failure(std::string(message) + field(name, 80), status);
     close_failed();
   }
   // A read error, or a line too long to be punched whole.
@@ -134,6 +127,30 @@ struct PunchFiles {
     ppclos(text.channel);
     tape_io::abandon(image);
   }
+
+  // Reads the next line and translates it in the code set.
+  enum class Step { Line, End, Failed };
+  Step translate_next(int32_t& code_set, std::span<uint8_t, kFrameRoom> frames, int32_t& count) {
+    std::fill(frames.begin(), frames.end(), 0);
+    count = 0;
+    const LineRead r = text.next();
+    if (r == LineRead::End) return Step::End;
+    if (r != LineRead::Line) {
+      fail_read(text);
+      return Step::Failed;
+    }
+    xlanc(text.view(), frames, count, code_set, text.length);
+    return Step::Line;
+  }
+  // Writes frames to the image; false when that failed (told, and the run ended).
+  bool write(const uint8_t* frames, int32_t count) {
+    if (count <= 0) return true;
+    int32_t status = 0;
+    fm1203(image, count, frames, status);
+    if (status >= 0) return true;
+    fail(" ERROR WRITING TO THE OUTPUT BINARY FILE - ", image_name, status);
+    return false;
+  }
 };
 
 // The image name of the punching modes: the text name with the NC text extension replaced
@@ -142,12 +159,12 @@ std::string punched_image_name(const std::string& text_name) {
   cmsg in, bare, with_extension;
   cmsg_ftn_convert_char_to_cmsg(text_name, L_SPEC, in);
   int32_t status = 0;
-  fm1831(in, kTextType, bare, status);
+  fm1831(in, tape_io::kTextFileType, bare, status);
   if (status < 0) {
     poster(status);
     bare = in;
   }
-  fm1830(bare, kImageType, with_extension, status);
+  fm1830(bare, tape_io::kImageFileType, with_extension, status);
   if (status < 0) {
     poster(status);
     return bare.str();
@@ -205,11 +222,7 @@ void punch(std::string_view text_name, std::string_view output, int32_t mode) {
   int32_t status = 0;
   ppopen(0, files.text_name, files.text.channel, status, 0);
   if (files.text.channel < 0) {
-    if (attended()) {
-      say(" ERROR OPENING INPUT FILE -  " + field(files.text_name, 80));
-      poster(status);
-      tape_io::wait_for_return();
-    }
+    tape_io::tell_failure(" ERROR OPENING INPUT FILE -  " + field(files.text_name, 80), status);
     return;
   }
   int32_t ignored = 0;
@@ -217,13 +230,9 @@ void punch(std::string_view text_name, std::string_view output, int32_t mode) {
 
   const bool punching = mode == 1 || mode == 3;
   files.image_name = punching ? punched_image_name(files.text_name) : std::string(trimmed(output));
-  ppopen(1, files.image_name, files.image, status, kImageType);
+  ppopen(1, files.image_name, files.image, status, tape_io::kImageFileType);
   if (files.image < 0) {
-    if (attended()) {
-      say(" ERROR OPENING OUTPUT FILE - " + field(files.image_name, 80));
-      poster(status);
-      tape_io::wait_for_return();
-    }
+    tape_io::tell_failure(" ERROR OPENING OUTPUT FILE - " + field(files.image_name, 80), status);
     ppclos(files.text.channel);
     return;
   }
@@ -240,16 +249,11 @@ void punch(std::string_view text_name, std::string_view output, int32_t mode) {
     code_set = kCodeIso;
   } else {
     code_set = kCodeDetect;
-    for (;;) {
-      const LineRead r = files.text.next();
-      if (r == LineRead::End) break;
-      if (r != LineRead::Line) {
-        files.fail_read(files.text);
-        return;
-      }
-      xlanc(files.text.view(), frames, count, code_set, files.text.length);
-      if (code_set != kCodeDetect) break;
+    using Step = PunchFiles::Step;
+    Step step;
+    while ((step = files.translate_next(code_set, frames, count)) == Step::Line && code_set == kCodeDetect) {
     }
+    if (step == Step::Failed) return;
     if (code_set == kCodeDetect) {
       if (tape_screens.end_of_block != nullptr) tape_screens.end_of_block();
       code_set = kCodeIso;
@@ -263,33 +267,15 @@ void punch(std::string_view text_name, std::string_view output, int32_t mode) {
 
   int64_t total = 0;
   for (;;) {
-    frames.fill(0);
-    const LineRead r = files.text.next();
-    if (r == LineRead::End) break;
-    if (r != LineRead::Line) {
-      files.fail_read(files.text);
-      return;
-    }
-    xlanc(files.text.view(), frames, count, code_set, files.text.length);
-    if (count > 0) {
-      fm1203(files.image, count, frames.data(), status);
-      if (status < 0) {
-        files.fail(" ERROR WRITING TO THE OUTPUT BINARY FILE - ", files.image_name, status);
-        return;
-      }
-    }
+    const PunchFiles::Step step = files.translate_next(code_set, frames, count);
+    if (step == PunchFiles::Step::Failed) return;
+    if (step == PunchFiles::Step::End) break;
+    if (!files.write(frames.data(), count)) return;
     total += count;
   }
-  const int32_t fill_count = static_cast<int32_t>((4 - total % 4) % 4);
-  if (fill_count > 0) {
-    const uint8_t fill = code_set == kCodeIso ? tape_codes::kIsoDelete : tape_codes::kEiaDelete;
-    const uint8_t fills[3] = {fill, fill, fill};
-    fm1203(files.image, fill_count, fills, status);
-    if (status < 0) {
-      files.fail(" ERROR WRITING TO THE OUTPUT BINARY FILE - ", files.image_name, status);
-      return;
-    }
-  }
+  const uint8_t fill = code_set == kCodeIso ? tape_codes::kIsoDelete : tape_codes::kEiaDelete;
+  const uint8_t fills[3] = {fill, fill, fill};
+  if (!files.write(fills, static_cast<int32_t>((4 - total % 4) % 4))) return;
 
   if (punching) {
     // The image of a punching mode is only the punch's copy: it is not kept, so that a file

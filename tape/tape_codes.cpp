@@ -8,6 +8,7 @@
 #include "include/machine_data.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
+#include "syss/shar/text_helpers.h"
 #include "tape/tape.h"
 
 namespace tape_codes {
@@ -130,6 +131,13 @@ void wait_for_return() {
 }
 
 bool attended() { return L(694) == 0; }
+
+void tell_failure(std::string_view line, int32_t status) {
+  if (!attended()) return;
+  say(line);
+  poster(status);
+  wait_for_return();
+}
 
 std::string field(std::string_view text, size_t width) {
   std::string s(text.substr(0, width));

@@ -38,6 +38,11 @@ int ones(int frame);
 
 namespace tape_io {
 
+// File types of the NC text and of the tape image, and the file layer's end of file.
+constexpr int32_t kTextFileType = 31;
+constexpr int32_t kImageFileType = 76;
+constexpr int32_t kEndOfFile = -23;
+
 // Console lines of the tape translator: each text as it stands on a line of its own.
 void say(std::string_view text);
 // The messages that wait for the operator: the text, then " ENTER RETURN TO CONTINUE" and a
@@ -45,6 +50,9 @@ void say(std::string_view text);
 void wait_for_return();
 // Whether the messages of the shared routines are shown (L(694), the unattended run, not set).
 bool attended();
+// A failure that waits for the operator, unless L(694): the line, the status text and the
+// wait.
+void tell_failure(std::string_view line, int32_t status);
 // A text blank-padded or cut to width.
 std::string field(std::string_view text, size_t width);
 // The text without its trailing blanks.

@@ -19,8 +19,6 @@ using tape_io::trimmed;
 
 namespace {
 
-constexpr int32_t kImageType = 76;
-constexpr int32_t kEndOfFile = -23;
 constexpr int32_t kEndOfBlockText = 424;  // C(424), the end-of-block text
 constexpr int32_t kEndOfBlockTextLength = 25;
 
@@ -215,13 +213,9 @@ void xlnca(std::string_view text_name, std::string_view input, int32_t& code_set
     ptpopn(handle, input);
     if (handle < 0) return;
   } else {
-    ppopen(0, trimmed(input), image, status, kImageType);
+    ppopen(0, trimmed(input), image, status, tape_io::kImageFileType);
     if (image < 0) {
-      if (attended()) {
-        say(" ERROR OPENING INPUT FILE - " + std::string(input));
-        poster(status);
-        tape_io::wait_for_return();
-      }
+      tape_io::tell_failure(" ERROR OPENING INPUT FILE - " + std::string(input), status);
       return;
     }
   }
@@ -252,7 +246,7 @@ void xlnca(std::string_view text_name, std::string_view input, int32_t& code_set
     } else {
       int32_t got = 0;
       fm1109(image, 4, frames, got);
-      if (got == kEndOfFile) break;
+      if (got == tape_io::kEndOfFile) break;
       if (got < 0) {
         poster(got);
         read_failed = true;

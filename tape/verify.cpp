@@ -18,8 +18,6 @@ using tape_io::trimmed;
 
 namespace {
 
-constexpr int32_t kImageType = 76;
-constexpr int32_t kEndOfFile = -23;
 constexpr int32_t kMaxPasses = 9999;
 constexpr int32_t kMaxMismatches = 5;
 constexpr const char* kFileText = "TAPEVERIFY.ASC";
@@ -42,7 +40,7 @@ struct Side {
     int32_t words[(kMcdLineLength + 4) / 4] = {};
     int32_t count = 0, status = 0;
     fm1110(channel, count, reinterpret_cast<char*>(words), status);
-    if (status == kEndOfFile) return Read::End;
+    if (status == tape_io::kEndOfFile) return Read::End;
     if (status < 0) {
       say(error_message);
       poster(status);
@@ -236,7 +234,7 @@ void vftape(std::string_view compared_name, std::string_view tape_text_name, int
   } else {
     ppclos(channel);
     char image_name[80];
-    kx4569("TAPEVERIFY", kImageType, image_name, status);
+    kx4569("TAPEVERIFY", tape_io::kImageFileType, image_name, status);
     const std::string image(trimmed(std::string_view(image_name, sizeof image_name)));
     punch(compared, image, 2);
     int32_t file_code_set = code_set;

@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,19 +19,14 @@
 #include "post/mdata/mdata.h"
 #include "syss/cfix/fm.h"
 #include "tape/tape.h"
+#include "tests/unit/cfix/scratch_fixture.h"
 
 namespace tape_test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void spit(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+using cfix_test::slurp;
+using cfix_test::spit;
 
 inline std::string bytes(std::initializer_list<int> frames) {
   std::string s;
