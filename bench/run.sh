@@ -5,8 +5,9 @@
 #
 # BIN_DIR is the build's bin directory (e.g. build/bin of a Release build); nothing is
 # built here. Into a temporary directory the script generates a binary CL file and ISO
-# 4343 text of POINTS GOTO points (default 1000000) and a CL source of SOURCE_POINTS
-# (default 100000), each also at a tenth of its length for the memory check. It then runs
+# 4343 text of POINTS GOTO points (default 1000000), a CL source of SOURCE_POINTS
+# (default 100000) and a binary CL file of POINTS post commands without motion (CYCLE/DRILL
+# and CYCLE/OFF in turn), each also at a tenth of its length for the memory check. It then runs
 #   - vpo on each file, listing off (-L=NONE) and listing on (a listing file);
 #   - pathcvt on the CL source;
 #   - the CL reading path alone (bench_cl_read: the channel layer for binary files, the
@@ -17,7 +18,9 @@
 # ratio of the run to the floor. The memory line compares each run with the same run on
 # the file a tenth as long: a ratio above 1.1 means memory grows with the file.
 # Without vpo in BIN_DIR the vpo runs are skipped with a notice; the others still run.
-# The machine data: -m MDFA, else a minimal MDFA written for the run.
+# The machine data: -m MDFA, else a minimal MDFA written for the run. The post-command job
+# always runs on the minimal MDFA with CYCLE handled (I830,1), so that its commands reach
+# the cycle routines instead of being refused.
 set -euo pipefail
 
 points=1000000
@@ -69,6 +72,8 @@ if [ -z "$mdfa" ]; then
 else
   mdfa_text=$mdfa
 fi
+post_mdfa=$work/post.mdfa
+printf '%s\n' 'C0,$$KELG REL = 13.0, DATA UNITS = inches' 'I8005,1300' 'I830,1' 'C111,***' > "$post_mdfa"
 
 small=$((points / 10))
 small_source=$((source_points / 10))
@@ -79,6 +84,8 @@ echo "== generating (bench_gen_cl)"
 "$bin/bench_gen_cl" iso "$small" small.iso
 "$bin/bench_gen_cl" cls "$source_points" job.cls
 "$bin/bench_gen_cl" cls "$small_source" small.cls
+"$bin/bench_gen_cl" post "$points" post.clf
+"$bin/bench_gen_cl" post "$small" small_post.clf
 
 now() { date +%s.%N; }
 size() { stat -c %s "$1"; }
@@ -172,13 +179,13 @@ run_pair "pathcvt, CL source" "$source_points" "$small_source" job.cls \
 
 if [ -x "$bin/vpo" ]; then
   must_finish=1
-  # vpo_run LABEL POINTS SMALL_POINTS INPUT SMALL_INPUT off|on
+  # vpo_run LABEL POINTS SMALL_POINTS INPUT SMALL_INPUT off|on [MDFA]
   vpo_run() {
-    local l=(-L=NONE) ls=(-L=NONE)
+    local l=(-L=NONE) ls=(-L=NONE) m=${7:-$mdfa}
     [ "$6" = on ] && l=(-L=out/job.lpt) && ls=(-L=out/small.lpt)
     run_pair "$1" "$2" "$3" "$4" \
-      -- "$bin/vpo" -MDF="$mdfa" -CLF="$4" -O=out/job.ptp "${l[@]}" \
-      -- "$bin/vpo" -MDF="$mdfa" -CLF="$5" -O=out/small.ptp "${ls[@]}"
+      -- "$bin/vpo" -MDF="$m" -CLF="$4" -O=out/job.ptp "${l[@]}" \
+      -- "$bin/vpo" -MDF="$m" -CLF="$5" -O=out/small.ptp "${ls[@]}"
   }
   vpo_run "vpo, binary, listing off" "$points" "$small" job.clf small.clf off
   vpo_run "vpo, binary, listing on" "$points" "$small" job.clf small.clf on
@@ -186,6 +193,8 @@ if [ -x "$bin/vpo" ]; then
   vpo_run "vpo, ISO 4343, listing on" "$points" "$small" job.iso small.iso on
   vpo_run "vpo, CL source, listing off" "$source_points" "$small_source" job.cls small.cls off
   vpo_run "vpo, CL source, listing on" "$source_points" "$small_source" job.cls small.cls on
+  vpo_run "vpo, post commands, listing off" "$points" "$small" post.clf small_post.clf off "$post_mdfa"
+  vpo_run "vpo, post commands, listing on" "$points" "$small" post.clf small_post.clf on "$post_mdfa"
 else
   echo
   echo "*** vpo is not in $bin: it is not built yet, so the vpo runs are skipped."
@@ -196,7 +205,7 @@ echo
 echo "peak memory, full length against a tenth of it:"
 printf '%s\n' "${memory_lines[@]}"
 echo
-echo "machine data: $mdfa_text"
+echo "machine data: $mdfa_text; the post-command job: the minimal MDFA with I830,1"
 echo "floor: cat of the input to /dev/null and head -c of the size of what the run wrote"
 echo "(NC output and listing, or the converted file) into a file;"
 echo "ratio: the run's median time over the floor's. Medians of $repeats runs."

@@ -13,7 +13,12 @@
 #include "post/output/messages.h"
 #include "post/output/output.h"
 #include "post/output/output_run.h"
-#include "post/run/pending_iface.h"
+#include "post/motion/motion.h"
+#include "post/output/listing_pages.h"
+#include "post/output/nc_files.h"
+#include "post/run/main_loop.h"
+#include "post/run/merge.h"
+#include "post/run/tape_punch.h"
 #include "post/run/run_services.h"
 #include "post/run/switches.h"
 #include "syss/cfix/fm.h"
@@ -134,6 +139,7 @@ extern "C" int MAIN__() {
         files_opened = true;
         getpos(iclrdt.cl_channel, iclrdt.cl_start_position);
         if (isoint.cl_file_type == 96) I(841) = 1;
+        connect_post_words();
         initial_from();
         if (I(1166) == 0) {
           contrl(run_status);

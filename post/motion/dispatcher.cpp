@@ -21,6 +21,9 @@ namespace {
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
+// The RESET post word, connected by the run (set_from_preset).
+void (*from_preset)() = nullptr;
+
 // Number of reals after the two header items of the current record.
 int32_t record_reals() {
   const int32_t n = iclrdt.item_count - 2;
@@ -42,7 +45,7 @@ bool lead_out_holds_back() {
     cl.rdahed(r);
     const int32_t kind = r.record_class();
     if (kind == 5 || kind == 14) break;
-    if (kind == 2 && r.major_word() == 1007 && r.minor_word_count >= 1 && r.words[1] == 72) {
+    if (kind == 2 && r.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       imtdat.cutcom_off_position = position;
       break;
@@ -68,15 +71,19 @@ void start_travel_statistics() {
   }
 }
 
-// The code in force of the functional group of function code n (a dummy when it has none).
-int32_t& group_current_code(int32_t n) {
-  static int32_t none = 0;
+// The item of the code in force of the functional group of function code n; nullptr when
+// the code has no group.
+int32_t* group_current_code(int32_t n) {
   const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
-  if (g < 1 || g > 100) {
-    none = 0;
-    return none;
-  }
-  return I(7904 + g);
+  if (g < 1 || g > 100) return nullptr;
+  return &I(7904 + g);
+}
+
+// The tool axis of the point is exactly that of the previous point.
+bool tool_axis_unchanged() {
+  const double* a = &rmtdat.cl_point[3];
+  const double* b = &rmtdat.prev_cl_point[3];
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
 }  // namespace
@@ -90,9 +97,19 @@ void pp_motion() {
   // 3. Rapid substitution; threads are never rapid.
   if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
-  // 4. Lathe thread check (built with the threading): the points are not skipped here.
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   const int32_t reals = record_reals();
+  // 4. A thread cycle that makes its own approach and return: their records are dropped.
+  if (I(1754) == 2) {
+    int32_t drop = 0;
+    thdchk(drop);
+    if (drop == 1) {
+      I(880) = saved_880;
+      udtaft();
+      clrflg();
+      return;
+    }
+  }
   // 5. The first point of the record.
   movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
@@ -123,7 +140,7 @@ void pp_motion() {
     const bool from = iclrdt.record[3] == 3;
     if (!from) {
       if (lmtdat.restate_motion_code) {
-        group_current_code(2) = 0;
+        if (int32_t* in_force = group_current_code(2)) *in_force = 0;
         lmtdat.restate_motion_code = 0;
       }
       if (lpp(runflag::kTravelStartPending)) start_travel_statistics();
@@ -145,7 +162,7 @@ void pp_motion() {
       fromv();
       if (L(838) && I(766) == 1) {
         iclrdt.value_counts[0] = 0;
-        reset();
+        if (from_preset != nullptr) from_preset();
       }
       I(880) = saved_880;
       return;
@@ -155,12 +172,12 @@ void pp_motion() {
       udtout(3, 0);
       udtout(3, 1);
     }
-    // 7. The rotary travel checks and solution changes come with the rotary axes; without
-    // them a point is never split.
+    // 7. No rotary travel check or change of rotary solution is made: a point is never
+    // split.
     L(821) = 0;
-    // 8. The output kind. The kinds of the later parts of the motion processor (punch
-    // press, four-axis wire EDM, canned cycles, multi-axis linearisation, lathe threads)
-    // are written as the straight moves a machine without them gets.
+    // 8. The output kind: a circle, a rapid, a lathe thread or a linear move. Punch-press,
+    // four-axis wire-EDM, canned-cycle and multi-axis motion are written as the straight
+    // moves a machine without them gets.
     if (lmtdat.circle && I(1424) == 0) {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
       cntmot();
@@ -177,9 +194,13 @@ void pp_motion() {
       break;
     }
     if (lmtdat.rapid) {
+      if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
       rapmot();
+    } else if (lmtdat.thread && I(1) == 0) {
+      thdmot();
     } else {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+      if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
       if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
       linmot(1, 1, I(6), 3);
     }
@@ -206,6 +227,7 @@ void fromv() {
   lmtdat.from_in_progress = 1;
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   movf(per_point, rmtdat.cl_point, rmtdat.from_point);
+  if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0)) subrot(3);
   movf(3, rmtdat.machine_point, rmtdat.output_point);
   movf(3, rmtdat.machine_point, rmtdat.prev_output_point);
   movf(3, rmtdat.machine_point, rmtdat.last_axis);
@@ -253,4 +275,4 @@ void udtaft() {
   }
 }
 
-__attribute__((weak)) void reset() {}
+void set_from_preset(void (*preset)()) { from_preset = preset; }

@@ -9,12 +9,12 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "include/post_words.h"
 #include "include/run_state.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
-#include "post/run/handlers_tools.h"
 
 namespace {
 

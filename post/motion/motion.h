@@ -40,6 +40,10 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r);
 void rapmot();
 void xyout(const double* p);
 void zout(double v);
+// A linear axis wrapped onto a rotary axis: m = 1 rapid, 2 linear, 3 FROM (convert only).
+void subrot(int32_t m);
+// The corner at the end of the move: its cosine and, without spans, the slowdown code.
+void slomot();
 
 // Linear block output, coordinate words and travel limits.
 void linout(int32_t x, int32_t y, int32_t t);
@@ -51,6 +55,8 @@ void limits(double* v, int32_t k);
 void minmxf(double max, double min, double& v, int32_t& r);
 bool peqztl(double p, double q, double tol);
 double rndf(double v, double res, int32_t n);
+// The block in two, the last stretch at the corner feed (deceleration spans, L(689)).
+void despan(int32_t x, int32_t y, int32_t t);
 
 // Angles.
 double ang360(double a);
@@ -76,6 +82,17 @@ void sprang(int32_t n, double& x);
 void spahed(double& speed, int32_t& atend);
 void odeven(double& x, int32_t rule);
 
+// Lathe threading: the threading block of the point THREAD armed, and the check of a
+// thread cycle that makes its own approach and return (answer 1: drop the record).
+void thdmot();
+void thdchk(int32_t& answer);
+// The start of the approach, kept by the thread check from the record before THREAD to
+// the record after the threading block.
+struct ThreadCheckArea {
+  double start_point[3];
+};
+extern ThreadCheckArea thread_check_area;
+
 // Tool-length adjustment. adjcd: k the slot of ADJUST (raised past the words it takes),
 // v the 1-based number of its value among the record's values, done 1 when it took one.
 void adjcd(int32_t& k, int32_t& v, int32_t& done);
@@ -84,28 +101,38 @@ void adjsub(int32_t x, int32_t y, int32_t t);
 // The last pre-selected T word written with motion (-1 before the first).
 double& adjust_last_selection();
 
-// Routines of later parts of the motion processor that the core calls; until they are
-// built they take the plain path described in post/motion/later_parts.cpp.
-void ccmchk(int32_t x, int32_t y, int32_t t);
-void cyonsb();
-void rotset(int32_t s);
-void aclamp(int32_t kind);
-void slomot();
-void despan(int32_t x, int32_t y, int32_t t);
-void cytime(double& t);
-void sfmtim(double& t);
-void puntim(double& t);
-// The compensation vectors of the block (kind 0 straight, 1 arc, 2 last arc of a circle) and
-// the rotary angle of grinding compensation (kind 1 arc).
-void cincut(int32_t kind);
-void gricut(int32_t kind);
-// Machine point (q, 5 values) of a CL point after part rotation (p, 6 values) by the
+// Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
+// without the feature, or the simplest output the post words rely on.
+void ccmchk(int32_t x, int32_t y, int32_t t);  // compensation codes waiting for a move
+void cyonsb();                                 // canned cycle off before a rapid
+void rotset(int32_t s);                        // rotary word of axis s
+void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
+void cytime(double& t);                        // time of a canned-cycle block
+void sfmtim(double& t);                        // time of a block under constant surface speed
+void puntim(double& t);                        // time of a punch-press block
+void cyparm();                                 // cycle parameters after the type word of CYCLE
+void cdrill();                                 // drilling, boring and tapping cycles
+void cybore();
+void cyctap();
+void punset(int32_t mode);                     // nibbling of a punch press (mode 2 off)
+void agicut(int32_t mode);                     // wire-EDM compensation: 1 lead-in, 2 lead-out
+void edmmsb(int32_t kind, double value);       // wire-EDM taper: kind 3 the slope, 4 the second value
+void nrbmot(int32_t& status);                  // the NURBS words; may set the dispatcher's status
+void gecut();                                  // I, J start-up of compensation kind 2
+// Rotary axis a (1 the fourth, 2 the fifth): beyond 1 when its machine angle lies outside
+// the travel limits; limpos puts the machine point where the move to the target
+// R(1241..1245) meets the limit.
+void limchk(int32_t a, int32_t& beyond);
+void limpos(int32_t a);
+void rotsel();                                 // index table stepped to the target stop
+void hypdex();                                 // three-digit index table
+void cincut(int32_t kind);                     // compensation vectors: 0 straight, 1 arc, 2 last arc
+void gricut(int32_t kind);                     // grinding compensation angle: 1 arc, 0 straight
+// Machine point q (5 values) of a CL point after part rotation p (6 values) by the
 // multi-axis kinematics; flag 1 when a rotary axis was constrained.
 void cnvpt5(const double* p, double* q, int32_t& flag);
-// The multi-axis move of the current point, linearised.
-void mlxmot();
-// The wire-EDM move held back at a compensation start, written without compensation.
-void agicc();
+void mlxmot();                                 // the multi-axis move of the point, linearised
+void agicc();                                  // wire-EDM move held at a compensation start
 
 // Beside the output registers: the per-minute feed of the block being built (used for
 // the machining time) and the spindle speed in force in rpm (per-revolution feeds,
@@ -114,6 +141,7 @@ void agicc();
 double& time_feed();
 double& spindle_speed();
 
-// The RESET post command: with L(838) a FROM is followed by a preset block. The run
-// library defines it; a weak stand-in that writes nothing is used while it does not.
-void reset();
+// The preset block of a FROM record (L(838) with I(766) = 1) is the RESET post word's work,
+// which lies above the motion processor: the run connects it before the first record
+// (connect_post_words). While none is connected a FROM writes no preset block.
+void set_from_preset(void (*preset)());

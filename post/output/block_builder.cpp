@@ -13,25 +13,17 @@
 #include "include/run_state.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "post/output/output_areas.h"
 #include "syss/vn02/number_fields.h"
+
+bldbuf_area bldbuf;
 
 namespace {
 
 constexpr int kCodes = 600;
 constexpr int kEntries = kNumRegisters + kCodes;
 constexpr int kMaxWord = 17;
-constexpr int kListingSize = kBlockImageLength + 2 * kListingLineLength;
-
-// The listing text of the block being written: the block text and the value columns.
-char listing_buffer[kListingSize];
-// Characters 0 .. listing_dirty - 1 of listing_buffer may hold text; the rest are blanks.
-int listing_dirty = kListingSize;
-// The start of the blank tail of the block image as format last found it.
-int image_blank_from = kBlockImageLength;
-// Where it began in the block before that one.
-int before_last_blank_from = kBlockImageLength;
-// The NC text of the block being written: the block image and its end of block.
-char nc_block[kBlockImageLength + 256];
+constexpr int kListingSize = kBuilderListingSize;
 
 // The width of a listing line in the column arithmetic, at least 1 and at most the 132
 // characters that a listing line holds.
@@ -110,17 +102,12 @@ bool apply_axis_rules(int r) {
   return changed;
 }
 
-// The messages given while words and codes are laid into the image, counted: the walk
-// of output relies on nothing else happening between two words (see output).
-unsigned word_messages = 0;
+// A message given while words and codes are laid into the image (counted, see output).
 void word_message(int32_t n, int32_t field) {
-  ++word_messages;
+  ++bldbuf.word_messages;
   block_sink().message(n, field);
 }
 
-// Set by gmsort just before it has output write the block, when it found no code on and
-// nothing changed the codes since: output need not look at the codes again.
-bool codes_known_off = false;
 
 // The kNumRegisters flags from p on are all 0 (a loop without branches, in vector code).
 bool all_zero(const int32_t* p) {
@@ -329,9 +316,9 @@ namespace {
 // with the listing off needs no value columns, only the record number they start with.
 void format_block(int32_t& n, int32_t& w, bool with_values) {
   std::span<char> image = block_image();
-  const int last_blank_from = image_blank_from;
-  const int length = used_length(image.data(), std::max(last_blank_from, before_last_blank_from), image_blank_from);
-  before_last_blank_from = last_blank_from;
+  const int last_blank_from = bldbuf.image_blank_from;
+  const int length = used_length(image.data(), std::max(last_blank_from, bldbuf.before_last_blank_from), bldbuf.image_blank_from);
+  bldbuf.before_last_blank_from = last_blank_from;
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
@@ -340,9 +327,9 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
     w = n;
   }
   // Only what the last block wrote is blanked again: the rest of the buffer is blank.
-  std::memset(listing_buffer, ' ', static_cast<size_t>(listing_dirty));
-  std::memcpy(listing_buffer, image.data(), static_cast<size_t>(n));
-  listing_dirty = n;
+  std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
+  std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
+  bldbuf.listing_dirty = n;
   if (L(437) && !with_values) {
     xcomon.listing[0] = iclrdt.record_number;
   } else if (L(437)) {
@@ -353,8 +340,8 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
     const int base = row * width;
     if (base + width > kListingSize) return;  // no room for a further listing line
     std::span<char> values = listing_value_line();
-    for (int c = start; c <= width; ++c) listing_buffer[base + c - 1] = values[c - 1];
-    listing_dirty = std::max(listing_dirty, base + width);
+    for (int c = start; c <= width; ++c) bldbuf.listing_text[base + c - 1] = values[c - 1];
+    bldbuf.listing_dirty = std::max(bldbuf.listing_dirty, base + width);
     w = base + width;
   }
   w = std::min(w, static_cast<int32_t>(kListingSize));
@@ -365,12 +352,12 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
 void format(int32_t& n, int32_t& w) { format_block(n, w, true); }
 
 std::string_view listing_text(int32_t w) {
-  return std::string_view(listing_buffer, static_cast<size_t>(std::clamp(w, 0, kListingSize)));
+  return std::string_view(bldbuf.listing_text, static_cast<size_t>(std::clamp(w, 0, kListingSize)));
 }
 
 void output(int32_t mode) {
-  bool codes_off = codes_known_off;
-  codes_known_off = false;
+  bool codes_off = bldbuf.codes_known_off;
+  bldbuf.codes_known_off = false;
   if (lclrdt.startup_pending) {
     initsb();
     codes_off = false;
@@ -404,7 +391,7 @@ void output(int32_t mode) {
     for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
     words_due -= (L(892 + 46) != 0) & (I(878 + 46) == 1);
   }
-  const unsigned messages_before = word_messages;
+  const unsigned messages_before = bldbuf.word_messages;
 
   int32_t first = 1;
   bool any = false;
@@ -412,7 +399,7 @@ void output(int32_t mode) {
   const int entries = word_order_length();
   for (int e = 1; e <= entries; ++e) {
     if (e <= kNumRegisters) {
-      if (words_due == 0 && word_messages == messages_before) {
+      if (words_due == 0 && bldbuf.word_messages == messages_before) {
         e = kNumRegisters;  // on to the codes
         continue;
       }
@@ -472,18 +459,18 @@ void output(int32_t mode) {
 
   int32_t n = 0, w = 0;
   format_block(n, w, I(749) > 0);
-  const int blank_from = image_blank_from;
+  const int blank_from = bldbuf.image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image.
   // Only its first n characters and what addeob appends are ever read.
   std::span<char> image = block_image();
-  std::memcpy(nc_block, image.data(), static_cast<size_t>(n));
-  const std::span<char> block(nc_block, sizeof nc_block);
+  std::memcpy(bldbuf.nc_block, image.data(), static_cast<size_t>(n));
+  const std::span<char> block(bldbuf.nc_block, sizeof bldbuf.nc_block);
   addeob(block, n);
   strspc(block, n, I(1686));
 
   add_tape_length(n);
   if (I(750) > 0 && n > 0) {
-    const std::string_view text(nc_block, static_cast<size_t>(n));
+    const std::string_view text(bldbuf.nc_block, static_cast<size_t>(n));
     if (n <= 264) {
       block_sink().nc_record(text);
     } else {
@@ -651,6 +638,6 @@ void gmsort() {
     L(919) = 1;
   }
   L(795) = 0;
-  codes_known_off = all_off && codes_unchanged;
+  bldbuf.codes_known_off = all_off && codes_unchanged;
   output(1);
 }

@@ -12,6 +12,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/output/listing_internal.h"
+#include "post/output/output_areas.h"
 #include "post/output/listing_pages.h"
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
@@ -22,31 +23,11 @@
 
 using namespace outfiles;
 
+lsthdr_area lsthdr;
+
 namespace {
 
-constexpr int kLine = 132;
-
-// A listing line being composed: columns 1..132, blank where nothing was placed.
-struct LineBuffer {
-  char c[kLine];
-  LineBuffer() { std::memset(c, ' ', sizeof c); }
-  // Places text from column `from` on, never past column `last` (nor past 132) and never
-  // before column 1: a field that would start before column 1 starts there.
-  void put(int from, std::string_view text, int last = kLine) {
-    if (last > kLine) last = kLine;
-    if (from < 1) from = 1;
-    for (size_t k = 0; k < text.size() && from + static_cast<int>(k) <= last; ++k)
-      c[from - 1 + static_cast<int>(k)] = text[k];
-  }
-  // Places text so that its last character stands in column `end`.
-  void put_ending(int end, std::string_view text) {
-    put(end - static_cast<int>(text.size()) + 1, text, end);
-  }
-  std::string_view view(int length = kLine) const {
-    return std::string_view(c, static_cast<size_t>(std::clamp(length, 0, kLine)));
-  }
-  bool blank() const { return trim_right(view()).empty(); }
-};
+constexpr int kLine = kListingColumns;
 
 std::string_view c_trimmed(int k) { return trim_right(C_view(k)); }
 
@@ -71,20 +52,11 @@ void header_line(std::string_view text) {
 
 // ---- The header lines, built once for each machine-data file ---------------------------
 
-struct HeaderLines {
-  bool started = false;  // the part name has been taken
-  bool built = false;
-  char part_name[66] = {};
-  int part_length = 0;
-  char mdf[132] = {};
-  int width = kLine;
-  LineBuffer line1, line2;
-} g_header;
 
 int listing_width() { return std::clamp(I(589), 1, kLine); }
 
 void build_header_lines(std::string_view mdf) {
-  HeaderLines& h = g_header;
+  lsthdr_area& h = lsthdr;
   std::memset(h.mdf, ' ', sizeof h.mdf);
   if (!mdf.empty()) std::memcpy(h.mdf, mdf.data(), std::min(mdf.size(), sizeof h.mdf));
   h.built = true;
@@ -235,7 +207,7 @@ void new_paper_page() {
 
 namespace outfiles {
 
-void reset_header_lines() { g_header = HeaderLines(); }
+void reset_header_lines() { lsthdr = lsthdr_area(); }
 
 void store_page_text() {
   std::memset(headr1.page, ' ', sizeof headr1.page);
@@ -274,7 +246,7 @@ void header() {
   } else {
     listing_form_feed();
   }
-  HeaderLines& h = g_header;
+  lsthdr_area& h = lsthdr;
   if (!h.started) {
     const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
     if (!part.empty()) std::memcpy(h.part_name, part.data(), part.size());

@@ -12,8 +12,10 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/output/output.h"
+#include "post/output/output_areas.h"
 
 outrun_area outrun;
+regrnd_area regrnd;
 
 namespace {
 
@@ -138,15 +140,7 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
 // (as bit patterns), under which decimals and diameter rule, and what came out: the same
 // pair under the same rules gives the same result without rounding again. (The second
 // time round a register holds what the first rounding left; from the third on it hits.)
-struct RememberedPair {
-  uint64_t cur_in = 0, out_in = 0;
-  // The rules as rule_key makes them; 0 before the first rounding.
-  uint64_t rules = 0;
-  double cur = 0.0, out = 0.0;
-  bool differs = false;
-};
 constexpr uint32_t kKnown = 1, kDiameter = 2;
-RememberedPair remembered_pairs[kNumRegisters];
 
 // The decimals d and the rule (kDiameter or 0) in one word, with kKnown set.
 uint64_t rule_key(int32_t d, uint32_t rule) {
@@ -157,7 +151,7 @@ uint64_t rule_key(int32_t d, uint32_t rule) {
 [[gnu::noinline]] void round_register(int r, int32_t d, uint32_t rule) {
   double& cur = xcomon.cur(r);
   double& out = xcomon.out(r);
-  RememberedPair& m = remembered_pairs[r - 1];
+  RememberedPair& m = regrnd.pair[r - 1];
   const RoundedPair p = round_pair(cur, out, d, rule != 0);
   m.cur_in = std::bit_cast<uint64_t>(cur);
   m.out_in = std::bit_cast<uint64_t>(out);
@@ -170,7 +164,7 @@ uint64_t rule_key(int32_t d, uint32_t rule) {
 // Register r through setup; rule is kDiameter for a register written doubled, else 0.
 inline void setup_register(int r, uint32_t rule) {
   const int32_t d = I(213 + r);
-  const RememberedPair& m = remembered_pairs[r - 1];
+  const RememberedPair& m = regrnd.pair[r - 1];
   double& cur = xcomon.cur(r);
   double& out = xcomon.out(r);
   const uint64_t differ = (m.cur_in ^ std::bit_cast<uint64_t>(cur)) | (m.out_in ^ std::bit_cast<uint64_t>(out)) |

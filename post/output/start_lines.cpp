@@ -10,7 +10,10 @@
 #include "include/output_state.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "post/output/output_areas.h"
 #include "syss/shar/text_helpers.h"
+
+strlin_area strlin;
 
 namespace {
 
@@ -208,7 +211,7 @@ void getpps(int32_t n, std::span<char, 66> text, int32_t& status) {
   ClLookAhead& cl = cl_look_ahead();
   const int32_t noted = cl.getpos();
   cl.setpos(iclrdt.cl_start_position);
-  static ClAheadRecord record;
+  ClAheadRecord& record = strlin.getpps_record;
   int32_t count = 0;
   for (;;) {
     cl.rdahed(record);
@@ -237,7 +240,7 @@ void getool(int32_t& count, std::span<int32_t, 100> tools) {
     tools[static_cast<size_t>(count++)] = first_value(rclrdt.values, iclrdt.value_counts, kClValues);
   ClLookAhead& cl = cl_look_ahead();
   const int32_t noted = cl.getpos();
-  static ClAheadRecord record;
+  ClAheadRecord& record = strlin.getool_record;
   while (count < 100) {
     cl.rdahed(record);
     if (record.record_class() == 14) break;

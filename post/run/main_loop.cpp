@@ -6,12 +6,22 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/motion/run_flags.h"
 #include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
 #include "post/run/dispatch.h"
+#include "post/commands/handlers.h"
+#include "post/commands/run_links.h"
 #include "post/run/iso_reader.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/run/locator.h"
+#include "post/run/run_services.h"
+#include "post/run/switches.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 #include "post/run/run_sink.h"
 #include "syss/shar/text_helpers.h"
 
@@ -22,6 +32,7 @@ constexpr int kListingColumns = 132;
 
 void contrl(int32_t& status) {
   status = 0;
+  connect_post_words();
   cl_look_ahead_connect();
   run_sink_connect();
   while (contrl_record(status) && status == 0) {
@@ -39,12 +50,12 @@ bool contrl_record(int32_t& status) {
       ppcom(status);
       break;
     case kClassMotion:
-      if (lppmsc.at(kLppmscCompensationStartPending) != 0 && lppmsc.at(kLppmscCompensationOn) != 0 &&
+      if (lppmsc.at(runflag::kCompensationStartPending) != 0 && lppmsc.at(runflag::kCompensationOn) != 0 &&
           I(958) == 4) {
         udtout(7, 0);
         udtout(7, 1);
         agicut(1);
-        lppmsc.at(kLppmscCompensationStartPending) = 0;
+        lppmsc.at(runflag::kCompensationStartPending) = 0;
       } else {
         pp_motion();
       }
@@ -105,6 +116,11 @@ ClFileLookAhead cl_file_look_ahead;
 }  // namespace
 
 void cl_look_ahead_connect() { set_cl_look_ahead(&cl_file_look_ahead); }
+
+void connect_post_words() {
+  runlnk = {swread, pp02, sysset};
+  set_from_preset(reset);
+}
 
 void fini() {
   if (I(8008) == 0) return;

@@ -12,8 +12,11 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/commands/handlers_words.h"
 #include "post/run/locator.h"
-#include "post/run/pending_iface.h"
+#include "post/mdata/mdata.h"
+#include "post/output/listing_pages.h"
+#include "post/output/nc_files.h"
 #include "syss/cfix/cfi.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
@@ -22,6 +25,8 @@
 #include "syss/shar/env.h"
 #include "syss/shar/text_helpers.h"
 #include "syss/vn02/number_fields.h"
+
+swfile_area swfile;
 
 namespace {
 
@@ -88,43 +93,23 @@ Switch get_switch(const char* name) {
   return s;
 }
 
-// ---- state of the run's files ----------------------------------------------------------
-
-struct RunFiles {
-  bool first_call_done = false;
-  std::string o_prefix = "-o=";
-  std::string tmp_dir;  // VNRX_TMP_DIR as translated, empty when undefined
-  bool defo_present = false;
-  std::string defo;
-  std::string mdf_short;
-  // Kept from mode 0.
-  std::string cl_short;
-  std::string cl_extension;  // lower case, "" when none
-  std::string cl_naming;     // the CL name for naming the outputs
-  bool cl_in_scratch_dir = false;
-  std::string own_scratch_cl;  // the file that this run had pathcvt make
-};
-RunFiles files;
-
-// The reservation of the scratch base name: a lock file created exclusively, removed at
-// the end of the run (and at exit).
-char reservation[L_SPEC + 8] = {};
+// ---- state of the run's files (the area swfile, switches.h) -----------------------------
 
 void drop_reservation() {
-  if (reservation[0]) {
-    ::unlink(reservation);
-    reservation[0] = '\0';
+  if (swfile.reservation[0]) {
+    ::unlink(swfile.reservation);
+    swfile.reservation[0] = '\0';
   }
 }
 
 bool merge_scratch(std::string_view name, int32_t type, std::string& out) {
-  if (files.tmp_dir.empty()) {
+  if (swfile.tmp_dir.empty()) {
     out = std::string(name);
     return true;
   }
   cmsg result;
   int32_t status = 0;
-  fm1860(counted(files.tmp_dir), type, counted(name), result, status);
+  fm1860(counted(swfile.tmp_dir), type, counted(name), result, status);
   if (status < 0) return false;
   out = result.str();
   return true;
@@ -149,7 +134,7 @@ void make_scratch_names() {
   int32_t hour = 0, minute = 0, second = 0, month = 0, day = 0, year = 0;
   clkdr(hour, minute, second, month, day, year);
   const std::string base = swread_detail::scratch_base(user, hour, minute, second);
-  if (const char* tmp = ENV_translate_variable("VNRX_TMP_DIR")) files.tmp_dir = tmp;
+  if (const char* tmp = ENV_translate_variable("VNRX_TMP_DIR")) swfile.tmp_dir = tmp;
 
   std::string mdf, cl, iso, lock;
   for (int k = 0; k <= 99; ++k) {
@@ -164,10 +149,9 @@ void make_scratch_names() {
       break;  // no scratch directory to reserve in: the names are used as they are
     }
     ::close(fd);
-    std::strncpy(reservation, lock.c_str(), sizeof reservation - 1);
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
+    std::strncpy(swfile.reservation, lock.c_str(), sizeof swfile.reservation - 1);
+    if (!swfile.release_registered) {
+      swfile.release_registered = true;
       std::atexit(drop_reservation);
     }
     break;
@@ -214,7 +198,7 @@ int32_t load_machine_data(int32_t mode) {
     name = trimmed(name);
   }
   std::string ext;
-  mdf_extension(name, ext, files.mdf_short);
+  mdf_extension(name, ext, swfile.mdf_short);
 
   cmsg found;
   int32_t status = -1;
@@ -329,7 +313,7 @@ int32_t find_cl_file() {
       at = p;
     }
   }
-  files.cl_short = std::string(at == std::string_view::npos ? base : base.substr(0, at));
+  swfile.cl_short = std::string(at == std::string_view::npos ? base : base.substr(0, at));
   if (kind >= 3) {
     say("**" + name + ": invalid input type**");
     return -1;
@@ -356,7 +340,7 @@ int32_t find_cl_file() {
       return status;
     }
   }
-  files.cl_extension = kClKinds[kind].lower;
+  swfile.cl_extension = kClKinds[kind].lower;
   const std::string found_name = found.str();
   put_field(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name, found_name);
 
@@ -396,7 +380,7 @@ int32_t find_cl_file() {
     if (after_last_separator(program.view()) == 0) program = counted("./" + program.str());
     int32_t s = 0;
     fm2310(s);
-    const std::string out_argument = files.o_prefix + to_read;
+    const std::string out_argument = swfile.o_prefix + to_read;
     fm2320(0, counted(out_argument), s);
     if (s >= 0 && out_argument.size() <= static_cast<size_t>(L_SPEC))
       fm2320(0, counted(found_name), s);
@@ -410,7 +394,7 @@ int32_t find_cl_file() {
     int32_t exit_status = 0;
     fm2300(3, program, counted(""), pid, exit_status, s);
     if (s < 0) poster(s);
-    files.own_scratch_cl = to_read;
+    swfile.own_scratch_cl = to_read;
     int32_t forget = 0;
     fm2301(pid, forget);
     if (forget < 0) poster(forget);
@@ -422,19 +406,19 @@ int32_t find_cl_file() {
   C_set(1, to_read);
 
   // The CL file lies in the scratch directory when its name begins with VNRX_TMP_DIR.
-  files.cl_in_scratch_dir = !files.tmp_dir.empty() &&
-                            found_name.compare(0, files.tmp_dir.size(), files.tmp_dir) == 0;
+  swfile.cl_in_scratch_dir = !swfile.tmp_dir.empty() &&
+                            found_name.compare(0, swfile.tmp_dir.size(), swfile.tmp_dir) == 0;
   size_t start = 0;
-  if (files.cl_in_scratch_dir) {
-    start = files.tmp_dir.size();
+  if (swfile.cl_in_scratch_dir) {
+    start = swfile.tmp_dir.size();
     if (start < found_name.size() && is_separator(found_name[start])) ++start;
   }
-  files.cl_naming = swread_detail::cl_naming_name(found_name, start);
+  swfile.cl_naming = swread_detail::cl_naming_name(found_name, start);
 
   if (!file_exists(to_read, isoint.cl_file_type)) {
     const bool scratch_name = to_read == scratch(file3.scratch_cl) ||
                               to_read == scratch(file3.scratch_iso);
-    if (!files.cl_in_scratch_dir && !scratch_name) say(to_read + " ERROR**");
+    if (!swfile.cl_in_scratch_dir && !scratch_name) say(to_read + " ERROR**");
     return -1;
   }
   return 0;
@@ -608,29 +592,17 @@ std::string cl_naming_name(std::string_view name, size_t start) {
 
 }  // namespace swread_detail
 
-void convrt() {
-  const bool in_mm = L(415) != 0;
-  const bool out_mm = L(416) != 0;
-  constexpr double kInch = 25.4;
-  rclrdt.length_factor = in_mm == out_mm ? 1.0 : (out_mm ? kInch : 1.0 / kInch);
-  rclrdt.inch_factor = out_mm ? kInch : 1.0;
-  rclrdt.mm_factor = out_mm ? 1.0 : 1.0 / kInch;
-  rclrdt.surface_factor_1 = out_mm ? 0.30480370641307 : 1.0;
-  rclrdt.surface_factor_2 = out_mm ? 1.0 : 3.2808;
-  isorel.chord_tolerance = out_mm ? 0.0127 : 0.0005;
-}
-
 bool swread_is_own_scratch_cl(std::string_view name) {
-  return !files.own_scratch_cl.empty() && name == files.own_scratch_cl;
+  return !swfile.own_scratch_cl.empty() && name == swfile.own_scratch_cl;
 }
 
 void swread_release_scratch() { drop_reservation(); }
 
 namespace {
 bool first_call_setup() {
-  if (files.first_call_done) return false;
-  files.first_call_done = true;
-  files.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
+  if (swfile.first_call_done) return false;
+  swfile.first_call_done = true;
+  swfile.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
   make_scratch_names();
   return true;
 }
@@ -652,8 +624,8 @@ void swread(int32_t mode, int32_t& status) {
     if (s < 0) poster(s);
   }
   Switch defo = get_switch("DEFO");
-  files.defo_present = defo.has_value;  // without a value it would name a file ".nc"
-  files.defo = defo.value;
+  swfile.defo_present = defo.has_value;  // without a value it would name a file ".nc"
+  swfile.defo = defo.value;
 
   status = load_machine_data(mode);
   if (status != 0) return;
@@ -670,11 +642,11 @@ void swread(int32_t mode, int32_t& status) {
   const std::string_view date(timdt.date, sizeof timdt.date);
   const std::string_view time(timdt.time, sizeof timdt.time);
   const std::string nc_suffix =
-      swread_detail::expand_suffix(C_view(1107), date, time, files.mdf_short, files.cl_short);
+      swread_detail::expand_suffix(C_view(1107), date, time, swfile.mdf_short, swfile.cl_short);
   const std::string listing_suffix =
-      swread_detail::expand_suffix(C_view(1108), date, time, files.mdf_short, files.cl_short);
+      swread_detail::expand_suffix(C_view(1108), date, time, swfile.mdf_short, swfile.cl_short);
 
-  const std::string default_base = files.defo_present ? files.defo : files.cl_naming;
+  const std::string default_base = swfile.defo_present ? swfile.defo : swfile.cl_naming;
   bool nc_too_long = false;
   std::string nc_name;
   {
@@ -755,11 +727,11 @@ void swread(int32_t mode, int32_t& status) {
   const std::string mdf_name = trimmed(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
   if (mode == 0) {
     say("**USING " + mdf_name + "**");
-    if (files.defo_present) {
-      std::string ext = files.cl_extension;
+    if (swfile.defo_present) {
+      std::string ext = swfile.cl_extension;
       ext.resize(5, ' ');
-      say("**USING " + files.defo + ext + "**");
-    } else if (files.cl_in_scratch_dir) {
+      say("**USING " + swfile.defo + ext + "**");
+    } else if (swfile.cl_in_scratch_dir) {
       say("**USING CURRENTLY ACTIVE CLSF**");
     } else {
       say("**USING " + trimmed(std::string_view(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name)) +

@@ -18,7 +18,7 @@
 #include "post/motion/motion.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
-#include "post/run/merge.h"
+#include "post/commands/head_state.h"
 #include "tests/unit/motion_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "include/machine_data.h"
-#include "post/run/handlers_tools.h"
+#include "post/commands/handlers_tools.h"
 
 namespace {
 

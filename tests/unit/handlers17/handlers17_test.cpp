@@ -5,9 +5,10 @@
 #include <fstream>
 
 #include "include/output_state.h"
+#include "post/commands/words.h"
 #include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/mode_words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/mode_words.h"
 #include "tests/unit/run/run_fixture.h"
 
 namespace {
