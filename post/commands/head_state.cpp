@@ -53,6 +53,9 @@ void transfer_motion_share(int32_t h, bool save) {
   many(rmtdat.origin, r.origin, 3);
   many(rmtdat.trans, r.trans, 3);
   one(lmtdat.circle, l.circle);
+  one(icircl, i.circle_area);
+  one(lcircl, l.circle_area);
+  one(rcircl, r.circle_area);
   one(lmtdat.restate_motion_code, l.restate_motion_code);
   one(lmtdat.circles_suppressed, l.circles_suppressed);
   one(lmtdat.feed_restate, l.feed_restate);

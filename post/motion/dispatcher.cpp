@@ -9,6 +9,7 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/motion/circles.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
@@ -113,7 +114,12 @@ void pp_motion() {
   movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
   if (reals % per_point != 0) block_sink().message(7, 0);
-  const int32_t whole = reals - reals % per_point;
+  int32_t whole = reals - reals % per_point;
+  // A machine without the I, J and R words has no circular interpolation: a circle's points
+  // are ordinary moves from the first (rounded, and with their own feed and event).
+  const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
+  if (!circular) lmtdat.circle = 0;
+  bool circle_done = false;
   // 6. The points.
   while (imtdat.point_index < whole) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
@@ -169,9 +175,24 @@ void pp_motion() {
     // 7. No rotary travel check or change of rotary solution is made: a point is never
     // split.
     L(821) = 0;
-    // 8. The output kind: a rapid, a lathe thread or a linear move. Punch-press, four-axis
-    // wire-EDM, circular, canned-cycle and multi-axis motion are written as the straight
+    // 8. The output kind: a circle, a rapid, a lathe thread or a linear move. Punch-press,
+    // four-axis wire-EDM, canned-cycle and multi-axis motion are written as the straight
     // moves a machine without them gets.
+    if (lmtdat.circle && I(1424) == 0) {
+      if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+      cntmot();
+      if (icircl.state > 0) {
+        // Given up: the points again, as ordinary moves (the record may be another now).
+        const int32_t now = record_reals();
+        whole = now - now % per_point;
+        continue;
+      }
+      // 12. The circle took the record's points.
+      movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
+      movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+      circle_done = true;
+      break;
+    }
     if (lmtdat.rapid) {
       if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
       rapmot();
@@ -193,7 +214,7 @@ void pp_motion() {
     imtdat.point_index += per_point;
   }
   // 11. The end of the record.
-  imtdat.point_index = 0;
+  if (!circle_done) imtdat.point_index = 0;
   // 13.
   I(880) = saved_880;
   udtaft();

@@ -98,6 +98,8 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
   int32_t m = 0;
   const bool full = lmtdat.full_position || lmtdat.full_position_in_rapid;
   const bool lathe = I(1) == 0;
+  const bool compensation = lpp(runflag::kCompensationOn) != 0;
+  if (I(958) == 6 && compensation) gricut(lmtdat.circle ? 1 : 0);
   if (x == 1) {
     const double v = rmtdat.output_point[0];
     xcomon.cur(1) = v;
@@ -151,6 +153,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     xcomon.listing[3] = v * R(19);
     xcomon.cur(11) = xcomon.out(11) = v * R(19);
   }
+  if ((I(958) == 3 || I(958) == 5) && compensation) cincut(lmtdat.circle ? (L(695) ? 2 : 1) : 0);
   if (L(687) && m > 0) stevnt(0, m, "");
   if (I(1709) == 2 && x == 1 && y == 1 && !lmtdat.from_in_progress) {
     if (I(2155) == 1) L(913) = 1;

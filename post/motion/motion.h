@@ -126,6 +126,13 @@ void limchk(int32_t a, int32_t& beyond);
 void limpos(int32_t a);
 void rotsel();                                 // index table stepped to the target stop
 void hypdex();                                 // three-digit index table
+void cincut(int32_t kind);                     // compensation vectors: 0 straight, 1 arc, 2 last arc
+void gricut(int32_t kind);                     // grinding compensation angle: 1 arc, 0 straight
+// Machine point q (5 values) of a CL point after part rotation p (6 values) by the
+// multi-axis kinematics; flag 1 when a rotary axis was constrained.
+void cnvpt5(const double* p, double* q, int32_t& flag);
+void mlxmot();                                 // the multi-axis move of the point, linearised
+void agicc();                                  // wire-EDM move held at a compensation start
 
 // Beside the output registers: the per-minute feed of the block being built (used for
 // the machining time) and the spindle speed in force in rpm (per-revolution feeds,

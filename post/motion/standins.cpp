@@ -80,7 +80,18 @@ void edmmsb(int32_t kind, double value) {
 // The full routine writes the NURBS motion of the NURBS words.
 void nrbmot(int32_t&) { note("nrbmot"); }
 
+// The full routine writes the held move of a wire-EDM compensation start without
+// compensation; no move is held here.
+void agicc() {}
+
 // ---- Cutter compensation ---------------------------------------------------------------
+
+// The full routine works out the compensation vectors of the block (kind 0 straight, 1 an
+// arc, 2 the last arc of a circle); none here.
+void cincut(int32_t) {}
+// The full routine works out the rotary angle of grinding compensation along the cutting
+// direction (kind 1 an arc); none here.
+void gricut(int32_t) {}
 
 // The full routine works out the I, J start-up vector of compensation kind 2 by the
 // compensation-vector rules. Here the start direction is taken from the first motion or
@@ -164,6 +175,18 @@ void gecut() {
 }
 
 // ---- Rotary axes and index tables ------------------------------------------------------
+
+// The full routine chooses the rotary solution and works out the machine point of a
+// multi-axis CL point. Here the rotary axes keep the angles of the machine point.
+void cnvpt5(const double* p, double* q, int32_t& flag) {
+  for (int k = 0; k < 3; ++k) q[k] = p[k];
+  q[3] = rmtdat.machine_point[3];
+  q[4] = rmtdat.machine_point[4];
+  flag = 0;
+}
+// The full routine subdivides a multi-axis move within the linearisation tolerance; here the
+// motion processor writes the point as a straight move.
+void mlxmot() {}
 
 // The full routine works out the target angle of rotary axis a within its range and sense of
 // rotation. Here the machine angle is checked against the travel limits as it stands.

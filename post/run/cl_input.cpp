@@ -148,6 +148,14 @@ void clread() {
         return;
       case kClassCircle:
         if (subtype == 2) {
+          // Centre, axis and radius (items 6 to 12) that no circle can have are reported
+          // and the record skipped: the motion after it goes out as ordinary moves.
+          double items[9] = {0.0, 0.0};
+          for (int k = 0; k < 7; ++k) items[2 + k] = item_double(record, 6 + k);
+          if (const int32_t bad = bad_point_value(items, 9); bad != 0) {
+            pp_error(9, bad + 3);
+            continue;
+          }
           for (int k = 0; k < 3; ++k) {
             rcircl.centre[k] = item_double(record, 6 + k) * length_factor;
             rcircl.axis[k] = item_double(record, 9 + k);
