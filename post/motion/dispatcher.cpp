@@ -152,11 +152,13 @@ void pp_motion() {
     // 7. No rotary travel check or change of rotary solution is made: a point is never
     // split.
     L(821) = 0;
-    // 8. The output kind: a rapid or a linear move. Punch-press, four-axis wire-EDM,
-    // circular, canned-cycle, multi-axis and lathe-thread motion are written as the straight
-    // moves a machine without them gets.
+    // 8. The output kind: a rapid, a hole of a canned cycle or a linear move. Punch-press,
+    // four-axis wire-EDM, circular, multi-axis and lathe-thread motion are written as the
+    // straight moves a machine without them gets.
     if (lmtdat.rapid) {
       rapmot();
+    } else if (lmtdat.cycle) {
+      cycmot();
     } else {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
       if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
