@@ -3,6 +3,7 @@
 // mode, then the cycle block), the cycle block with its words for the clearance plane,
 // depth, retract, peck steps, dwell and special values, and the cycle cancel before a move
 // that is not a cycle.
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr double kDegreesToRadians = 0.01745329251994328;
 constexpr int32_t kWordDwell = 279, kWordRev = 97, kWordAuto = 88;
-constexpr int32_t kWordCskdia = 173, kWordTlangl = 294, kWordHoldia = 293;
+constexpr int32_t kWordCskdia = 173, kWordTlangl = 294;
 
 void message(int32_t n, int32_t field) { block_sink().message(n, field); }
 
@@ -67,8 +68,8 @@ int32_t option(const int32_t* list, int32_t n, int32_t k) {
   return n + 1;
 }
 
-// The position code after DWELL: drill 2 to 4, bore 14, 15 to 24, 25 and 20, 21 to 22, 23,
-// tap 28 to 31 to 32, 33; others keep theirs.
+// The position code after DWELL: drill 2 becomes 4; bore 14 and 15 become 24 and 25, 20 and
+// 21 become 22 and 23; tap 28 and 30 become 32, 29 and 31 become 33; others keep theirs.
 int32_t dwell_position(int32_t p) {
   switch (p) {
     case 2: return 4;
@@ -114,19 +115,18 @@ void take_dwell(int32_t at) {
 }
 
 // REV,n at position at: the dwell in revolutions; only after DWELL.
-bool take_revolutions(int32_t at) {
+void take_revolutions(int32_t at) {
   if (word_at(at - 1) != kWordDwell) {
     message(3, at);
-    return false;
+    return;
   }
   if (values_at(at) < 1) {
     message(10, at);
-    return false;
+    return;
   }
   rcycdt.dwell = value_of(at);
   lcycdt.dwell_revolutions = 1;
   lcycdt.dwell_given = 1;
-  return true;
 }
 
 // A length value of position at, in output units.
@@ -330,15 +330,12 @@ void cyparm() {
         break;
       case kIpm:
       case kIpr:
-        if (!has_value()) break;
-        rcycdt.feed = value_of(at) * rclrdt.inch_factor;
-        ippmsc.at(runflag::kCycleFeedPerRevolution) = w == kIpr ? 1 : 0;
-        break;
       case kMmpm:
       case kMmpr:
+        // The cycle feed in inches or millimetres, per minute or per revolution.
         if (!has_value()) break;
-        rcycdt.feed = value_of(at) * rclrdt.mm_factor;
-        ippmsc.at(runflag::kCycleFeedPerRevolution) = w == kMmpr ? 1 : 0;
+        rcycdt.feed = value_of(at) * (w == kIpm || w == kIpr ? rclrdt.inch_factor : rclrdt.mm_factor);
+        ippmsc.at(runflag::kCycleFeedPerRevolution) = w == kIpr || w == kMmpr ? 1 : 0;
         break;
       case kTpi:
         if (!has_value()) break;

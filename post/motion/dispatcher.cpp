@@ -152,12 +152,12 @@ void pp_motion() {
     // 7. No rotary travel check or change of rotary solution is made: a point is never
     // split.
     L(821) = 0;
-    // 8. The output kind: a rapid, a hole of a canned cycle or a linear move. Punch-press,
-    // four-axis wire-EDM, circular, multi-axis and lathe-thread motion are written as the
-    // straight moves a machine without them gets.
+    // 8. The output kind: a rapid, a hole of a canned cycle or a linear move. Punch-press
+    // (with its cycles), four-axis wire-EDM, circular, multi-axis and lathe-thread motion are
+    // written as the straight moves a machine without them gets.
     if (lmtdat.rapid) {
       rapmot();
-    } else if (lmtdat.cycle) {
+    } else if (lmtdat.cycle && I(1424) == 0) {
       cycmot();
     } else {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
