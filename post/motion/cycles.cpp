@@ -47,12 +47,11 @@ double value_of(int32_t k, int32_t i = 0) {
   return v >= 1 && v <= kClValues ? rclrdt.values[v - 1] : 0.0;
 }
 
-// The values of position k are numbers a machine can reach: finite and at most 1e15 in size
-// (the bound of the CL reader's points). Otherwise message 9 names the word.
+// The values of position k are numbers the motion arithmetic can take, as the points of a
+// motion record must be. Otherwise message 9 names the word.
 bool values_usable(int32_t k) {
   for (int32_t i = 0; i < values_at(k); ++i) {
-    const double v = value_of(k, i);
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) {
+    if (!cl_value_in_reach(value_of(k, i))) {
       message(9, k);
       return false;
     }

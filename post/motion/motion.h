@@ -40,6 +40,10 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r);
 void rapmot();
 void xyout(const double* p);
 void zout(double v);
+// A linear axis wrapped onto a rotary axis: m = 1 rapid, 2 linear, 3 FROM (convert only).
+void subrot(int32_t m);
+// The corner at the end of the move: its cosine and, without spans, the slowdown code.
+void slomot();
 
 // Linear block output, coordinate words and travel limits.
 void linout(int32_t x, int32_t y, int32_t t);
@@ -51,6 +55,8 @@ void limits(double* v, int32_t k);
 void minmxf(double max, double min, double& v, int32_t& r);
 bool peqztl(double p, double q, double tol);
 double rndf(double v, double res, int32_t n);
+// The block in two, the last stretch at the corner feed (deceleration spans, L(689)).
+void despan(int32_t x, int32_t y, int32_t t);
 
 // Angles.
 double ang360(double a);
@@ -95,6 +101,17 @@ void sprang(int32_t n, double& x);
 void spahed(double& speed, int32_t& atend);
 void odeven(double& x, int32_t rule);
 
+// Lathe threading: the threading block of the point THREAD armed, and the check of a
+// thread cycle that makes its own approach and return (answer 1: drop the record).
+void thdmot();
+void thdchk(int32_t& answer);
+// The start of the approach, kept by the thread check from the record before THREAD to
+// the record after the threading block.
+struct ThreadCheckArea {
+  double start_point[3];
+};
+extern ThreadCheckArea thread_check_area;
+
 // Tool-length adjustment. adjcd: k the slot of ADJUST (raised past the words it takes),
 // v the 1-based number of its value among the record's values, done 1 when it took one.
 void adjcd(int32_t& k, int32_t& v, int32_t& done);
@@ -108,8 +125,6 @@ double& adjust_last_selection();
 void ccmchk(int32_t x, int32_t y, int32_t t);  // compensation codes waiting for a move
 void rotset(int32_t s);                        // rotary word of axis s
 void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
-void slomot();                                 // corner slowdown code
-void despan(int32_t x, int32_t y, int32_t t);  // deceleration span of a block
 void sfmtim(double& t);                        // time of a block under constant surface speed
 void puntim(double& t);                        // time of a punch-press block
 void punset(int32_t mode);                     // nibbling of a punch press (mode 2 off)
