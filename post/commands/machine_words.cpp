@@ -231,6 +231,8 @@ void scycle() {
   auto single_step = [&] {
     if (value_count_at(2) == 1) rcycdt.step[0] = value_at(vp) * rclrdt.length_factor;
   };
+  // A type word starts a cycle of its own: no subtype of an earlier cycle carries over.
+  if (k >= 3 && k <= 10) icycdt.subtype = 0;
   switch (k) {
     case 11:  // AVOID
       if (t == 6 || t == 7) lcycdt.avoid = 1;
@@ -244,7 +246,10 @@ void scycle() {
         if (group_code_active(I(2173 + 273) > 0 ? 273 : 59)) setup(31, 33, 1);
       }
       clear_cycle_parameters();
-      if (I(3491) == 1 && !lcycdt.simulated) code_block(18, 0, 33, 33, 402);
+      if (I(3491) == 1 && !lcycdt.simulated) {
+        code_block(18, 0, 33, 33, 402);
+        lmtdat.cycle_code_check = 0;  // the cycle block in force is cancelled
+      }
       return;
     }
     case 2:  // ON

@@ -175,9 +175,9 @@ void pp_motion() {
     // 7. No rotary travel check or change of rotary solution is made: a point is never
     // split.
     L(821) = 0;
-    // 8. The output kind: a circle, a rapid, a lathe thread or a linear move. Punch-press,
-    // four-axis wire-EDM, canned-cycle and multi-axis motion are written as the straight
-    // moves a machine without them gets.
+    // 8. The output kind: a circle, a rapid, a hole of a canned cycle, a lathe thread or a
+    // linear move. Punch-press (with its cycles), four-axis wire-EDM and multi-axis motion are
+    // written as the straight moves a machine without them gets.
     if (lmtdat.circle && I(1424) == 0) {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
       cntmot();
@@ -196,6 +196,8 @@ void pp_motion() {
     if (lmtdat.rapid) {
       if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
       rapmot();
+    } else if (lmtdat.cycle && I(1424) == 0) {
+      cycmot();
     } else if (lmtdat.thread && I(1) == 0) {
       thdmot();
     } else {

@@ -65,7 +65,26 @@ void limrot(double a, int32_t s, int32_t& code);
 // Machining time.
 void discal(int32_t mode, const double* a, const double* b, double& d);
 void setime();
+void cytime(double& t);  // t the time of a canned-cycle block
 void timadd(double t);
+
+// Canned cycles. The parsers read the CYCLE record after its type word; cycmot makes the
+// hole at the machine point; cycout writes one cycle block of a kind (0 at the hole, 1 a
+// definition, 2 execution with X, Y, Z, 3 execution in rapid mode, 4 a definition with a
+// block for each word, 5 execution with X, Y); cyonsb cancels the cycle before a move that
+// is not a cycle; cycsim makes the hole of a cycle the machine has no code for.
+void cyparm();
+void cdrill();
+void cybore();
+void cyctap();
+void cycmot();
+void cycout(int32_t kind);
+void cyonsb();
+void cycsim();
+// The program stop of a manual cycle is the STOP post word's work, which lies above the
+// motion processor: the run connects it before the first record (connect_post_words). While
+// none is connected a manual cycle writes no stop block.
+void set_program_stop(void (*stop)());
 
 // Feed, rapid and dwell words.
 void fedset();
@@ -104,16 +123,10 @@ double& adjust_last_selection();
 // Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
 // without the feature, or the simplest output the post words rely on.
 void ccmchk(int32_t x, int32_t y, int32_t t);  // compensation codes waiting for a move
-void cyonsb();                                 // canned cycle off before a rapid
 void rotset(int32_t s);                        // rotary word of axis s
 void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
-void cytime(double& t);                        // time of a canned-cycle block
 void sfmtim(double& t);                        // time of a block under constant surface speed
 void puntim(double& t);                        // time of a punch-press block
-void cyparm();                                 // cycle parameters after the type word of CYCLE
-void cdrill();                                 // drilling, boring and tapping cycles
-void cybore();
-void cyctap();
 void punset(int32_t mode);                     // nibbling of a punch press (mode 2 off)
 void agicut(int32_t mode);                     // wire-EDM compensation: 1 lead-in, 2 lead-out
 void edmmsb(int32_t kind, double value);       // wire-EDM taper: kind 3 the slope, 4 the second value

@@ -1,9 +1,9 @@
 // Stand-ins for the routines of the motion processor that this build does not have: the
-// canned cycles, the rotary words and clamps, the index tables, the corner slowdown and
-// deceleration span, cutter-compensation vectors, wire EDM, punch presses and NURBS. Each
-// does the least its callers need: the plain path of a machine without the feature, or, where
-// the post words rely on some output, the simplest form of it. The comment above each says
-// what the full routine does. A test may watch the calls through standin_hook.h.
+// rotary words and clamps, the index tables, the corner slowdown and deceleration span,
+// cutter-compensation vectors, wire EDM, punch presses and NURBS. Each does the least its
+// callers need: the plain path of a machine without the feature, or, where the post words
+// rely on some output, the simplest form of it. The comment above each says what the full
+// routine does. A test may watch the calls through standin_hook.h.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -42,8 +42,6 @@ gecutr_area gecutr;
 
 // The full routine writes the compensation codes that wait for a move; none wait here.
 void ccmchk(int32_t, int32_t, int32_t) {}
-// The full routine ends a canned cycle before a rapid move; no cycle is built here.
-void cyonsb() {}
 // The full routine prepares the rotary word of axis s (renumbering, folding, sense).
 void rotset(int32_t) {}
 // The full routine writes the clamp and unclamp blocks of the rotary axes; none here.
@@ -51,19 +49,11 @@ void aclamp(int32_t) {}
 
 // ---- Machining time --------------------------------------------------------------------
 
-// The full routine computes the time of a canned-cycle block; here it takes none.
-void cytime(double& t) { t = 0.0; }
 // The full routine computes the time of a punch-press block; here it takes none.
 void puntim(double& t) { t = 0.0; }
 
-// ---- Canned cycles and punch presses ---------------------------------------------------
+// ---- Punch presses -----------------------------------------------------------------------
 
-// The full routine sets the cycle parameters after the type word of CYCLE.
-void cyparm() { note("cyparm"); }
-// The full routines set the drilling, boring and tapping cycles of CYCLE.
-void cdrill() { note("cdrill"); }
-void cybore() { note("cybore"); }
-void cyctap() { note("cyctap"); }
 // The full routine sets up or ends the nibbling of a punch press (mode 2: off).
 void punset(int32_t mode) { note("punset", mode); }
 

@@ -120,6 +120,7 @@ void cl_look_ahead_connect() { set_cl_look_ahead(&cl_file_look_ahead); }
 void connect_post_words() {
   runlnk = {swread, pp02, sysset};
   set_from_preset(reset);
+  set_program_stop(stop);
 }
 
 void fini() {

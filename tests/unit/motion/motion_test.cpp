@@ -233,6 +233,43 @@ TEST_F(Motion, DiscalModes) {
   EXPECT_DOUBLE_EQ(d, 5.0);
 }
 
+TEST_F(Motion, CycleTimeByKind) {
+  // The tool at (0, 0, 10), the hole at (3, 4) with R 2 and F -5 (7 below R); rapid 100, the
+  // cycle feed 7 a minute. A drill returns at rapid: rapid 8 + 7, feed 7. A bore (p 14) feeds
+  // in and out and returns nothing at rapid; a drag bore (p 16) returns at rapid. Without L(1)
+  // the rapid is the plane distance 5 plus the spindle-axis distance 8, not the distance in
+  // space.
+  struct Case { int32_t type, code; bool two_blocks; double minutes; } cases[] = {
+      {1, 2, true, (std::sqrt(25.0 + 64.0) + 7.0) / 100.0 + 1.0},
+      {2, 14, true, std::sqrt(25.0 + 64.0) / 100.0 + 2.0},
+      {2, 16, true, (std::sqrt(25.0 + 64.0) + 7.0) / 100.0 + 1.0},
+      {3, 28, false, (5.0 + 8.0) / 100.0 + 2.0},
+  };
+  for (const Case& c : cases) {
+    M(6) = 100.0;
+    L(1) = c.two_blocks ? 1 : 0;
+    icycdt.cycle_type = c.type;
+    icycdt.position_code = c.code;
+    rcycdt.hole[0] = 3.0;
+    rcycdt.hole[1] = 4.0;
+    rcycdt.hole[2] = 0.0;
+    rcycdt.clearance_level = 2.0;
+    rcycdt.bottom_level = -5.0;
+    rmtdat.last_axis[0] = rmtdat.last_axis[1] = 0.0;
+    rmtdat.last_axis[2] = 10.0;
+    time_feed() = 7.0;
+    double t = -1.0;
+    cytime(t);
+    EXPECT_NEAR(t, c.minutes, 1e-12) << c.code;
+  }
+  // No rapid rate and no time feed: no time.
+  M(6) = 0.0;
+  time_feed() = 0.0;
+  double t = -1.0;
+  cytime(t);
+  EXPECT_EQ(t, 0.0);
+}
+
 TEST_F(Motion, PointsTakeThePreviousToolAxisAndPartialPointIsDropped) {
   record(3, {0, 0, 0});
   EXPECT_TRUE(sink.nc.empty());  // a FROM writes no block
