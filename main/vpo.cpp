@@ -43,9 +43,9 @@ void initial_from() {
   const double home[6] = {M(50), M(51), M(52), M(53), M(54), M(55)};
   cnvbck(home, rmtdat.cl_point);
   for (int k = 0; k < imtdat.reals_per_point; ++k) rclrdt.values[2 + k] = rmtdat.cl_point[k];
-  iclrdt.record[2] = 5000;
+  iclrdt.record[2] = kRecordMotion;
   iclrdt.record[3] = 3;
-  iclrdt.record_class = 5;
+  iclrdt.record_class = kClassMotion;
   iclrdt.item_count = 8;
   imtdat.point_index = 0;
   pp_motion();

@@ -36,7 +36,7 @@ int32_t lookup(int32_t k, int32_t& position) {
 // block.
 void rotary_word(int32_t b) {
   xcomon.cur(16 + b) = rmtdat.machine_point[2 + b];
-  L(892 + 16 + b) = 1;
+  L(kRegisterFlag + 16 + b) = 1;
 }
 
 // A rotation beyond the travel limits goes first to the limit, in a block of its own.
@@ -116,15 +116,15 @@ void rotate() {
   rmtdat.machine_point[2 + a] = target;
   rmtdat.rotary_travel_reference[a - 1] = target;  // the feed-rate angle
   if (I(1425 + a) == 1) reference = target;
-  if (I(2159) == 1) L(892 + 17) = 1;
-  if (I(2160) == 1) L(892 + 18) = 1;
+  if (I(2159) == 1) L(kRegisterFlag + 17) = 1;
+  if (I(2160) == 1) L(kRegisterFlag + 18) = 1;
 
   // 6. Output by the kind of table. The rotary word of a positioning table takes the target
   // angle as it stands (rotset prepares nothing more in this build).
   switch (I(983)) {
     case 1:
       if (L(687) != 0) stevnt(8, 0, C_view(411));
-      L(892 + 16 + a) = 1;
+      L(kRegisterFlag + 16 + a) = 1;
       xcomon.cur(16 + a) = target;
       if (I(1 + a) == 0) lmtdat.rapid = 1;
       if (!lmtdat.lock[a - 1]) {
@@ -140,7 +140,7 @@ void rotate() {
     case 2: hypdex(); break;
     case 3: case 5: case 6: rotsel(); break;
     case 4:
-      L(892 + 16 + a) = 1;
+      L(kRegisterFlag + 16 + a) = 1;
       xcomon.cur(16 + a) = target;
       rotset(a);
       code_block(16 + a, 16 + a, 411);

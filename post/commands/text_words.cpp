@@ -159,23 +159,23 @@ void restart_state() {
   L(894) = 1;
   if (!lathe) {
     const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
-    L(892 + third) = 1;
-    if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(892 + 17) = 1;
-    if (I(896) == 1 && I(3) != 0) L(892 + 18) = 1;
+    L(kRegisterFlag + third) = 1;
+    if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(kRegisterFlag + 17) = 1;
+    if (I(896) == 1 && I(3) != 0) L(kRegisterFlag + 18) = 1;
   }
   const bool spindle_flag = lathe ? L(767) : L(715);
   const bool coolant_flag = lathe ? L(765) : L(713);
   if (spindle_flag && lspndt.on) {
     flgset(122, 1);
-    if (I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
+    if (I(667) >= 1 && I(667) <= kNumRegisters) L(kRegisterFlag + I(667)) = 1;
   }
   align_in_command();
   setup(26, 26, 1);
   if (L(445) && L(918)) { L(918) = 0; L(797) = 1; }
   if (coolant_flag && toolrun.coolant_on) {
     // The coolant code in force becomes "coolant on" without a block of its own.
-    const int32_t g = I(2173 + 161);
-    if (g >= 1 && g <= 100) I(7904 + g) = 161;
+    const int32_t g = I(kCodeGroup + 161);
+    if (g >= 1 && g <= 100) I(kCodeInForce + g) = 161;
   }
 }
 
@@ -185,10 +185,10 @@ void tmark_user_words() {
     if (I(2105 + j) != 1) continue;
     const int32_t n = I(1361 + j);
     if (n < 1 || n > kNumRegisters) continue;
-    if (L(892 + n)) setup(n, n, 1);
-    C_set(8 + n, std::string(C_view(282 + j)));
+    if (L(kRegisterFlag + n)) setup(n, n, 1);
+    C_set(kRegisterName + n, std::string(C_view(282 + j)));
     xcomon.cur(n) = R(976 + j);
-    L(892 + n) = 1;
+    L(kRegisterFlag + n) = 1;
   }
 }
 
@@ -374,7 +374,7 @@ void endsb(int32_t kind, int32_t& status) {
   ClLookAhead& cl = cl_look_ahead();
   int32_t position = 0;
   ClAheadRecord next;
-  next.record[2] = kClassFini * 1000;
+  next.record[2] = kRecordFini;
   next.record[3] = 0;
   if (channel >= 0) {
     position = cl.getpos();
@@ -388,12 +388,12 @@ void endsb(int32_t kind, int32_t& status) {
 
   for (int r = 1; r <= kNumRegisters; ++r) {
     xcomon.cur(r) = xcomon.out(r);
-    L(892 + r) = 0;
+    L(kRegisterFlag + r) = 0;
   }
   int32_t saved_codes[600];
   for (int n = 1; n <= 600; ++n) {
-    saved_codes[n - 1] = I(5273 + n);
-    I(5273 + n) = 0;
+    saved_codes[n - 1] = I(kCodeActive + n);
+    I(kCodeActive + n) = 0;
   }
   udtout(2, 0);
   udtout(2, 1);
@@ -417,7 +417,7 @@ void endsb(int32_t kind, int32_t& status) {
     lclrdt.startup_pending = 1;
   }
   hwords.new_section = 1;
-  for (int n = 1; n <= 600; ++n) I(5273 + n) = saved_codes[n - 1];
+  for (int n = 1; n <= 600; ++n) I(kCodeActive + n) = saved_codes[n - 1];
 }
 
 void timesb() {
@@ -501,15 +501,15 @@ void usersb() {
     const int32_t r = I(1361 + j);
     if (r < 1 || r > kNumRegisters) { v += n; continue; }
     if (n < 2) {
-      if (L(892 + r)) setup(r, r, 1);
-      C_set(8 + r, C_view(282 + j));
+      if (L(kRegisterFlag + r)) setup(r, r, 1);
+      C_set(kRegisterName + r, C_view(282 + j));
       xcomon.cur(r) = R(951 + 25 * state + j);
-      L(892 + r) = 1;
+      L(kRegisterFlag + r) = 1;
     } else {
       for (int32_t i = 0; i < n && r + i <= kNumRegisters; ++i) {
-        if (L(892 + r + i)) setup(r + i, r + i, 1);
+        if (L(kRegisterFlag + r + i)) setup(r + i, r + i, 1);
         xcomon.cur(r + i) = value(v + i);
-        L(892 + r + i) = 1;
+        L(kRegisterFlag + r + i) = 1;
       }
     }
     v += n;

@@ -81,7 +81,7 @@ double adjust_value() {
 // Forces the position words after a tool change (registers 1, 2, the spindle axis, 17, 18).
 void force_position(bool spindle_axis) {
   L(893) = L(894) = 1;
-  if (spindle_axis) L(892 + spindle_axis_register()) = 1;
+  if (spindle_axis) L(kRegisterFlag + spindle_axis_register()) = 1;
   if (I(895) == 1 && I(983) != 5) L(909) = 1;
   if (I(896) == 1) L(910) = 1;
 }
@@ -92,12 +92,12 @@ void load_wire() {
   // Code 450 (load wire) is due only when flgset switched it on: valid, its group in use and
   // not a modal code already in force. It is held back while the before-texts go out.
   flgset(450, 0);
-  if (I(5273 + 450) == 1) {
-    I(5273 + 450) = 0;
+  if (I(kCodeActive + 450) == 1) {
+    I(kCodeActive + 450) = 0;
     mark_sequence_character();
     udtout(4, 0);
     name_event(408);
-    I(5273 + 450) = 1;
+    I(kCodeActive + 450) = 1;
     udtout(4, 1);
     setup(31, 31, 1);
     udtout(4, 2);
@@ -372,7 +372,7 @@ void load() {
     C_set(20, std::string(C_view(313 + p)));
     C_set(21, std::string(C_view(341 + p)));
     C_set(22, std::string(C_view(344 + p)));
-    I(449) = I(438 + p);
+    I(449) = I(kRegisterColumn + p);
   }
   // 5. Before-texts; the head offsets.
   udtout(4, 0);
@@ -472,12 +472,12 @@ void load() {
     if (I(2055 + j) != 1) continue;
     const int32_t n = I(1361 + j);
     if (n < 1 || n > kNumRegisters) continue;
-    if (L(892 + n) != 0) setup(n, n, 1);
-    C_set(8 + n, std::string(C_view(282 + j)));
+    if (L(kRegisterFlag + n) != 0) setup(n, n, 1);
+    C_set(kRegisterName + n, std::string(C_view(282 + j)));
     xcomon.cur(n) = R(976 + j);
-    L(892 + n) = 1;
+    L(kRegisterFlag + n) = 1;
   }
-  if (lspndt.on && L(444) != 0 && I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
+  if (lspndt.on && L(444) != 0 && I(667) >= 1 && I(667) <= kNumRegisters) L(kRegisterFlag + I(667)) = 1;
   name_event(408);
 
   // 14. Position words forced; the holder-size code.
@@ -506,7 +506,7 @@ void load() {
   if (L(710) == 0 && L(706) != 0 && f == 1) {
     if (!lmtdat.from_record) force_position(L(705) == 0);
     if (L(716) != 0 && lspndt.on) {
-      if (I(667) >= 1 && I(667) <= kNumRegisters && I(878 + I(667)) == 1) L(892 + I(667)) = 1;
+      if (I(667) >= 1 && I(667) <= kNumRegisters && I(kRegisterValid + I(667)) == 1) L(kRegisterFlag + I(667)) = 1;
       flgset(122, 0);
     }
     align_in_command();
@@ -514,7 +514,7 @@ void load() {
     if (L(714) != 0 && toolrun.coolant_on) flgset(161, 0);
   } else if (L(710) != 0 && L(706) != 0 && L(718) != 0) {
     const int32_t g = I(2175);
-    if (g >= 1 && g <= 100) I(7904 + g) = 0;
+    if (g >= 1 && g <= 100) I(kCodeInForce + g) = 0;
   }
   // 17.
   if (composed) L(797) = 1;

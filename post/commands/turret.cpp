@@ -274,10 +274,10 @@ void turret(int32_t& status) {
     if (I(2080 + j) != 1) continue;
     const int32_t n = I(1361 + j);
     if (n < 1 || n > kNumRegisters) continue;
-    if (L(892 + n) != 0) setup(n, n, 1);
-    C_set(8 + n, std::string(C_view(282 + j)));
+    if (L(kRegisterFlag + n) != 0) setup(n, n, 1);
+    C_set(kRegisterName + n, std::string(C_view(282 + j)));
     xcomon.cur(n) = R(976 + j);
-    L(892 + n) = 1;
+    L(kRegisterFlag + n) = 1;
   }
   if (L(760) != 0 && L(777) != 0 && flag) {
     L(893) = L(894) = 1;
@@ -297,7 +297,7 @@ void turret(int32_t& status) {
     } else {
       L(918) = 1;
     }
-    if (lspndt.on && L(444) != 0 && I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
+    if (lspndt.on && L(444) != 0 && I(667) >= 1 && I(667) <= kNumRegisters) L(kRegisterFlag + I(667)) = 1;
   }
   synout(I(1207));
   name_event(408);
@@ -306,7 +306,7 @@ void turret(int32_t& status) {
     if (L(837) != 0) outrun.tool_change_character = 1;
     L(893) = L(894) = 1;
     if (L(768) != 0 && lspndt.on) {
-      if (I(667) >= 1 && I(667) <= kNumRegisters && I(878 + I(667)) == 1) L(892 + I(667)) = 1;
+      if (I(667) >= 1 && I(667) <= kNumRegisters && I(kRegisterValid + I(667)) == 1) L(kRegisterFlag + I(667)) = 1;
       flgset(122, 0);
     }
     align_in_command();  // a second index direction code would index the turret again
@@ -317,7 +317,7 @@ void turret(int32_t& status) {
     if (L(443) == 0) setup(26, 26, 1);
     if (L(762) != 0 && L(777) != 0 && flag && L(770) != 0) {
       const int32_t g = I(2175);
-      if (g >= 1 && g <= 100) I(7904 + g) = 0;
+      if (g >= 1 && g <= 100) I(kCodeInForce + g) = 0;
     }
   }
   // 17.

@@ -311,7 +311,7 @@ void cnvmdf() {
       copy_c(313 + a, 20);
       copy_c(341 + a, 21);
       copy_c(344 + a, 22);
-      I(438 + a) = I(449);
+      I(kRegisterColumn + a) = I(449);
     }
     for (int i = 1; i <= 2; ++i) {
       I(8005 + i) = I(1061);
@@ -363,7 +363,7 @@ void cnvmdf() {
 
   if (v < 1108) {
     if (I(1079) == 0) I(1079) = 3;
-    if (I(56) == 4 && I(1079) >= 1 && I(1079) <= 75) I(889) = I(878 + I(1079));
+    if (I(56) == 4 && I(1079) >= 1 && I(1079) <= 75) I(889) = I(kRegisterValid + I(1079));
     I(882) = I(883) = 1;
     if (I(1) == 1) I(884) = 1;
     if (L(568) && L(574)) I(882) = I(883) = I(884) = 2;
@@ -406,7 +406,7 @@ void cnvmdf() {
 
   const bool suppression_kept = v >= 1052 && v <= 1109;
   for (int n = 1; n <= 75; ++n) {
-    if (I(288 + n) == -1) I(288 + n) = suppression_kept ? 3 : 0;
+    if (I(kRegisterZeros + n) == -1) I(kRegisterZeros + n) = suppression_kept ? 3 : 0;
     if (I(363 + n) == -1) I(363 + n) = suppression_kept ? 2 : 0;
   }
 
@@ -468,7 +468,7 @@ void pcdata(int32_t head) {
   if (head != 1 && head != 2) return;
   const int h = head;
   for (int j = 1; j <= 6; ++j) {
-    I(878 + j) = I(1295 + 7 * h + j);
+    I(kRegisterValid + j) = I(1295 + 7 * h + j);
     copy_c(8 + j, 258 + 8 * h + j);
   }
   I(895) = I(1302 + 7 * h);
@@ -591,7 +591,7 @@ void intlst() {
   lmtdat.polar_mode = I(1300) == 1 && I(1) == 1 && I(1301) == 2;
   if (L(465)) I(905) = 2;
   for (int n = 1; n <= 600; ++n)
-    if (I(4073 + n) == 0) I(3473 + n) = 0;
+    if (I(kCodeTextLength + n) == 0) I(kCodeValid + n) = 0;
   if (I(1) == 3 && I(1709) == 1) {
     L(730) = 0;
     I(892) = 2;

@@ -43,8 +43,8 @@ bool lead_out_holds_back() {
     const int32_t position = cl.getpos();
     cl.rdahed(r);
     const int32_t kind = r.record_class();
-    if (kind == 5 || kind == 14) break;
-    if (kind == 2 && r.cutcom_off_words()) {
+    if (kind == kClassMotion || kind == kClassFini) break;
+    if (kind == kClassPost && r.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       imtdat.cutcom_off_position = position;
       break;
@@ -73,9 +73,9 @@ void start_travel_statistics() {
 // The item of the code in force of the functional group of function code n; nullptr when
 // the code has no group.
 int32_t* group_current_code(int32_t n) {
-  const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
+  const int32_t g = n >= 1 && n <= 600 ? I(kCodeGroup + n) : 0;
   if (g < 1 || g > 100) return nullptr;
-  return &I(7904 + g);
+  return &I(kCodeInForce + g);
 }
 
 }  // namespace

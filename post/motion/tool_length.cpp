@@ -82,7 +82,7 @@ void adjset() {
     lpp(runflag::kCoolantHeld) = 0;
   }
   const int32_t j = spindle_axis();
-  L(795) = axis_changes(j) || (j >= 1 && j <= 3 && L(892 + j));
+  L(795) = axis_changes(j) || (j >= 1 && j <= 3 && L(kRegisterFlag + j));
   const bool go = L(447) && ((L(443) && L(795)) || (L(445) && !L(465) && !L(443)));
   if (!go) return;
   if (lpp(runflag::kAdjustOff)) {

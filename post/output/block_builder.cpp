@@ -32,27 +32,27 @@ int listing_width() { return std::clamp(static_cast<int>(I(589)), 1, kListingLin
 // At least 1 code per block, whatever the machine data says.
 int per_block(int32_t item) { return item > 0 ? item : 1; }
 
-bool code_valid(int n) { return I(3473 + n) == 1; }
-bool code_active(int n) { return I(5273 + n) == 1; }
+bool code_valid(int n) { return I(kCodeValid + n) == 1; }
+bool code_active(int n) { return I(kCodeActive + n) == 1; }
 
 // Codes n .. n + kCodeRun - 1 (n + kCodeRun - 1 <= kCodes): is any of them on?
 constexpr int kCodeRun = 24;
 static_assert(kCodes % kCodeRun == 0);
 bool any_active(int n) {
-  const int32_t* active = &I(5273 + n);
+  const int32_t* active = &I(kCodeActive + n);
   int on = 0;
   for (int k = 0; k < kCodeRun; ++k) on |= active[k] == 1;
   return on != 0;
 }
 bool group_in_use(int n) {
-  const int g = I(2173 + n);
-  return g >= 1 && g <= 100 && I(3373 + g) == 1;
+  const int g = I(kCodeGroup + n);
+  return g >= 1 && g <= 100 && I(kGroupInUse + g) == 1;
 }
 int word_order_length() { return std::clamp(static_cast<int>(I(7901)), 0, kEntries); }
 
 // The code in force of group 5 (the rapid group) is in this block.
 bool rapid_group_active() {
-  const int n = I(7904 + 5);
+  const int n = I(kCodeInForce + 5);
   return n >= 1 && n <= kCodes && code_active(n);
 }
 
@@ -123,17 +123,17 @@ bool third_axis(int r) {
 }
 
 bool put_word(int r) {
-  if (!L(161 + r) && I(138 + r) == 0) return false;
+  if (!L(161 + r) && I(kRegisterDigits + r) == 0) return false;
   char word[48];
   int len = 0;
   if (L(573) && (r == 1 || r == 2 || third_axis(r))) word[len++] = '/';
-  const std::string_view name = C_view(8 + r);
-  const int letters = std::clamp(static_cast<int>(I(513 + r)), 0, static_cast<int>(name.size()));
+  const std::string_view name = C_view(kRegisterName + r);
+  const int letters = std::clamp(static_cast<int>(I(kRegisterNameLength + r)), 0, static_cast<int>(name.size()));
   for (int j = 0; j < letters; ++j) word[len++] = name[j];
   while (len > 0 && word[len - 1] == ' ') --len;
-  if (len == 0 && I(138 + r) == 0) return false;
+  if (len == 0 && I(kRegisterDigits + r) == 0) return false;
 
-  const int d = I(213 + r);
+  const int d = I(kRegisterDecimals + r);
   double& cur = xcomon.cur(r);
   cur = rnd(cur, d);
   // An increment is rounded too, so that two equal rounded values never give "-0".
@@ -149,9 +149,9 @@ bool put_word(int r) {
   if (!L(161 + r)) {
     char field[12];
     double magnitude = v;
-    int32_t total = I(138 + r);
+    int32_t total = I(kRegisterDigits + r);
     int32_t overflow = 0;
-    xlrcs(magnitude, total, d, I(288 + r), L(11 + r), field, overflow);
+    xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), field, overflow);
     if (overflow) word_message(81, r);
     int a = 0, b = std::clamp(static_cast<int>(total), 0, 12);
     while (a < b && field[a] == ' ') ++a;
@@ -166,7 +166,7 @@ bool put_word(int r) {
   if (len == 0) return false;
 
   std::span<char> image = block_image();
-  const int start = std::max(2, static_cast<int>(I(438 + r)));  // column 1 is kept for "/"
+  const int start = std::max(2, static_cast<int>(I(kRegisterColumn + r)));  // column 1 is kept for "/"
   const int end = std::min(start + len - 1, kBlockImageLength);
   if (start > end) return false;
   bool over = false;
@@ -177,7 +177,7 @@ bool put_word(int r) {
 }
 
 bool put_code(int n) {
-  const int length = std::clamp(static_cast<int>(I(4073 + n)), 0, 24);
+  const int length = std::clamp(static_cast<int>(I(kCodeTextLength + n)), 0, 24);
   if (length == 0) return false;
   const int need = length + std::max(0, static_cast<int>(I(1687)));
   std::span<char> image = block_image();
@@ -186,7 +186,7 @@ bool put_code(int n) {
     run = image[c - 1] == ' ' ? run + 1 : 0;
     if (run == need) {
       const int at = c - need + 1;
-      std::memcpy(&image[at - 1], C_view(493 + n).data(), static_cast<size_t>(length));
+      std::memcpy(&image[at - 1], C_view(kCodeText + n).data(), static_cast<size_t>(length));
       return true;
     }
   }
@@ -383,13 +383,13 @@ void output(int32_t mode) {
   // could, so after one the walk goes on to the end.
   int words_due = 0;
   {
-    const int32_t* flag = &L(892 + 1);
-    const int32_t* kind = &I(878 + 1);
+    const int32_t* flag = &L(kRegisterFlag + 1);
+    const int32_t* kind = &I(kRegisterValid + 1);
     // 72 of the 75 in a loop without remainder, which the compiler turns into vector code.
     constexpr int kWhole = kNumRegisters / 8 * 8;
     for (int k = 0; k < kWhole; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
     for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
-    words_due -= (L(892 + 46) != 0) & (I(878 + 46) == 1);
+    words_due -= (L(kRegisterFlag + 46) != 0) & (I(kRegisterValid + 46) == 1);
   }
   const unsigned messages_before = bldbuf.word_messages;
 
@@ -407,7 +407,7 @@ void output(int32_t mode) {
       if (p < 1 || p > kEntries) continue;
       const int r = I(6548 + p);
       if (r < 1 || r > kNumRegisters || done[r - 1]) continue;
-      if (!L(892 + r) || I(878 + r) != 1 || r == 46) continue;
+      if (!L(kRegisterFlag + r) || I(kRegisterValid + r) != 1 || r == 46) continue;
       done[r - 1] = true;
       --words_due;
       kept[r - 1] = xcomon.cur(r);
@@ -497,7 +497,7 @@ void output(int32_t mode) {
   {
     double* cur = xcomon.current;
     double* last = xcomon.last;
-    int32_t* due = &L(892 + 1);
+    int32_t* due = &L(kRegisterFlag + 1);
     for (int k = 0; k < kNumRegisters; ++k) {
       const bool was_due = due[k] != 0;
       const double value = was_due && changed[k] ? kept[k] : cur[k];
@@ -507,7 +507,7 @@ void output(int32_t mode) {
     }
   }
   // Nothing after the walk turns a code on: codes found all off then need no clearing.
-  if (!codes_found_off) std::memset(&I(5273 + 1), 0, kCodes * sizeof(int32_t));
+  if (!codes_found_off) std::memset(&I(kCodeActive + 1), 0, kCodes * sizeof(int32_t));
 }
 
 void gmsort() {
@@ -515,9 +515,9 @@ void gmsort() {
   const bool all_off = function_codes_all_off();
   if (!all_off) {
     // Counted without branches, one straight pass over the three code tables.
-    const int32_t* valid = &I(3473 + 1);
-    const int32_t* active = &I(5273 + 1);
-    const int32_t* type = &I(4673 + 1);
+    const int32_t* valid = &I(kCodeValid + 1);
+    const int32_t* active = &I(kCodeActive + 1);
+    const int32_t* type = &I(kCodeType + 1);
     for (int k = 0; k < kCodes; ++k) {
       const int due = (valid[k] == 1) & (active[k] == 1);
       n_g += due & (type[k] == 1);
@@ -546,16 +546,16 @@ void gmsort() {
     for (int r = 1; r <= kNumRegisters; ++r) {
       if (r == 46) continue;
       saved_value[r - 1] = xcomon.cur(r);
-      saved_flag[r - 1] = L(892 + r);
+      saved_flag[r - 1] = L(kRegisterFlag + r);
       xcomon.cur(r) = xcomon.out(r);
-      L(892 + r) = 0;
+      L(kRegisterFlag + r) = 0;
     }
     char saved_event[12];
     std::memcpy(saved_event, C(67).data(), sizeof saved_event);
     int32_t saved_active[kCodes];
     for (int n = 1; n <= kCodes; ++n) {
-      saved_active[n - 1] = I(5273 + n);
-      I(5273 + n) = 0;
+      saved_active[n - 1] = I(kCodeActive + n);
+      I(kCodeActive + n) = 0;
     }
 
     --blocks;
@@ -566,25 +566,25 @@ void gmsort() {
       if (e <= kNumRegisters || e > kEntries) continue;
       const int n = e - kNumRegisters;
       if (!code_valid(n) || saved_active[n - 1] != 1) continue;
-      const int type = I(4673 + n);
+      const int type = I(kCodeType + n);
       if (type == 1 && taken_g < share_g) {
-        I(5273 + n) = 1;
+        I(kCodeActive + n) = 1;
         ++taken_g;
         saved_active[n - 1] = 0;
       } else if (type == 2 && taken_m < share_m) {
-        I(5273 + n) = 1;
+        I(kCodeActive + n) = 1;
         ++taken_m;
         saved_active[n - 1] = 0;
       }
     }
     if (taken_g < share_g) {
       xcomon.cur(32) = saved_value[31];
-      L(892 + 32) = saved_flag[31];
+      L(kRegisterFlag + 32) = saved_flag[31];
       saved_flag[31] = 0;
     }
     if (taken_m < share_m) {
       xcomon.cur(31) = saved_value[30];
-      L(892 + 31) = saved_flag[30];
+      L(kRegisterFlag + 31) = saved_flag[30];
       saved_flag[30] = 0;
     }
     if (rapid_group_active() && I(1703) == 1 && I(902) == 1 && lmtdat.rapid && !lmtdat.rapid_feed_word &&
@@ -600,10 +600,10 @@ void gmsort() {
     for (int r = 1; r <= kNumRegisters; ++r) {
       if (r == 46) continue;
       xcomon.cur(r) = saved_value[r - 1];
-      L(892 + r) = saved_flag[r - 1];
+      L(kRegisterFlag + r) = saved_flag[r - 1];
     }
     std::memcpy(C(67).data(), saved_event, sizeof saved_event);
-    for (int n = 1; n <= kCodes; ++n) I(5273 + n) = saved_active[n - 1];
+    for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = saved_active[n - 1];
   }
 
   if (rapid_group_active() && I(1703) == 1 && I(902) == 1) {
@@ -614,19 +614,19 @@ void gmsort() {
   // SELECT with a tool change pending: a block without the tool-change code and the
   // register-27 word first.
   if (L(797) && iclrdt.major_word == 126) {
-    const int g = I(2173 + 204);
-    const int held = g >= 1 && g <= 100 ? I(7904 + g) : 0;
+    const int g = I(kCodeGroup + 204);
+    const int held = g >= 1 && g <= 100 ? I(kCodeInForce + g) : 0;
     int32_t held_active = 0;
     if (held >= 1 && held <= kCodes) {
-      held_active = I(5273 + held);
-      I(5273 + held) = 0;
+      held_active = I(kCodeActive + held);
+      I(kCodeActive + held) = 0;
     }
-    const int32_t held_27 = L(892 + 27);
-    L(892 + 27) = 0;
+    const int32_t held_27 = L(kRegisterFlag + 27);
+    L(kRegisterFlag + 27) = 0;
     output(1);
     codes_unchanged = false;
-    if (held >= 1 && held <= kCodes) I(5273 + held) = held_active;
-    L(892 + 27) = held_27;
+    if (held >= 1 && held <= kCodes) I(kCodeActive + held) = held_active;
+    L(kRegisterFlag + 27) = held_27;
   }
 
   if (L(797) && L(795) && !(L(465) && L(443))) {

@@ -186,7 +186,7 @@ void pp_error(int32_t n, int32_t field) {
     return;
   }
   // Messages are not given for the FROM records (class 5000, subtype 3).
-  if (iclrdt.record_class == 5 && iclrdt.record[3] == 3) return;
+  if (iclrdt.record_class == kClassMotion && iclrdt.record[3] == 3) return;
   const bool to_listing = L(436) != 0 && I(749) > 0;
   const bool to_console = L(435) != 0 && !(I(749) == 3 && to_listing);
   if (to_console || to_listing) {

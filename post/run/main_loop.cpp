@@ -126,7 +126,7 @@ void fini() {
   if (I(8008) == 0) return;
   for (int r = 1; r <= kNumRegisters; ++r) {
     xcomon.out(r) = xcomon.cur(r);
-    L(892 + r) = 0;
+    L(kRegisterFlag + r) = 0;
   }
   udtout(2, 0);
   udtout(2, 1);
