@@ -236,7 +236,7 @@ bool reset_axes() {
     const int32_t slot = run_word_index(kResetWords, 5, w);
     if (slot >= 0 && slot <= 2) {
       const int axis = slot;
-      const int32_t r = axis < 2 ? axis + 1 : (I(6) == 1 ? 3 : I(6) == 2 ? 9 : I(6) == 3 ? 8 : 0);
+      const int32_t r = axis < 2 ? axis + 1 : (I(6) >= 1 && I(6) <= 3 ? spindle_axis_register() : 0);
       if (r == 0 || I(kRegisterValid + r) != 1) { pp_error(3, k); continue; }
       double m = v * f;
       if (I(1) == 0 && axis < 2) m += rmtdat.tool_offset[axis];
@@ -432,7 +432,7 @@ void rtrct() {
       rmtdat.machine_point[axis - 1] = M(10);
       rmtdat.output_point[axis - 1] = M(10);
       setcrd(axis == 1 ? 1 : 0, axis == 2 ? 1 : 0, axis == 3 ? I(6) : 0);
-      const int32_t r = axis < 3 ? axis : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
+      const int32_t r = axis < 3 ? axis : spindle_axis_register();
       xcomon.out(r) = xcomon.cur(r);
     } else {
       pp_error(3, 2);
@@ -531,7 +531,7 @@ void zero() {
       if (option <= 3) {
         pending = 0;
         const int axis = option - 1;
-        const int32_t r = axis < 2 ? axis + 1 : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
+        const int32_t r = axis < 2 ? axis + 1 : spindle_axis_register();
         if (n == 1) {
           rmtdat.machine_point[axis] = value(first_value(k)) * f;
           L(kRegisterFlag + r) = 1;

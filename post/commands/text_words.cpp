@@ -158,7 +158,7 @@ void restart_state() {
   L(893) = 1;
   L(894) = 1;
   if (!lathe) {
-    const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
+    const int32_t third = spindle_axis_register();
     L(kRegisterFlag + third) = 1;
     if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(kRegisterFlag + 17) = 1;
     if (I(896) == 1 && I(3) != 0) L(kRegisterFlag + 18) = 1;
@@ -176,19 +176,6 @@ void restart_state() {
     // The coolant code in force becomes "coolant on" without a block of its own.
     const int32_t g = I(kCodeGroup + 161);
     if (g >= 1 && g <= 100) I(kCodeInForce + g) = 161;
-  }
-}
-
-// The tool-change words of TMARK's user-word slots, set as LOAD sets its own.
-void tmark_user_words() {
-  for (int32_t j = 1; j <= 25; ++j) {
-    if (I(2105 + j) != 1) continue;
-    const int32_t n = I(1361 + j);
-    if (n < 1 || n > kNumRegisters) continue;
-    if (L(kRegisterFlag + n)) setup(n, n, 1);
-    C_set(kRegisterName + n, std::string(C_view(282 + j)));
-    xcomon.cur(n) = R(976 + j);
-    L(kRegisterFlag + n) = 1;
   }
 }
 
@@ -323,7 +310,7 @@ void tmark() {
     tmark_line("TMARK/AUTO");
     rwstop(1);
   }
-  tmark_user_words();
+  tool_change_slot_words(kTmarkSlots);
   // The note of a tool change, by this TMARK or a LOAD or TURRET whose motion has not
   // come yet.
   if (lmtdat.full_position) restart_state();

@@ -193,7 +193,7 @@ void fromv() {
   spnchk();
   setcrd(1, 1, I(6));
   // The coordinate registers count as written: the next move writes only what changes.
-  const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
+  const int32_t third = spindle_axis_register();
   for (int32_t r : {1, 2, third}) xcomon.out(r) = xcomon.cur(r);
   rotset(1);
   rotset(2);

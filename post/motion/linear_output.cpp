@@ -20,8 +20,6 @@ namespace {
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
-int32_t third_address(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
-
 // The code in force of the functional group of function code n, 0 when none.
 int32_t group_code(int32_t n) {
   const int32_t g = n >= 1 && n <= 600 ? I(kCodeGroup + n) : 0;
@@ -117,7 +115,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     if (limit_check_due(2)) limits(xcomon.current, 2);
   }
   if (t != 0) {
-    const int32_t a3 = third_address(t);
+    const int32_t a3 = third_axis_register(t);
     const double v = rmtdat.output_point[2];
     const bool rapid_plane = lmtdat.rapid && (I(1468) == 2 || (I(1468) == 4 && lmtdat.cycle));
     if (rapid_plane) {
@@ -193,7 +191,7 @@ void align() {
     L(589) = 0;
   };
   auto force_axes = [&] {
-    const int32_t third = third_address(I(6));
+    const int32_t third = spindle_axis_register();
     if (I(879) == 1 && I(1079) != 1) L(893) = 1;
     if (I(880) == 1 && I(1079) != 2) L(894) = 1;
     if (I(881) == 1 && I(1079) != 3) L(kRegisterFlag + third) = 1;
@@ -258,7 +256,7 @@ void align() {
     }
     if (L(708 + k) && !from) {
       force_axes();
-      const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : third_address(I(6));
+      const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : spindle_axis_register();
       if (!(k == 2 && L(705))) L(kRegisterFlag + spindle) = 1;
       if (two_block_rapid && !lmtdat.spindle_block) L(kRegisterFlag + spindle) = 0;
     }

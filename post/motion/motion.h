@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "include/machine_data.h"
+
 // Dispatcher and motion state.
 void pp_motion();
 void fromv();
@@ -34,6 +36,12 @@ void invaxs(double* v, int32_t code, double s);
 // I(2) and I(3) follow the direction until the next call.
 void invtax(double* v, int32_t code, double s);
 void rotpt(const double* p, double* q, double a, int32_t k);
+
+// The register of the third linear axis written with selector t (the machine's I(6), or the
+// selector of a move): 2 W (register 9), 3 V (register 8), else Z (register 3).
+constexpr int32_t third_axis_register(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
+// The register of the machine's spindle axis, by I(6).
+inline int32_t spindle_axis_register() { return third_axis_register(I(6)); }
 
 // Linear and rapid moves.
 void linmot(int32_t x, int32_t y, int32_t t, int32_t r);
