@@ -67,7 +67,7 @@ void offset_register_to_29() {
 }  // namespace
 
 void cutcom() {
-  // 1.
+  // 1. No short path is known yet.
   flag(runflag::kCutcomShortPath) = 0;
   int32_t position = 0, w = 0;
   // 2. The first word.
@@ -77,7 +77,7 @@ void cutcom() {
 
   const bool was_on = flag(runflag::kCompensationOn) != 0;
   bool on = true;
-  // 3.
+  // 3. On, off, left or right: the compensation codes and the placement of the codes.
   switch (w) {
     case kOn:
       placement_on();
@@ -133,11 +133,12 @@ void cutcom() {
     setup(32, 32, 0);
   }
 
-  // 6.
+  // 6. Codes placed with the next motion (I(2145)) are written there.
   if (I(2145) != 0) return;
 
   if (on) {
-    // 7.
+    // 7. Compensation on: the wire-EDM kind waits for its lead-in; the others write the
+    // start-up.
     if (I(958) == 4) {
       flag(runflag::kCompensationStartPending) = 1;
       look_ahead_kind4();

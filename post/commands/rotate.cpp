@@ -94,7 +94,7 @@ void rotate() {
     }
     next = 4;
   }
-  // 3.
+  // 3. No reference angle unless ROTREF gives one.
   reference = 0.0;
 
   // 4. Further words.
@@ -112,7 +112,8 @@ void rotate() {
     }
   }
 
-  // 5.
+  // 5. The machine angle takes the target; the rotary registers forced as I(2159), I(2160)
+  // ask.
   rmtdat.machine_point[2 + a] = target;
   rmtdat.rotary_travel_reference[a - 1] = target;  // the feed-rate angle
   if (I(1425 + a) == 1) reference = target;
@@ -149,7 +150,8 @@ void rotate() {
     default: break;
   }
 
-  // 7.
+  // 7. The point stands at the target: CL point and previous points follow, and the motion
+  // flags are cleared but the cycle start, the combine flags and the reference.
   const double kept_reference = reference;
   lmtdat.rotate_flags[0] = lmtdat.rotate_flags[1] = 0;
   cnvbck(rmtdat.machine_point, rmtdat.cl_point);

@@ -173,7 +173,7 @@ void pp_motion() {
   }
   // 11. The end of the record.
   imtdat.point_index = 0;
-  // 13.
+  // 12. The forced-Y item back; the user texts after the motion and the per-record flags.
   I(880) = saved_880;
   udtaft();
   clrflg();
