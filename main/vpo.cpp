@@ -31,10 +31,8 @@ namespace {
 
 // Whether a required switch is given with a value (any abbreviation down to one letter).
 bool has_value(const char* name) {
-  cmsg n;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, n);
   cmsg value;
-  return arg_ftn_get_switch(n, 1, value) == 0;
+  return arg_ftn_get_switch(counted(name), 1, value) == 0;
 }
 
 // The machine's home position as the first FROM of the run.
@@ -114,10 +112,8 @@ extern "C" int MAIN__() {
       return 0;
     }
     {
-      cmsg n;
-      cmsg_ftn_convert_char_to_cmsg("R", L_SPEC, n);
       cmsg value;
-      if (arg_ftn_get_switch(n, 1, value) == 0) {
+      if (arg_ftn_get_switch(counted("R"), 1, value) == 0) {
         std::string v = value.str().substr(0, 3);
         for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         L(694) = v == "BLK" ? 0 : 1;

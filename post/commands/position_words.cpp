@@ -225,6 +225,18 @@ void points_to_previous() {
   }
 }
 
+// RESET of axis (0..4 X, Y, the third axis, the fourth and fifth) with register r: the machine,
+// output and previous output coordinate and the register take the value, the register is
+// due and the axis travel range is widened to include it.
+void reset_axis(int axis, int32_t r, double value) {
+  rmtdat.machine_point[axis] = value;
+  rmtdat.output_point[axis] = value;
+  rmtdat.prev_output_point[axis] = value;
+  xcomon.cur(r) = value;
+  L(kRegisterFlag + r) = 1;
+  widen_travel(axis, value);
+}
+
 // RESET/axis,value...: each axis word takes its value. False after a refused word.
 bool reset_axes() {
   bool set = false;
@@ -240,23 +252,12 @@ bool reset_axes() {
       if (r == 0 || I(kRegisterValid + r) != 1) { pp_error(3, k); continue; }
       double m = v * f;
       if (I(1) == 0 && axis < 2) m += rmtdat.tool_offset[axis];
-      rmtdat.machine_point[axis] = m;
-      rmtdat.output_point[axis] = m;
-      rmtdat.prev_output_point[axis] = m;
-      xcomon.cur(r) = m;
-      L(kRegisterFlag + r) = 1;
-      widen_travel(axis, m);
+      reset_axis(axis, r, m);
       set = true;
     } else if (slot == 3 || slot == 4) {
       const int32_t r = slot == 3 ? 17 : 18;
       if (I(kRegisterValid + r) != 1 || I(983) == 5) { pp_error(3, k); continue; }
-      const int axis = slot;
-      rmtdat.machine_point[axis] = v;
-      rmtdat.output_point[axis] = v;
-      rmtdat.prev_output_point[axis] = v;
-      xcomon.cur(r) = v;
-      L(kRegisterFlag + r) = 1;
-      widen_travel(axis, v);
+      reset_axis(slot, r, v);
       set = true;
     } else if (w == kVaxis || w == kWaxis) {
       const int32_t r = w == kVaxis ? 8 : 9;

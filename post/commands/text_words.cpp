@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kText = 66;
-constexpr int kListingColumns = 132;
 constexpr int32_t kOn = 71, kOff = 72, kAuto = 88, kNext = 162, kIncr = 66, kNow = 161;
 
 double value(int j) { return rclrdt.values[j - 1]; }
@@ -176,43 +175,6 @@ void restart_state() {
     // The coolant code in force becomes "coolant on" without a block of its own.
     const int32_t g = I(kCodeGroup + 161);
     if (g >= 1 && g <= 100) I(kCodeInForce + g) = 161;
-  }
-}
-
-// The end of a program section before FINI or a PARTNO: the rewind or end-of-tape block
-// of I(1045), the trailing leader, and with the listing open the end report and the tool
-// list.
-void section_end() {
-  switch (I(1045)) {
-    case 2: rwstop(1); break;
-    case 3: rwstop(0); break;
-    case 4: {
-      clear_image();
-      std::span<char> image = block_image();
-      int32_t p = 0;
-      if (L(464) != 0) {
-        nsub();
-        p = kListingColumns;
-        strip(image.first(kListingColumns), p);
-      }
-      const int item = L(414) != 0 ? 104 : 103;
-      const int32_t count = std::clamp(L(414) != 0 ? I(1047) : I(1046), 0, C_length(item));
-      std::copy_n(C_view(item).begin(), count, image.begin() + p);
-      p += count;
-      if (I(749) > 0) prnter(std::string_view(image.data(), kListingColumns));
-      if (L(463) != 0) addeob(image, p);
-      prepun(p);
-      add_tape_length(p);
-      if (I(750) > 0) gpwrit(iclrdt.nc_channel, std::string_view(image.data(), image.size()), p, 1);
-      clear_image();
-      break;
-    }
-    default: break;
-  }
-  leader(M(24));
-  if (I(749) > 0) {
-    endmsg();
-    if (I(809) == 1 || I(851) == 1) toolst();
   }
 }
 
@@ -390,7 +352,7 @@ void endsb(int32_t kind, int32_t& status) {
   int32_t reload = 0;
   if (!(kind == 2 && next_end)) {
     if (next_fini || next_partno) {
-      section_end();
+      tape_end();
       if (next_partno) reload = 1;  // the file named for the switch, the run's figures kept
     } else {
       leader(M(24));

@@ -20,6 +20,7 @@
 #include "syss/shar/arg.h"
 #include "syss/shar/env.h"
 #include "syss/vn02/number_fields.h"
+#include "syss/shar/text_helpers.h"
 
 using namespace outfiles;
 

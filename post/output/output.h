@@ -49,6 +49,12 @@ void udtout(int32_t event, int32_t when);
 void udtwth();
 void leader(double length);
 void rwstop(int32_t flag);
+// The end of the program or of a program section: the end-of-tape characters of I(1045) (2
+// the rewind-stop block with its end of block, 3 without; 4 a text block of C(103), or
+// C(104) in EIA code, after the sequence number when L(464) asks), the trailer of M(24),
+// and with the listing open the end report and, when TURRET or LOAD is handled, the tool
+// list.
+void tape_end();
 
 // Start-of-program lines.
 void initsb();

@@ -32,18 +32,6 @@ namespace {
 
 // ---- small text helpers ----------------------------------------------------------------
 
-cmsg counted(std::string_view text) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(text.substr(0, static_cast<size_t>(L_SPEC)), L_SPEC, c);
-  return c;
-}
-
-std::string trimmed(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= ' ') --n;
-  return std::string(text.substr(0, n));
-}
-
 void put_field(char* field, size_t size, std::string_view text) {
   for (size_t i = 0; i < size; ++i) field[i] = i < text.size() ? text[i] : ' ';
 }
@@ -161,7 +149,7 @@ void make_scratch_names() {
   put_field(file3.scratch_iso, sizeof file3.scratch_iso, iso);
 }
 
-std::string scratch(const char* field) { return trimmed(std::string_view(field, 132)); }
+std::string scratch(const char* field) { return trim_end(std::string_view(field, 132)); }
 
 // ---- steps of swread -------------------------------------------------------------------
 
@@ -195,7 +183,7 @@ int32_t load_machine_data(int32_t mode) {
   } else {
     for (char c : std::string_view(file2.mdf_name, sizeof file2.mdf_name))
       if (c != ' ') name += c;
-    name = trimmed(name);
+    name = trim_end(name);
   }
   std::string ext;
   mdf_extension(name, ext, swfile.mdf_short);
@@ -431,7 +419,7 @@ void read_on_off(const char* name, int item) {
   else if (swread_detail::keyword(s.value, "OFF", false)) L(item) = 0;
 }
 
-std::string extension_of(int item) { return trimmed(C_view(item)); }
+std::string extension_of(int item) { return trim_end(C_view(item)); }
 
 struct Output {
   bool named = false;  // the switch gave a file name
@@ -521,7 +509,7 @@ std::string scratch_base(std::string_view login, int32_t hour, int32_t minute, i
 std::string expand_suffix(std::string_view templ, std::string_view date, std::string_view time,
                           std::string_view mdf_short, std::string_view cl_short) {
   std::string suffix;
-  if (trimmed(templ).empty()) return suffix;
+  if (trim_end(templ).empty()) return suffix;
   auto chars = [](std::string_view s, size_t from, size_t count) {
     std::string r(s.size() > from ? s.substr(from, count) : std::string_view());
     r.resize(count, ' ');
@@ -714,7 +702,7 @@ void open_output_files() {
 // The console lines of the run's files: at program start the machine data, the CL file and
 // the outputs; for a reload the machine data (also into the listing).
 void file_lines(int32_t mode) {
-  const std::string mdf_name = trimmed(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
+  const std::string mdf_name = trim_end(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
   if (mode == 0) {
     say("**USING " + mdf_name + "**");
     if (swfile.defo_present) {
@@ -724,7 +712,7 @@ void file_lines(int32_t mode) {
     } else if (swfile.cl_in_scratch_dir) {
       say("**USING CURRENTLY ACTIVE CLSF**");
     } else {
-      say("**USING " + trimmed(std::string_view(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name)) +
+      say("**USING " + trim_end(std::string_view(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name)) +
           "**");
     }
     if (I(750) == 1) say("**GENERATING " + filenm.nc_output.str() + "**");
@@ -788,7 +776,7 @@ void opnclf(int32_t mode, const cmsg& name, int32_t& channel, int32_t& status, i
   }
   status = channel;
   if (status >= 0) return;
-  if (attended() && name.view() == trimmed(C_view(1))) {
+  if (attended() && name.view() == trim_end(C_view(1))) {
     say(" ERROR OPENING VN FILE ");
     std::string field = name.str();
     field.resize(132, ' ');
