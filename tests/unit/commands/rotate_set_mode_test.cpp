@@ -1,7 +1,7 @@
-#include <cstdlib>
 // ROTATE, SET, MODE and the machine-data switch: the state they leave for the motions that
 // follow (the NC blocks and messages are checked end to end).
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "include/output_state.h"
