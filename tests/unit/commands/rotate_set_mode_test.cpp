@@ -262,7 +262,7 @@ TEST_F(HandlerTest, ModeSwitchToAMissingPairedFileEndsTheRun) {
 }
 
 TEST_F(HandlerTest, PairedFileSwitchKeepsTheRunCounters) {
-  const std::string name = testing::TempDir() + "h17_paired.mdfa";
+  const std::string name = testing::TempDir() + "paired_turning.mdfa";
   {
     std::ofstream f(name);
     f << "C0,$$KELG REL = 13.0, DATA UNITS = inches\nI8005,1300\nC111,MIL\nL693,1\n";
