@@ -86,15 +86,17 @@ void convert_int_at(unsigned char* p) {
   std::memcpy(p, &v, 4);
 }
 
-bool printable(const unsigned char* p, int n) {
-  for (int i = 0; i < n; ++i)
-    if (p[i] < 0x20 || p[i] > 0x7e) return false;
-  return true;
-}
+// A text item: 6 characters and 2 blanks of padding.
+bool padded_text(const unsigned char* p) { return p[6] == ' ' && p[7] == ' '; }
 
 // Binary CL file: records of a length word (bytes), sequence, class*1000, subtype, then
 // 8-byte items: a vocabulary word (int32 0 and a code 1..1200), a text (6 + 2 characters in
 // the text records) or an IEEE double.
+//
+// The items of the text records (PPRINT, PARTNO, INSERT, DISPLY, MACH) other than a
+// vocabulary word (DISPLY/ON) are text, whatever characters they hold. A MACHIN record
+// starts with the text items of the machine's name and goes on with the values and words of
+// its other fields: its text is the leading run of padded text items.
 void convert_cl(std::vector<unsigned char>& d, bool swap_in) {
   size_t pos = 0;
   while (pos < d.size()) {
@@ -105,15 +107,18 @@ void convert_cl(std::vector<unsigned char>& d, bool swap_in) {
     int32_t cls = source_int(&d[pos + 8], swap_in);
     int32_t sub = source_int(&d[pos + 12], swap_in);
     bool text_record = cls == kRecordPost && (sub == 1044 || sub == 1045 || sub == 1046 || sub == 1021 ||
-                                       sub == 1015 || sub == 1199);
+                                              sub == 1199);
+    bool name_text = cls == kRecordPost && sub == 1015;
     for (int w = 0; w < 4; ++w) convert_int_at(&d[pos + 4 * w]);
     for (size_t it = pos + 16; it < pos + static_cast<size_t>(len); it += 8) {
       int32_t first = source_int(&d[it], swap_in);
       int32_t second = source_int(&d[it + 4], swap_in);
-      if (first == 0 && second >= 1 && second <= 1200) {
+      bool word = first == 0 && second >= 1 && second <= 1200;
+      name_text = name_text && !word && padded_text(&d[it]);
+      if (word) {
         convert_int_at(&d[it]);
         convert_int_at(&d[it + 4]);
-      } else if (text_record && printable(&d[it], 6)) {
+      } else if (text_record || name_text) {
         MACH_convert_chars(8, reinterpret_cast<char*>(&d[it]));
       } else {
         MACH_convert_double(&d[it]);

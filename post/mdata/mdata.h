@@ -120,8 +120,9 @@ void redmdf(int32_t& channel, int32_t& count, int32_t& type, int32_t& index,
             std::span<int32_t, kMdfMaxData> data, int32_t& status);
 // The MDFA named by the first text into the binary MDF named by the second (both
 // blank-padded, 132 characters). Failures are reported on the console; the binary MDF
-// is then abandoned (not created, or left as it was).
-void mdfa2b(std::string_view mdfa_name, std::string_view mdf_name);
+// is then abandoned (not created, or left as it was). Returns 0 when the binary MDF was
+// written, else the negative status of the failure.
+int32_t mdfa2b(std::string_view mdfa_name, std::string_view mdf_name);
 
 // ---------------------------------------------------------------------------------------
 // Loading.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "syss/cfix/cfi.h"
 #include "syss/cfix/os/ud.h"
@@ -115,8 +116,10 @@ void fm1121(FmCount chan, FmCount block, FmCount count, void* buffer, int32_t& s
 void fm1220(FmCount chan, FmCount block, FmCount count, const void* buffer, int32_t& status);
 void fm1221(FmCount chan, FmCount block, FmCount count, const void* buffer, int32_t& status);
 
-// Records of a record channel (fixed length, or 4-digit length and the bytes).
-void fm1130(FmCount chan, int32_t& length, char* buffer, int32_t& status);
+// Records of a record channel (fixed length, or 4-digit length and the bytes). A read keeps
+// at most the channel's line limit and at most the caller's buffer of a record (the rest of
+// the record is passed over); its length is the number of bytes kept.
+void fm1130(FmCount chan, int32_t& length, std::span<char> buffer, int32_t& status);
 void fm1230(FmCount chan, FmCount length, const char* data, int32_t& status);
 
 // Directory channels: the next entry (status 1 or 2 at the end of a listing opened with

@@ -122,11 +122,12 @@ CfiFcb* line_channel(int32_t chan, int32_t kind, int32_t& status) {
 }
 
 // One line of a text channel or one record of a record channel, at most the channel's line
-// limit: its length, 0 at end of file.
-void read_line(int32_t chan, int32_t kind, int32_t& length, char* buffer, int32_t& status) {
+// limit and at most room bytes: its length, 0 at end of file.
+void read_line(int32_t chan, int32_t kind, int32_t& length, char* buffer, int32_t room,
+               int32_t& status) {
   CfiFcb* f = line_channel(chan, kind, status);
   if (f == nullptr) return;
-  int32_t n = udRead(f->os_slot, f->max_line, buffer);
+  int32_t n = udRead(f->os_slot, room < f->max_line ? room : f->max_line, buffer);
   if (n < 0) {
     if (n == CFI_END_OF_FILE) length = 0;
     status = store(*f, n);
@@ -658,7 +659,7 @@ void fm1311(const int32_t& chan, const int32_t position[2], int32_t& status) {
 
 // Text lines.
 void fm1110(const int32_t& chan, int32_t& length, char* buffer, int32_t& status) {
-  read_line(chan, 2, length, buffer, status);
+  read_line(chan, 2, length, buffer, INT32_MAX, status);
 }
 
 void fm1210(const int32_t& chan, const int32_t& length, const char* text, int32_t& status) {
@@ -739,8 +740,9 @@ void fm1221(const int32_t& chan, const int32_t& block, const int32_t& count, con
 }
 
 // Records of a record channel.
-void fm1130(const int32_t& chan, int32_t& length, char* buffer, int32_t& status) {
-  read_line(chan, 4, length, buffer, status);
+void fm1130(const int32_t& chan, int32_t& length, std::span<char> buffer, int32_t& status) {
+  int32_t room = buffer.size() < static_cast<size_t>(INT32_MAX) ? static_cast<int32_t>(buffer.size()) : INT32_MAX;
+  read_line(chan, 4, length, buffer.data(), room, status);
 }
 
 void fm1230(const int32_t& chan, const int32_t& length, const char* data, int32_t& status) {

@@ -343,6 +343,15 @@ void install_signal(int signal_number) {
                    signal_number);
 }
 
+// The text of a fatal error on the error stream, so that the user sees the cause and not
+// only the end of the run; nothing when the log is the error stream, which has it already.
+void show_cause(const char* message) {
+  if (ERROR_system_log == stderr) return;
+  size_t len = std::strlen(message);
+  if (len > 0 && message[len - 1] == '\n') --len;
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(len), message);
+}
+
 [[noreturn]] void run_handlers(int kind) {
   if (kind == 2 && g_debug_handler) g_debug_handler(g_failure_code, g_debug_value);
   while (g_handler_depth > 0) {
@@ -363,6 +372,7 @@ void install_signal(int signal_number) {
   }
   g_fatal_in_progress = 1;
   log_text("Returned from last error handler\n");
+  show_cause(g_last_message);
   line_of('=', 52, stderr);
   std::fputs("Failed to handle error condition correctly - exiting\n", stderr);
   line_of('=', 52, stderr);
@@ -687,6 +697,7 @@ void ERROR_vcollapse(const char* file, int line, const char* format, va_list arg
   std::vsnprintf(message, sizeof message, format, args);
   error_lines("COLLAPSE::", line, file, message);
   call_trace_back();
+  show_cause(message);
   std::fputs("====================\n", stderr);
   std::fputs("Fatal error detected\n", stderr);
   std::fputs("====================\n", stderr);

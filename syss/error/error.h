@@ -73,7 +73,7 @@ size_t ERROR__format_asctime(long long local_seconds, char* out, size_t room);
 // fault must then end the process at once.
 int ERROR_ask_fatal_in_progress();
 
-// Enquiries and hooks that no program of the suite uses yet.
+// Enquiries and hooks that no program of the suite uses.
 using ErrorSuppressor = int (*)(int32_t number);
 using ErrorNoteHandler = void (*)(const char* file, int line, const char* format, va_list args);
 using ErrorDebugHandler = void (*)(int32_t failure_code, int32_t value);

@@ -159,6 +159,8 @@ char* OM_convert_8bit_string_write(char* text) {
   return reinterpret_cast<char*>(out);
 }
 
+// Only the font library's presence is checked: the layout of its directory of fonts is not
+// documented for this suite, so no font is looked at and no code-set warning is given.
 void TEXT_cs_init_8bit() {
   const char* name = ENV_translate_variable("VNRX_10_FILE");
   if (name == nullptr) {

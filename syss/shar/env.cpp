@@ -2,6 +2,8 @@
 // environment definition file and the files it includes.
 #include "syss/shar/env.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -246,7 +248,13 @@ int32_t ENV_load_file(const char* path) {
                 "A recursive #include was found in the environment file %s \n", path);
     return ENV_RECURSIVE_INCLUDE;
   }
+  // A directory is not a definition file, although the C library opens one for reading.
   FILE* f = std::fopen(path, "r");
+  struct stat st_file {};
+  if (f != nullptr && (::fstat(::fileno(f), &st_file) != 0 || S_ISDIR(st_file.st_mode))) {
+    std::fclose(f);
+    f = nullptr;
+  }
   if (f == nullptr) {
     --g_depth;
     return ENV_FILE_NOT_FOUND;

@@ -518,8 +518,16 @@ int32_t udRead(int32_t slot, int32_t size, char* buffer) {
   if (u->kind == 4) {
     FILE* f = u->stream;
     if (u->record_length > 0) {
-      size_t got = std::fread(buffer, 1, static_cast<size_t>(u->record_length), f);
-      if (got == 0) return std::ferror(f) ? udMapErrno(errno) : -23;
+      // At most size bytes of the record are kept; the rest of it is passed over, so the
+      // next read starts at the next record.
+      int c = getc_unlocked(f);
+      if (c == EOF) return std::ferror(f) ? udMapErrno(errno) : -23;
+      ungetc(c, f);
+      int32_t keep = size < u->record_length ? size : u->record_length;
+      size_t got = std::fread(buffer, 1, static_cast<size_t>(keep), f);
+      if (std::ferror(f)) return udMapErrno(errno);
+      int32_t rest = u->record_length - keep;
+      if (rest > 0 && std::fseek(f, rest, SEEK_CUR) != 0) return udMapErrno(errno);
       return static_cast<int32_t>(got);
     }
     char digits[4];
@@ -698,7 +706,17 @@ int32_t udRename(std::string_view name, int32_t type, std::string_view new_name)
                        : udMerge(dir, type, nn, to);
     }
     if (st < 0) return st;
-    if (::rename(src.c_str(), to.str().c_str()) == 0) return 0;
+    // An existing file of the new name is never replaced, as the rename of the C run time
+    // of Windows refuses it too.
+    const std::string target = to.str();
+    int rc = ::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {  // a file system without the flag
+      struct stat s;
+      if (::lstat(target.c_str(), &s) == 0) return -4;
+      rc = ::rename(src.c_str(), target.c_str());
+    }
+    if (rc == 0) return 0;
+    if (errno == EEXIST) return -4;
     int32_t result = udMapErrno(errno);
     if (t == 0 || type == 0) return result;
   }

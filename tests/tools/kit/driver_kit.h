@@ -115,16 +115,19 @@ void record_loop();
 
 // Gives the machine data the block output's routines, as a program does at start.
 void install_output_routines();
-// The steps of a machine-data load that the block builder relies on: the sequence counter,
-// the width the listing's leading columns take and the width left for the NC text, the
-// largest sequence number and the first one.
+// For a driver that sets the machine data without loading a file: the steps of a
+// machine-data load that the block builder relies on (the sequence counter, the width the
+// listing's leading columns take and the width left for the NC text, the largest sequence
+// number and the first one). After load_mdfa it does nothing: the load made these steps
+// itself, in their place among the load's other steps.
 void block_builder_load_steps();
 // A column layout of the NC text in the listing: the sequence number at 2, the G codes at 8,
 // X at 12, Y at 24, Z at 36 and the feed at 48.
 void column_layout();
 // Loads a machine data text over the machine data as vpo does: converted into the binary
-// file scratch_name in VNRX_TMP_DIR (else the current directory), read, and the scratch file
-// deleted. Gives the status of the load.
+// file scratch_name in VNRX_TMP_DIR (else the current directory), loaded by ppinit (the
+// records and then the load's own steps), and the scratch file deleted. Gives the status of
+// the load.
 int32_t load_mdfa(const std::string& name, const std::string& scratch_name);
 
 // A name as a counted string, and padded to 132 characters.

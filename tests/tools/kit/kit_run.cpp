@@ -22,6 +22,7 @@ namespace kit {
 
 namespace {
 std::string nc_name, listing_name;
+bool machine_data_loaded = false;  // load_mdfa has loaded a file
 
 void echo_call(std::string_view text) { con::write_line("   -> " + std::string(text)); }
 }  // namespace
@@ -86,6 +87,7 @@ void install_output_routines() {
 }
 
 void block_builder_load_steps() {
+  if (machine_data_loaded) return;
   outrun.block_counter = I(135) - 1;
   initcm();  // the load's own step: listing value columns and their start column
   if (R(1204) == 0.0) R(1204) = std::pow(10.0, I(184)) - 1.0;
@@ -109,6 +111,7 @@ int32_t load_mdfa(const std::string& name, const std::string& scratch_name) {
   int32_t status = 0;
   ppinit(counted(binary), status);
   std::remove(binary.c_str());
+  if (status == 0) machine_data_loaded = true;
   return status;
 }
 

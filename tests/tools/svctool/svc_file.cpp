@@ -1,6 +1,7 @@
 // Sub-commands for the file-channel layer and the operating-system file layer beneath it.
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "syss/cfix/fm.h"
@@ -307,7 +308,40 @@ int run_update(const std::vector<std::string>& args) {
   return 0;
 }
 
+// file-records LENGTH SIZE NAME: every record of a record channel (LENGTH 0: records with a
+// length prefix, else fixed records of LENGTH bytes), each read into a buffer of SIZE bytes
+// that 16 guard bytes follow; a read that writes past the buffer is reported.
+int run_records(const std::vector<std::string>& args) {
+  if (args.size() != 3) return 2;
+  int32_t length = to_int(args[0]), size = to_int(args[1]);
+  if (size < 0) return 2;
+  int32_t chan = 0, st = 0;
+  fm1030(to_cmsg(args[2]), 1, 60, length, chan);
+  svc_print("OPEN " + outcome(chan));
+  if (chan < 0) return 1;
+  constexpr size_t kGuard = 16;
+  std::string area(static_cast<size_t>(size) + kGuard, '#');
+  std::span<char> buffer(area.data(), static_cast<size_t>(size));
+  for (;;) {
+    int32_t len = -1;
+    fm1130(chan, len, buffer, st);
+    if (area.compare(static_cast<size_t>(size), kGuard, std::string(kGuard, '#')) != 0) {
+      svc_print("WRITTEN PAST THE BUFFER");
+      return 1;
+    }
+    if (st != 0) {
+      svc_print("READ " + outcome(st));
+      break;
+    }
+    svc_print("RECORD " + std::to_string(len) + " [" + area.substr(0, static_cast<size_t>(len)) + "]");
+  }
+  fm1400(chan, 0, st);
+  svc_print("CLOSE " + outcome(st));
+  return 0;
+}
+
 SvcRegistrar r8({"file-copy", "file-copy bytes|words|N SRC DST  copy a binary file", run_copy});
 SvcRegistrar r9({"file-update", "file-update NAME OFFSET TEXT  overwrite bytes in place", run_update});
+SvcRegistrar r10({"file-records", "file-records LENGTH SIZE NAME  read records into a buffer of SIZE", run_records});
 
 }  // namespace

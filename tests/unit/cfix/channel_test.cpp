@@ -414,6 +414,93 @@ TEST_F(Channels, DirectoryListingsOpenOnlyOnDirectories) {
   EXPECT_EQ(chan, CFI_FILENAME_OUT_OF_RANGE);
 }
 
+TEST_F(Channels, FileRoutinesThatNoProgramCalls) {
+  int32_t st = 7;
+  // Renaming: the new name goes into the old one's directory with the type's extension, and
+  // never replaces a file.
+  spit(dir_ / "m.mdf", "machine");
+  spit(dir_ / "keep.mdf", "kept");
+  fm1520(C("m"), 26, C("n"), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(slurp(dir_ / "n.mdf"), "machine");
+  EXPECT_FALSE(fs::exists(dir_ / "m.mdf"));
+  fm1520(C("n"), 26, C("keep"), st);
+  EXPECT_EQ(st, CFI_FILE_ALREADY_EXISTS);
+  EXPECT_EQ(slurp(dir_ / "n.mdf"), "machine");
+  EXPECT_EQ(slurp(dir_ / "keep.mdf"), "kept");
+  fm1520(C("n"), 26, C(std::string(31, 'x')), st);
+  EXPECT_EQ(st, CFI_FILENAME_OUT_OF_RANGE);
+  fm1520(C("absent"), 0, C("other"), st);
+  EXPECT_EQ(st, CFI_FILE_NOT_FOUND);
+  // A directory is made; a second time it exists.
+  fm1530(C("sub"), 0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(fs::is_directory(dir_ / "sub"));
+  fm1530(C("sub"), 0, st);
+  EXPECT_LT(st, 0);
+  // Purging does nothing; reserving and the unused open are refused.
+  fm1511(C("keep"), 26, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "keep.mdf"));
+  fm1540(C("keep"), 26, 1, st);
+  EXPECT_EQ(st, CFI_INVALID_REQUEST);
+  fm1541(C("keep"), 26, 1, st);
+  EXPECT_EQ(st, CFI_INVALID_REQUEST);
+  fm1050(0, st);
+  EXPECT_EQ(st, CFI_INVALID_REQUEST);
+  // The full specification with the type's extension, as fm1820 gives it.
+  cmsg spec;
+  fm1821(C("keep"), 26, spec, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(spec.str(), (dir_ / "keep.mdf").string());
+  fm1821(C("a*b"), 26, spec, st);
+  EXPECT_EQ(st, CFI_INVALID_FILE_NAME);
+}
+
+TEST_F(Channels, LayerSettingsAndTheirInquiries) {
+  int32_t st = 7, v = 0;
+  fm1920(13, v, st);
+  EXPECT_EQ(v, 4);  // unless set
+  fm1921(13, 9, st);
+  EXPECT_EQ(st, 0);
+  fm1920(2013, v, st);  // the item is taken modulo 1000
+  EXPECT_EQ(v, 9);
+  fm1921(15, C("fifteen"), st);
+  cmsg t;
+  fm1920(15, t, st);
+  EXPECT_EQ(t.str(), "fifteen");
+  fm1921(23, 256, st);
+  EXPECT_EQ(st, 0);
+  fm1920(23, v, st);
+  EXPECT_EQ(v, 256);
+  struct Refused { int32_t item, value; } refused[] = {{23, 5}, {18, 0}, {99, 0}};
+  for (const Refused& r : refused) {
+    fm1921(r.item, r.value, st);
+    EXPECT_EQ(st, CFI_BAD_PARAMETER) << r.item;
+  }
+  fm1921(19, 0, st);
+  EXPECT_EQ(st, 0);
+  const int32_t fixed[][2] = {{10, 2}, {11, 0}, {14, 253}, {21, 103}};
+  for (const auto& f : fixed) {
+    fm1920(f[0], v, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(v, f[1]) << f[0];
+  }
+  fm1920(99, v, st);
+  EXPECT_EQ(st, CFI_INVALID_REQUEST);
+  fm1925(16, v);
+  EXPECT_EQ(v, 0);
+  fm1925(-1, v);
+  EXPECT_EQ(v, 0);
+  // The debug routine has no effect: the layer works on.
+  fm1940(1010, 0);
+  int32_t chan = 0;
+  fm1010(C("t.txt"), 2, 60, chan);
+  EXPECT_GE(chan, 0);
+  fm1400(chan, 0, st);
+  EXPECT_EQ(st, 0);
+}
+
 TEST(ChannelLayer, StopBeforeStartLeavesTheStatus) {
   int32_t st = 0;
   fm1901(st);  // whatever state an earlier test left

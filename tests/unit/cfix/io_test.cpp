@@ -205,6 +205,88 @@ TEST_F(ChannelIo, ConvertingRoutinesSwapFromEntryOne) {
   EXPECT_EQ(MACH_set_conversion(MACH__source, MACH__dest), 0);
 }
 
+TEST_F(ChannelIo, WritesOfEveryElementSizeAndTheirConvertingTwins) {
+  // Plain writes: the bytes as they are, counts rounded up where the routine says so.
+  std::string src = pattern(16);
+  struct Step {
+    void (*write)(const int32_t&, const int32_t&, const void*, int32_t&);
+    int32_t count;
+    size_t moved;
+  } steps[] = {{fm1200, 5, 8}, {fm1200a, 3, 4}, {fm1202, 1, 8}, {fm1204, 2, 8}, {fm1206, 1, 4}, {fm1207, 3, 6}};
+  int32_t chan = open_binary("w", 2), st = 0;
+  std::string want;
+  for (const Step& s : steps) {
+    s.write(chan, s.count, src.data(), st);
+    ASSERT_EQ(st, 0);
+    want += src.substr(0, s.moved);
+  }
+  close(chan);
+  EXPECT_EQ(slurp(dir_ / "w"), want);
+
+  // Converting writes: the caller's values become those of entry 1 of the machine-format
+  // table (big-endian IEEE) in place, and the reads turn them back.
+  double d = 1.0;
+  int32_t i = 0x01020304;
+  float f = 2.0f;
+  int16_t h = 0x0102;
+  chan = open_binary("u", 2);
+  fm1202u(chan, 1, &d, st);
+  fm1204u(chan, 1, &i, st);
+  fm1206u(chan, 1, &f, st);
+  fm1207u(chan, 1, &h, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(i, 0x04030201);
+  close(chan);
+  EXPECT_EQ(slurp(dir_ / "u"), std::string("\x3f\xf0\0\0\0\0\0\0" "\1\2\3\4" "\x40\0\0\0" "\1\2", 18));
+  chan = open_binary("u", 1);
+  double d2 = 0;
+  int32_t i2 = 0;
+  float f2 = 0;
+  int16_t h2 = 0;
+  fm1102u(chan, 1, &d2, st);
+  fm1104u(chan, 1, &i2, st);
+  fm1106u(chan, 1, &f2, st);
+  fm1107u(chan, 1, &h2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(d2, 1.0);
+  EXPECT_EQ(i2, 0x01020304);
+  EXPECT_EQ(f2, 2.0f);
+  EXPECT_EQ(h2, 0x0102);
+  // At the end of the file nothing is read and nothing converted.
+  i2 = 5;
+  fm1104u(chan, 1, &i2, st);
+  EXPECT_EQ(st, CFI_END_OF_FILE);
+  EXPECT_EQ(i2, 5);
+  close(chan);
+}
+
+TEST_F(ChannelIo, BufferSizeIsSetBeforeTheFirstTransfer) {
+  int32_t chan = open_binary("big", 2), st = 0;
+  fm1430(chan, 0, st);
+  EXPECT_EQ(st, CFI_BAD_PARAMETER);
+  fm1430(chan, 17, st);
+  EXPECT_EQ(st, CFI_BAD_PARAMETER);
+  fm1430(chan, 2, st);  // smaller than the present buffer: kept
+  EXPECT_EQ(st, 0);
+  fm1430(chan, 16, st);
+  EXPECT_EQ(st, 0);
+  // Writes in small pieces through the larger buffer keep every byte.
+  std::string data = pattern(20000, 3);
+  for (size_t at = 0; at < data.size(); at += 100) {
+    fm1203(chan, 100, data.data() + at, st);
+    ASSERT_EQ(st, 0);
+  }
+  fm1430(chan, 4, st);
+  EXPECT_EQ(st, CFI_INVALID_REQUEST);
+  close(chan);
+  EXPECT_EQ(slurp(dir_ / "big"), data);
+  int32_t text = 0;
+  fm1010(C("t"), 2, 60, text);
+  fm1430(text, 2, st);
+  EXPECT_EQ(st, CFI_FILE_NOT_OPEN);
+  fm1400(text, 0, st);
+}
+
 struct Rec {
   int32_t count;
   char data[140];
@@ -480,6 +562,19 @@ TEST_F(ChannelIo, ProductHeaderOfPartFiles) {
     EXPECT_EQ(file.substr(30, 2), be ? std::string("\x10\xe1", 2) : std::string("\xe1\x10", 2));
     EXPECT_EQ(file.substr(0, 30), part_file(be).substr(0, 30));
 
+    // fm1551 writes the same fields from a header record, the format field excepted.
+    FileHdr w{};
+    w.text2 = C("second");
+    w.numeric = 5;
+    fm1551(C("p.prt"), 2, 0x40 | 4, w, st);
+    EXPECT_EQ(st, 0);
+    fm1556(C("p.prt"), 2, 0, t, st);
+    EXPECT_EQ(t.str(), "second");
+    fm1558(C("p.prt"), 2, 0, v, st);
+    EXPECT_EQ(v, 5);
+    fm1551(C("p.prt"), 2, 0x80, w, st);
+    EXPECT_EQ(st, CFI_INVALID_REQUEST);
+
     // Items 13 and 14 of an open channel; its position stays where it was.
     int32_t chan = open_binary("p.prt", 1);
     char buf[8];
@@ -507,6 +602,20 @@ TEST_F(ChannelIo, ProductHeaderOfPartFiles) {
   fm1550(C("plain.prt"), 2, 0x80, h, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(h.size, 400);
+  // The protection of any file is changed from its octal digits; product-header fields only
+  // on part files.
+  h.protection.length = 3;
+  std::memcpy(h.protection.chars, "640", 3);
+  fm1551(C("plain.prt"), 21, 2, h, st);
+  EXPECT_EQ(st, 0);
+  struct stat s {};
+  ::stat((dir_ / "plain.prt").c_str(), &s);
+  EXPECT_EQ(s.st_mode & 0777, 0640u);
+  fm1551(C("plain.prt"), 21, 0x20, h, st);
+  EXPECT_EQ(st, CFI_INVALID_REQUEST);
+  std::memcpy(h.protection.chars, "68x", 3);
+  fm1551(C("plain.prt"), 21, 2, h, st);
+  EXPECT_EQ(st, CFI_BAD_PARAMETER);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The error module's routines that the programs do not reach yet (handlers, acknowledgement,
+// The error module's routines that the programs do not reach (handlers, acknowledgement,
 // log copies), the floating-point reporting modes and set-up, and the trace-back's look-up.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <csetjmp>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -105,6 +108,211 @@ TEST(Error, EscapeReachesOnlyEscapeHandlersAndIsNotCounted) {
   EXPECT_STREQ(message, "escape");
   EXPECT_EQ(ERROR_ask_exception_type(), 1);
   EXPECT_EQ(log.text(), "");  // quiet: no heading, no errno line
+}
+
+namespace {
+std::jmp_buf g_escape_jump, g_error_jump;
+
+// Which of two handlers catches a raise: 1 an escape handler, set first, 2 an error handler
+// set on top of it; the stack is left as it was found.
+int catcher(void (*raise)()) {
+  int32_t depth = ERROR_set_escape_handler(ERROR_longjump_handler, reinterpret_cast<intptr_t>(&g_escape_jump));
+  ERROR_set_handler(ERROR_longjump_handler, reinterpret_cast<intptr_t>(&g_error_jump));
+  if (setjmp(g_escape_jump) != 0) return 1;
+  if (setjmp(g_error_jump) != 0) {
+    ERROR_cancel_handler(depth);
+    return 2;
+  }
+  raise();
+  return 0;
+}
+
+int32_t error_count() {
+  int32_t errors = 0;
+  ERROR_ask_statistics(nullptr, &errors, nullptr);
+  return errors;
+}
+}  // namespace
+
+TEST(Error, KindsOfRaiseAndTheHandlersThatCatchThem) {
+  ERROR_init_module_no_log_file();
+  struct Row {
+    const char* what;
+    void (*raise)();
+    int caught_by;       // 1 the escape handler, 2 the error handler on top of it
+    int counted;         // errors counted
+    int32_t code;        // failure code
+    const char* message;
+    const char* logged;  // what the log holds, "" for a quiet raise
+  } rows[] = {
+      {"escape", [] { ERROR_escape("e.cpp", 1, 42); }, 1, 0, 42, "escape", ""},
+      {"error", [] { ERROR_raise("r.cpp", 2, 17, "loud %d", 17); }, 2, 1, 17, "loud 17",
+       "errno=0\n*** ERROR code 17 in line 2 of r.cpp\n+++ loud 17\n"},
+      {"negative error", [] { ERROR_raise("n.cpp", 3, -4, "signal"); }, 2, 1, 4, "signal",
+       "errno=0\n*** ERROR code 4 in line 3 of n.cpp\n+++ signal\n"},
+      {"exception", [] { ERROR_exception("x.cpp", 4, 23, "quiet %s", "one"); }, 2, 0, 23, "quiet one", ""},
+      {"user abort", [] { ERROR_user_abort("u.cpp", 5); }, 2, 0, 66, "user abort", ""},
+  };
+  for (const Row& r : rows) {
+    LogCapture log;
+    errno = 0;
+    int32_t before = error_count();
+    EXPECT_EQ(catcher(r.raise), r.caught_by) << r.what;
+    EXPECT_EQ(error_count() - before, r.counted) << r.what;
+    EXPECT_EQ(ERROR_ask_failure_code(), r.code) << r.what;
+    char message[4096];
+    ERROR_ask_last_error(nullptr, message, nullptr);
+    EXPECT_STREQ(message, r.message) << r.what;
+    EXPECT_EQ(log.text(), r.logged) << r.what;
+  }
+}
+
+namespace {
+int32_t g_debug_code = 0, g_debug_value = 0;
+void note_debug(int32_t code, int32_t value) {
+  g_debug_code = code;
+  g_debug_value = value;
+}
+std::string g_noted;
+void note_first(const char* file, int line, const char* format, va_list args) {
+  char text[128];
+  std::vsnprintf(text, sizeof text, format, args);
+  g_noted = std::string(file) + ":" + std::to_string(line) + ":" + text;
+}
+int suppress_seven(int32_t number) { return number == 7 ? 1 : 0; }
+}  // namespace
+
+TEST(Error, SuppressorNoteHandlerAndDebugHandler) {
+  ERROR_init_module_no_log_file();
+  LogCapture log;
+  ERROR_set_error_suppressor(suppress_seven);
+  ERROR_set_debug_handler(note_debug, 55);
+  int32_t value = 0;
+  EXPECT_EQ(ERROR_ask_debug_handler(&value), note_debug);
+  EXPECT_EQ(value, 55);
+  int32_t before = error_count();
+  // A suppressed error is neither counted nor written; the debug handler still hears of it.
+  EXPECT_EQ(catcher([] { ERROR_raise("s.cpp", 1, 7, "hidden"); }), 2);
+  EXPECT_EQ(error_count(), before);
+  EXPECT_EQ(g_debug_code, 7);
+  EXPECT_EQ(g_debug_value, 55);
+  // An internal error is never suppressed.
+  EXPECT_EQ(catcher([] { ERROR_internal("s.cpp", 2, "shown"); }), 2);
+  EXPECT_EQ(error_count(), before + 1);
+  EXPECT_EQ(g_debug_code, 65);
+  EXPECT_EQ(log.text().find("hidden"), std::string::npos);
+  EXPECT_NE(log.text().find("*** INTERNAL ERROR in line 2 of s.cpp\n+++ shown\n"), std::string::npos);
+  ERROR_set_error_suppressor(nullptr);
+  ERROR_set_debug_handler(nullptr, 0);
+  // The note handler is called first, with the note's own arguments; the note is written.
+  ERROR_set_note_handler(note_first);
+  ERROR_note("n.cpp", 9, "seen %d", 3);
+  EXPECT_EQ(g_noted, "n.cpp:9:seen 3");
+  ERROR_cancel_note_handler();
+  ERROR_note("n.cpp", 10, "again");
+  EXPECT_EQ(g_noted, "n.cpp:9:seen 3");
+  EXPECT_NE(log.text().find("*** NOTE:: in line 10 of n.cpp\n+++ again\n"), std::string::npos);
+}
+
+TEST(Error, ReraiseTakesBackTheAcknowledgementAndRunsTheHandlersAgain) {
+  ERROR_init_module_no_log_file();
+  LogCapture log;
+  int32_t before = error_count();
+  EXPECT_EQ(catcher([] { ERROR_raise("r.cpp", 1, 12, "once"); }), 2);
+  ERROR_acknowledge_handled();
+  EXPECT_EQ(error_count(), before);
+  EXPECT_EQ(catcher([] { ERROR_reraise(); }), 2);
+  EXPECT_EQ(error_count(), before + 1);
+  EXPECT_EQ(ERROR_ask_failure_code(), 12);
+  EXPECT_NE(log.text().find(">>>> cancelling last error acknowledgement on ERROR_reraise\n"), std::string::npos);
+}
+
+namespace {
+void push_and_return(int32_t, intptr_t) {
+  ERROR_set_handler(push_and_return, 0);
+}
+std::jmp_buf g_after_warning;
+int handler_left_set() {
+  int32_t depth = ERROR_set_handler(ERROR_longjump_handler, reinterpret_cast<intptr_t>(&g_after_warning));
+  ERROR_set_handler(push_and_return, 0);
+  if (setjmp(g_after_warning) != 0) return depth;
+  ERROR_raise("w.cpp", 1, 3, "left set");
+  return -1;
+}
+}  // namespace
+
+TEST(Error, HandlerStackDepths) {
+  ERROR_init_module_no_log_file();
+  LogCapture log;
+  int32_t d = ERROR_set_handler(push_and_return, 0);
+  EXPECT_EQ(ERROR_set_handler(push_and_return, 0), d + 1);
+  EXPECT_EQ(ERROR_set_escape_handler(push_and_return, 0), d + 2);
+  ERROR_cancel_handler(d + 1);  // cut to d entries
+  EXPECT_EQ(ERROR_set_handler(push_and_return, 0), d + 1);
+  ERROR_cancel_handler(d + 3);
+  EXPECT_NE(log.text().find("attempt to cancel bad handler " + std::to_string(d + 3) +
+                            ", should be between 1 and " + std::to_string(d + 1)),
+            std::string::npos);
+  ERROR_cancel_handler(d);
+  // A handler that comes back with a handler of its own left set: a warning, the stack is
+  // cut back, and the next handler down catches the error.
+  int32_t depth = handler_left_set();
+  EXPECT_EQ(depth, d);
+  EXPECT_EQ(count_of(log.text(), "*** WARNING: Current handler has left handlers set or cancelled too many.\n"), 1);
+  EXPECT_EQ(ERROR_set_handler(push_and_return, 0), d);
+  ERROR_cancel_handler(d);
+}
+
+namespace {
+void too_many_error_handlers() {
+  ERROR_init_module_no_log_file();
+  for (int i = 0; i < 1025; ++i) ERROR_set_handler(push_and_return, 0);
+}
+void too_many_escape_handlers() {
+  ERROR_init_module_no_log_file();
+  for (int i = 0; i < 1025; ++i) ERROR_set_escape_handler(push_and_return, 0);
+}
+void handler_before_start() { ERROR_set_handler(push_and_return, 0); }
+void escape_handler_before_start() { ERROR_set_escape_handler(push_and_return, 0); }
+}  // namespace
+
+TEST(Error, HandlerStackLimitsAndStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process for each
+  EXPECT_EXIT(too_many_error_handlers(), testing::ExitedWithCode(1),
+              "INTERNAL ERROR in line [0-9]+ of .*\n\\+\\+\\+ trying to set too many error handlers");
+  EXPECT_EXIT(too_many_escape_handlers(), testing::ExitedWithCode(1),
+              "COLLAPSE:: in line [0-9]+ of .*\n\\+\\+\\+ trying to set too many error handlers(.|\n)*Fatal error detected");
+  EXPECT_EXIT(handler_before_start(), testing::ExitedWithCode(1),
+              "attempt to set error handler before initialising ERROR module");
+  EXPECT_EXIT(escape_handler_before_start(), testing::ExitedWithCode(1),
+              "attempt to set exception handler before initialising ERROR module");
+}
+
+TEST(Error, Enquiries) {
+  ERROR_init_module_no_log_file();
+  int32_t keep = ERROR_ask_log_file_status();
+  int traceback = ERROR_ask_traceback();
+  ERROR_set_log_file_status(2);
+  EXPECT_EQ(ERROR_ask_log_file_status(), 2);
+  ERROR_set_traceback(1);
+  EXPECT_EQ(ERROR_ask_traceback(), 1);
+  ERROR_set_traceback(traceback);
+  ERROR_set_log_file_status(keep);
+  EXPECT_EQ(ERROR_ask_system_log_stream(), ERROR_system_log);
+  ERROR_set_system_log(std::string(255, 'x').c_str());  // too long: ignored
+  EXPECT_EQ(std::strlen(ERROR_ask_system_log()) < 255, true);
+  ERROR_set_system_log("");
+  EXPECT_EQ(std::strlen(ERROR_ask_system_log()) < 255, true);
+  {
+    LogCapture log;
+    lprintf("%s\n", std::string(4100, 'a').c_str());
+    lprintf("tail\n");
+    testing::internal::CaptureStdout();
+    ERROR_log_file_to_stdout();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.size(), 4000u);
+    EXPECT_EQ(out.substr(out.size() - 5), "tail\n");
+  }
 }
 
 namespace {

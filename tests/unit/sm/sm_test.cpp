@@ -276,6 +276,141 @@ TEST_F(Sm, MemalignAndStrings) {
   SM_free_area(area);
 }
 
+TEST_F(Sm, ZeroFilledBlocksAndTextCopies) {
+  auto* t = static_cast<unsigned char*>(SM_calloc(3, 5));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(SM_length(t), 15);
+  EXPECT_EQ(SM_ask_type(t), 2);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(t[i], 0) << i;
+  std::memset(t, 0x77, 15);
+  // Growing zeroes only the bytes added; the old ones stay.
+  t = static_cast<unsigned char*>(SM_crealloc(t, 600));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(SM_length(t), 600);
+  EXPECT_EQ(t[14], 0x77);
+  EXPECT_EQ(t[15], 0);
+  EXPECT_EQ(t[599], 0);
+  auto* p = static_cast<unsigned char*>(SM_calloc_persistent(2, 4));
+  EXPECT_EQ(SM_ask_area(p), SM_PERSISTENT_AREA);
+  std::memset(p, 0x11, 8);
+  p = static_cast<unsigned char*>(SM_crealloc_persistent(p, 12));
+  EXPECT_EQ(p[7], 0x11);
+  EXPECT_EQ(p[8], 0);
+  EXPECT_EQ(p[11], 0);
+
+  char* c = SM_string_copy("abc");
+  EXPECT_STREQ(c, "abc");
+  EXPECT_EQ(SM_length(c), 4);
+  EXPECT_EQ(SM_ask_type(c), 2);
+  char* cp = SM_string_copy_persistent("kept");
+  EXPECT_EQ(SM_ask_area(cp), SM_PERSISTENT_AREA);
+  char* np = SM_string_ncopy_persistent("abcdef", 3);
+  EXPECT_STREQ(np, "abc");
+  // A persistent text stays persistent when it grows.
+  np = SM_string_append(np, "xyz");
+  EXPECT_STREQ(np, "abcxyz");
+  EXPECT_EQ(SM_ask_area(np), SM_PERSISTENT_AREA);
+  EXPECT_EQ(SM_string_copy(nullptr), nullptr);
+  EXPECT_TRUE(g_reports.empty());
+  SM_free(t);
+  SM_free(c);
+  SM_free(p);
+  SM_free(cp);
+  SM_free(np);
+}
+
+TEST_F(Sm, MarksAndTheBlocksAttachedToThem) {
+  int32_t m1 = SM_set_mark();
+  void* a = SM_alloc(8);
+  int32_t m2 = SM_set_mark();
+  void* b = SM_alloc(8);
+  void* c = SM_alloc(8);
+  EXPECT_EQ(m2, m1 + 1);
+  SM_attach_to_same_mark(c, a);  // c now stands beside a, older than m2
+  SM_free_to_mark(m2);           // b and the mark itself
+  EXPECT_EQ(SM_ask_type(c), 2);
+  EXPECT_EQ(SM_ask_type(a), 2);
+  EXPECT_TRUE(g_reports.empty());
+  EXPECT_EQ(SM_ask_type(b), 0);
+  EXPECT_EQ(last_error(), SM_FREE_BLOCK);
+  g_reports.clear();
+  int32_t m3 = SM_set_mark();
+  void* d = SM_alloc(8);
+  void* e = SM_alloc(8);
+  SM_attach_to_previous_mark(e);  // e belongs to the mark before m3 now
+  SM_free_to_mark(m3);
+  EXPECT_EQ(SM_ask_type(e), 2);
+  EXPECT_TRUE(g_reports.empty());
+  EXPECT_EQ(SM_ask_type(d), 0);
+  g_reports.clear();
+  // Attaching a block that is not transient, or to a mark that is gone.
+  SM_attach_to_same_mark(SM_alloc_persistent(8), a);
+  EXPECT_EQ(last_error(), SM_PERSISTENT_BLOCK);
+  SM_attach_to_mark(a, m3);
+  EXPECT_EQ(last_error(), SM_BAD_MARK);
+  g_reports.clear();
+  // Everything transient goes, the marks with it.
+  SmStatistics before, after;
+  SM_ask_area_statistics(0, &before);
+  SM_free_all_transient();
+  SM_ask_area_statistics(0, &after);
+  EXPECT_GE(after.transient_frees - before.transient_frees, 4);  // a, c, e and m1
+  EXPECT_EQ(after.transient_in_use, 0);
+  EXPECT_TRUE(g_reports.empty());
+  SM_free_to_mark(m1);
+  EXPECT_EQ(last_error(), SM_BAD_MARK);
+  g_reports.clear();
+  SM_attach_to_previous_mark(SM_alloc(8));
+  EXPECT_EQ(last_error(), SM_BAD_MARK);
+}
+
+TEST_F(Sm, FreeAllInAreaEmptiesItAndStartsItsGrowthAgain) {
+  int32_t area = SM_create_area("emptied", 4096);
+  int32_t initial = data(area).growth;
+  for (int i = 0; i < 40; ++i) SM_alloc_in_area(area, 2000);
+  EXPECT_GT(pool_blocks(area), 1u);
+  SM_free_all_in_area(area);
+  EXPECT_EQ(data(area).in_use, 0);
+  EXPECT_EQ(data(area).with_overhead, 0);
+  EXPECT_EQ(data(area).n_frees, data(area).n_allocs);
+  EXPECT_EQ(pool_blocks(area), 0u);
+  EXPECT_EQ(data(area).growth, initial);
+  EXPECT_NE(SM_alloc_in_area(area, 100), nullptr);
+  EXPECT_TRUE(g_reports.empty());
+  SM_free_all_in_area(SM_PERSISTENT_AREA);
+  EXPECT_EQ(last_error(), SM_SYSTEM_AREA);
+  SM_free_area(area);
+  g_reports.clear();
+  SM_free_all_in_area(area);
+  EXPECT_EQ(last_error(), SM_BAD_AREA);
+}
+
+TEST_F(Sm, InertEnquiries) {
+  EXPECT_TRUE(SM_ask_check_on_free());
+  SM_set_check_on_free();
+  EXPECT_FALSE(SM_ask_check_on_free());
+  void* callers[2] = {&callers, &callers};
+  int32_t blocks[2] = {5, 5}, bytes[2] = {5, 5};
+  SM_ask_top_allocators(2, callers, blocks, bytes);
+  EXPECT_EQ(callers[1], nullptr);
+  EXPECT_EQ(blocks[1], 0);
+  EXPECT_EQ(bytes[1], 0);
+  blocks[0] = 5;
+  SM_ask_top_size_allocators(1, nullptr, blocks, nullptr);
+  EXPECT_EQ(blocks[0], 0);
+  SM_reset_allocator();
+  SM_zero_allocators();
+  EXPECT_TRUE(g_reports.empty());
+  // Another error routine takes the reports while it is installed.
+  static int32_t other_error = 0;
+  SmErrorRoutine previous = SM_change_error_handler([](int32_t error, const void*, int32_t) { other_error = error; });
+  EXPECT_EQ(previous, record);
+  SM_alloc(-5);
+  EXPECT_EQ(other_error, SM_BAD_SIZE);
+  EXPECT_TRUE(g_reports.empty());
+  SM_change_error_handler(previous);
+}
+
 TEST_F(Sm, IntegrityChecks) {
   int32_t area = SM_create_area("checked", 4096);
   std::vector<char*> blocks;

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "syss/error/decode.h"
+#include "syss/error/error.h"
 #include "syss/no/text.h"
 #include "syss/sm/sm.h"
 
@@ -93,6 +96,51 @@ TEST(Text, Routines) {
   EXPECT_TRUE(TEXT_error_raise_error(false));
 }
 
+TEST(Text, CopiesCountsAndSingleCharacters) {
+  char* c = TEXT_copy("copy");
+  EXPECT_STREQ(c, "copy");
+  char* none = TEXT_copy(nullptr);
+  EXPECT_STREQ(none, "");
+  EXPECT_EQ(TEXT_count_characters("four"), 4);
+  EXPECT_EQ(TEXT_count_characters(nullptr), 0);
+  char* l = TEXT_to_locale("same");
+  EXPECT_STREQ(l, "same");
+  EXPECT_NE(l, nullptr);
+  EXPECT_TRUE(TEXT_is_ascii("plain"));
+  EXPECT_FALSE(TEXT_is_ascii("caf\xE9"));
+  bool found = false;
+  EXPECT_EQ(TEXT_to_rune("\xE9t\xE9", &found), 0xE9);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(TEXT_to_rune("", &found), 0);
+  EXPECT_FALSE(found);
+  char cut[] = "abcdef";
+  TEXT_null_terminate(cut, 3);
+  EXPECT_STREQ(cut, "abc");
+  TEXT_null_terminate(cut, -2);
+  EXPECT_STREQ(cut, "");
+  TEXT_free(c);
+  TEXT_free(none);
+  TEXT_free(l);
+}
+
+TEST(Text, FontLibraryThatCannotBeFound) {
+  FILE* saved = ERROR_system_log;
+  FILE* log = std::tmpfile();
+  ERROR_system_log = log;
+  unsetenv("VNRX_10_FILE");
+  TEXT_cs_init_8bit();
+  setenv("VNRX_10_FILE", "/nonexistent/fonts.lib", 1);
+  TEXT_cs_init_8bit();
+  unsetenv("VNRX_10_FILE");
+  ERROR_system_log = saved;
+  std::rewind(log);
+  char buf[256] = {};
+  size_t got = std::fread(buf, 1, sizeof buf - 1, log);
+  std::fclose(log);
+  EXPECT_EQ(std::string(buf, got),
+            "Error while translating VNRX_10_FILE variable \nError while opening Font File (File #10) \n");
+}
+
 TEST(Text, FormatStringLongerThanItsWorkAreaIsAnError) {
   std::string big(6000, 'x');
   EXPECT_EXIT(TEXT_format_string("%s", big.c_str()), ::testing::ExitedWithCode(1), "overwrote a buffer");
@@ -158,6 +206,61 @@ TEST(Hash, TextTableOperations) {
   EXPECT_EQ(n, 7);
   RT_HASH_delete_table(t);
   EXPECT_EQ(g_deleted, 8);
+}
+
+namespace {
+int stop_at_second(const void*, void* data, void* user) {
+  auto* seen = static_cast<std::vector<int32_t>*>(user);
+  seen->push_back(*static_cast<int32_t*>(data));
+  return seen->size() < 2 ? 1 : 0;
+}
+}  // namespace
+
+TEST(Hash, ChangedDataVisitorsThatStopAndStatistics) {
+  RtHashTable* t = RT_HASH_create_table(4, 4, nullptr, nullptr, nullptr, 4, 2);
+  EXPECT_EQ(RT_HASH_ask_key_type(t), 4);
+  EXPECT_EQ(RT_HASH_ask_data_type(t), 4);
+  EXPECT_EQ(RT_HASH_ask_bucket_count(t), 2);  // 4 keys expected / chains of 2
+  for (int32_t k = 1; k <= 5; ++k) RT_HASH_add_key(t, &k, &k);
+  int32_t key = 3, data = 30, got = 0;
+  RT_HASH_change_data(t, &key, &data);
+  RT_HASH_find_key(t, &key, &got);
+  EXPECT_EQ(got, 30);
+  std::vector<int32_t> seen;
+  RT_HASH_iterate_table(t, stop_at_second, &seen);
+  EXPECT_EQ(seen.size(), 2u);  // a visitor that answers 0 ends the walk
+  FILE* saved = ERROR_system_log;
+  FILE* log = std::tmpfile();
+  ERROR_system_log = log;
+  RT_HASH_print_statistics(t, true);
+  ERROR_system_log = saved;
+  std::rewind(log);
+  char buf[512] = {};
+  size_t n = std::fread(buf, 1, sizeof buf - 1, log);
+  std::fclose(log);
+  std::string text(buf, n);
+  EXPECT_NE(text.find("key type 4, data type 4, 5 keys in 2 buckets"), std::string::npos) << text;
+  int32_t missing = 9;
+  EXPECT_EXIT(RT_HASH_change_data(t, &missing, &data), ::testing::ExitedWithCode(1), "not in the table");
+  RT_HASH_delete_table(t);
+}
+
+TEST(Text, StackDebugStateAndInertDebugTokens) {
+  STKDBG_init_module();  // done by the storage manager's start already: no change
+  EXPECT_EQ(STKDBG__global_state.values[0], 512);
+  EXPECT_EQ(STKDBG__global_state.values[1], 0);
+  EXPECT_EQ(STKDBG__global_state.values[2], 20);
+  bool shredding = STKDBG__global_state.shredding;
+  STKDBG_set_shredding_state(!shredding);
+  EXPECT_EQ(STKDBG__global_state.shredding, !shredding);
+  STKDBG_set_shredding_state(shredding);
+  RDEBUG_register_token("SM");
+  RDEBUG_set_flag("SM", 1);
+  RDEBUG_init_debug_flags("SM");
+  EXPECT_EQ(RDEBUG_ask_flag("SM"), 2);  // still not switched on
+  RdebugList list{3, nullptr};
+  RDEBUG_free_list(&list);
+  EXPECT_EXIT(RDEBUG_get_list(nullptr), ::testing::ExitedWithCode(1), "Null list passed to RDEBUG module");
 }
 
 TEST(Hash, LongSearchesDoubleTheBuckets) {
