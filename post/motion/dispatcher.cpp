@@ -78,6 +78,13 @@ int32_t* group_current_code(int32_t n) {
   return &I(kCodeInForce + g);
 }
 
+// The tool axis of the point is exactly that of the previous point.
+bool tool_axis_unchanged() {
+  const double* a = &rmtdat.cl_point[3];
+  const double* b = &rmtdat.prev_cl_point[3];
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 }  // namespace
 
 void pp_motion() {
@@ -89,9 +96,19 @@ void pp_motion() {
   // 3. Rapid substitution; threads are never rapid.
   if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
-  // 4. The lathe thread check is not made: no point of a thread is skipped.
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   const int32_t reals = record_reals();
+  // 4. A thread cycle that makes its own approach and return: their records are dropped.
+  if (I(1754) == 2) {
+    int32_t drop = 0;
+    thdchk(drop);
+    if (drop == 1) {
+      I(880) = saved_880;
+      udtaft();
+      clrflg();
+      return;
+    }
+  }
   // 5. The first point of the record.
   movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
@@ -152,13 +169,17 @@ void pp_motion() {
     // 7. No rotary travel check or change of rotary solution is made: a point is never
     // split.
     L(821) = 0;
-    // 8. The output kind: a rapid or a linear move. Punch-press, four-axis wire-EDM,
-    // circular, canned-cycle, multi-axis and lathe-thread motion are written as the straight
+    // 8. The output kind: a rapid, a lathe thread or a linear move. Punch-press, four-axis
+    // wire-EDM, circular, canned-cycle and multi-axis motion are written as the straight
     // moves a machine without them gets.
     if (lmtdat.rapid) {
+      if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
       rapmot();
+    } else if (lmtdat.thread && I(1) == 0) {
+      thdmot();
     } else {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+      if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
       if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
       linmot(1, 1, I(6), 3);
     }
@@ -185,6 +206,7 @@ void fromv() {
   lmtdat.from_in_progress = 1;
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   movf(per_point, rmtdat.cl_point, rmtdat.from_point);
+  if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0)) subrot(3);
   movf(3, rmtdat.machine_point, rmtdat.output_point);
   movf(3, rmtdat.machine_point, rmtdat.prev_output_point);
   movf(3, rmtdat.machine_point, rmtdat.last_axis);

@@ -78,6 +78,10 @@ void rapmot();
 void xyout(const double* p);
 // A rapid move of the spindle axis to v.
 void zout(double v);
+// A linear axis wrapped onto a rotary axis: m = 1 rapid, 2 linear, 3 FROM (convert only).
+void subrot(int32_t m);
+// The corner at the end of the move: its cosine and, without spans, the slowdown code.
+void slomot();
 
 // Linear block output, coordinate words and travel limits (linear_output.cpp).
 //
@@ -106,6 +110,8 @@ void minmxf(double max, double min, double& v, int32_t& r);
 bool peqztl(double p, double q, double tol);
 // v rounded to a multiple of the resolution res (n decimals of it).
 double rndf(double v, double res, int32_t n);
+// The block in two, the last stretch at the corner feed (deceleration spans, L(689)).
+void despan(int32_t x, int32_t y, int32_t t);
 
 // Angles (angles.cpp).
 //
@@ -162,6 +168,17 @@ void spahed(double& speed, int32_t& atend);
 // x made odd (rule 1) or even (rule 2), at most 32766.
 void odeven(double& x, int32_t rule);
 
+// Lathe threading: the threading block of the point THREAD armed, and the check of a
+// thread cycle that makes its own approach and return (answer 1: drop the record).
+void thdmot();
+void thdchk(int32_t& answer);
+// The start of the approach, kept by the thread check from the record before THREAD to
+// the record after the threading block.
+struct ThreadCheckArea {
+  double start_point[3];
+};
+extern ThreadCheckArea thread_check_area;
+
 // Tool-length adjustment (tool_length.cpp). adjcd: k the slot of ADJUST (raised past the
 // words it takes), v the 1-based number of its value among the record's values, done 1 when
 // it took one; it sets R(49) and the ADJUST,OFF flag of lppmsc.
@@ -179,8 +196,6 @@ void ccmchk(int32_t x, int32_t y, int32_t t);  // compensation codes waiting for
 void cyonsb();                                 // canned cycle off before a rapid
 void rotset(int32_t s);                        // rotary word of axis s
 void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
-void slomot();                                 // corner slowdown code
-void despan(int32_t x, int32_t y, int32_t t);  // deceleration span of a block
 void cytime(double& t);                        // time of a canned-cycle block
 void puntim(double& t);                        // time of a punch-press block
 void cyparm();                                 // cycle parameters after the type word of CYCLE

@@ -48,14 +48,6 @@ void cyonsb() {}
 void rotset(int32_t) {}
 // The full routine writes the clamp and unclamp blocks of the rotary axes; none here.
 void aclamp(int32_t) {}
-// The full routine writes the slowdown code before a corner; none here.
-void slomot() {}
-// The full routine splits a block into its deceleration span; here the block is written
-// whole at the full feed.
-void despan(int32_t x, int32_t y, int32_t t) {
-  setcrd(x, y, t);
-  setup(1, 75, 1);
-}
 
 // ---- Machining time --------------------------------------------------------------------
 

@@ -42,20 +42,10 @@ inline double item_double(const int32_t* record, int32_t k) {
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
-// Largest magnitude taken as a coordinate or tool-axis component. Beyond it no output
-// register format holds the whole digits, doubles no longer carry a fraction, and the
-// products and squares of the motion arithmetic could overflow.
-constexpr double kMaxClValue = 1e15;
-
 // First value (1-based) of values 3..n that is NaN, infinite or beyond kMaxClValue; 0 if none.
-// NaN and infinity are told by their exponent bits: even comparing a NaN traps.
 int32_t bad_point_value(const double* v, int32_t n) {
-  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-  for (int32_t i = 3; i <= n; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, v + i - 1, sizeof bits);
-    if ((bits & kExponent) == kExponent || std::fabs(v[i - 1]) > kMaxClValue) return i;
-  }
+  for (int32_t i = 3; i <= n; ++i)
+    if (!cl_value_in_reach(v[i - 1])) return i;
   return 0;
 }
 
