@@ -267,7 +267,7 @@ void getmdf(int32_t& mode, int32_t& status, std::span<char> name) {
   }
   put_field(C(6).subspan(25, 25), std::string_view(cmdfcm.mdapth, 25));
   for (int k = 1; k <= 600; ++k)
-    if (I(4073 + k) == 0) I(3473 + k) = 0;
+    if (I(kCodeTextLength + k) == 0) I(kCodeValid + k) = 0;
   status = 0;
 }
 
