@@ -18,7 +18,6 @@
 #include "post/output/nc_files.h"
 #include "post/run/main_loop.h"
 #include "post/run/merge.h"
-#include "post/run/tape_punch.h"
 #include "post/run/run_services.h"
 #include "post/run/switches.h"
 #include "syss/cfix/fm.h"
@@ -26,6 +25,7 @@
 #include "syss/shar/arg.h"
 #include "syss/shar/start.h"
 #include "syss/shar/text_helpers.h"
+#include "tape/tape.h"
 
 namespace {
 
