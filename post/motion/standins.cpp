@@ -97,17 +97,17 @@ void gecut() {
   double direction[3] = {0.0, 0.0, 0.0};
   bool found = false;
   for (;;) {
-    ahead.record[2] = 14000;
+    ahead.record[2] = kRecordFini;
     cl.rdahed(ahead);
     const int32_t cls = ahead.record[2];
-    if (cls == 14000 || cls <= 0) break;
-    if (cls == 2000) {
+    if (cls == kRecordFini || cls <= 0) break;
+    if (cls == kRecordPost) {
       const int32_t major = ahead.record[3];
       if (major == 1 || major == 2 || major == 3 || major == 5 || major == 7 || major == 17) break;
       continue;
     }
     const double f = rclrdt.length_factor;
-    if (cls == 3000 && ahead.record[3] == 2) {
+    if (cls == kRecordCircle && ahead.record[3] == 2) {
       // The tangent at the start of the circle: (start - centre) x axis.
       double centre[6] = {ahead.values[5] * f, ahead.values[6] * f, ahead.values[7] * f,
                           rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
@@ -121,7 +121,7 @@ void gecut() {
       found = true;
       break;
     }
-    if (cls == 5000 && ahead.item_count >= 5) {
+    if (cls == kRecordMotion && ahead.item_count >= 5) {
       double point[6] = {ahead.values[2] * f, ahead.values[3] * f, ahead.values[4] * f,
                          rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
       double machine[5];
@@ -147,13 +147,13 @@ void gecut() {
   }
   xcomon.cur(21) = unit[0];
   xcomon.cur(22) = unit[1];
-  L(892 + 21) = L(892 + 22) = 1;
+  L(kRegisterFlag + 21) = L(kRegisterFlag + 22) = 1;
   flgset(2, 1);
   setup(21, 22, 1);
   int32_t& register_pending = lppmsc.at(runflag::kCutcomRegisterPending);
   if (register_pending) {
     xcomon.cur(29) = R(56);
-    L(892 + 29) = 1;
+    L(kRegisterFlag + 29) = 1;
     register_pending = 0;
   }
   flgset(107, 1);
@@ -233,7 +233,7 @@ void rotsel() {
   if (I(983) == 6) {
     if (i == j) return;
     xcomon.cur(31) = I(1712 + i);
-    L(892 + 31) = 1;
+    L(kRegisterFlag + 31) = 1;
     index_block(31, 411);
     xcomon.out(17) = xcomon.cur(17);
     return;
@@ -246,7 +246,7 @@ void rotsel() {
       index_block(31, 411);
     } else {
       xcomon.cur(17) = R(859 + (j - 1 + s) % stops() + 1);  // the stop reached
-      L(892 + 17) = 1;
+      L(kRegisterFlag + 17) = 1;
       index_block(17, 411);
     }
   }
@@ -266,7 +266,7 @@ void hypdex() {
   flgset(18, 1);
   for (int32_t d : digits) {
     xcomon.cur(31) = base + d;
-    L(892 + 31) = 1;
+    L(kRegisterFlag + 31) = 1;
     index_block(31, 408);
   }
 }
