@@ -96,11 +96,11 @@ void ppopen(int32_t mode, std::string_view name, int32_t& channel, int32_t& stat
   const bool is_listing = file == trim_right(C_view(2));
   const bool is_nc = !is_listing && file == trim_right(C_view(3));
   if (!is_listing && !is_nc) return;
-  if (!unattended()) {
-    console_text(" ERROR OPENING VN FILE ");
-    console_text(std::string(" ") + std::string(file));
-    poster(result);
-  }
+  // A run cannot go on without an output it was asked for (swread ends it), so the file is
+  // named also in an unattended run; poster leaves the status text out there.
+  console_text(" ERROR OPENING VN FILE ");
+  console_text(std::string(" ") + std::string(file));
+  poster(result);
   if (is_listing) {
     I(749) = 0;
     L(436) = 0;

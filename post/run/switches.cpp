@@ -678,25 +678,31 @@ void format_switches() {
 }
 
 // At the first call: the listing (a file, or the line printer) and the NC output are opened;
-// output to a punch is refused on this host.
-void open_output_files() {
+// output to a punch is refused on this host. A listing or NC output that was asked for and
+// cannot be made fails the run (the open has said why): status 0 or the open's status, and
+// nothing further is opened after a failure.
+int32_t open_output_files() {
   int32_t s = 0;
   if (I(749) == 1) {
     ppopen(1, C_view(2), iclrdt.listing_channel, s, 0);
+    if (s < 0) return s;
   } else if (I(749) == 2) {
     int32_t result = 0;
     lpcopn(I(751), C_view(421), result);
     if (result == 2) {
       say_attended("UNABLE TO OPEN LINEPRINTER");
       I(749) = 0;
+      return CFI_BAD_PARAMETER;
     }
   }
   if (I(750) == 1 || (I(750) == 2 && (mach_ftn_is_vms() || mach_ftn_is_unix()))) {
     ppopen(1, C_view(3), iclrdt.nc_channel, s, 0);
+    if (s < 0) return s;
   } else if (I(750) == 2) {
     I(750) = 0;
     say("**Punch currently not supported**");
   }
+  return 0;
 }
 
 // The console lines of the run's files: at program start the machine data, the CL file and
@@ -751,7 +757,8 @@ void swread(int32_t mode, int32_t& status) {
     if (I(749) == 3) I(749) = 1;
   }
   // A name beyond the limit is refused (at the first call with its message): that output is
-  // off.
+  // off, and at the first call, where the file would be made, the run fails as for a file
+  // that cannot be opened.
   if (names.nc_too_long) {
     if (first_call) refuse_long_name(names.nc);
     I(750) = 0;
@@ -761,7 +768,14 @@ void swread(int32_t mode, int32_t& status) {
     I(749) = 0;
     L(436) = 0;
   }
-  if (first_call) open_output_files();
+  if (first_call) {
+    if (names.listing_too_long || names.nc_too_long) {
+      status = CFI_FILESPEC_OUT_OF_RANGE;
+      return;
+    }
+    status = open_output_files();
+    if (status != 0) return;
+  }
   file_lines(mode);
 }
 
