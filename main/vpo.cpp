@@ -80,7 +80,9 @@ void connect_load_output() {
   mdata_output.sequence_block_counter = &outrun.block_counter;
 }
 
-void close_run_files() {
+// Closes the run's files: 0, or the negative status of a listing that did not reach the
+// printer.
+int32_t close_run_files() {
   // The CL file, and the scratch CL file that this run had made from a CL source.
   const std::string cl_name = filenm.cl_file.str();
   ppclos(iclrdt.cl_channel);
@@ -88,9 +90,11 @@ void close_run_files() {
     int32_t s = 0;
     fm1510(filenm.cl_file, isoint.cl_file_type, s);
   }
+  int32_t status = 0;
   if (I(749) == 1) ppclos(iclrdt.listing_channel);
-  else if (I(749) == 2) lpccls(I(751));
+  else if (I(749) == 2) status = lpccls(I(751));
   if (I(750) > 0) ppclos(iclrdt.nc_channel);
+  return status;
 }
 
 }  // namespace
@@ -149,7 +153,8 @@ extern "C" int MAIN__() {
           intmrg();
           mrgcnt(run_status);
         }
-        close_run_files();
+        // A listing that was not printed fails the run (its spool file is kept).
+        if (const int32_t closed = close_run_files(); closed != 0 && run_status == 0) run_status = closed;
         if (run_status == 0 && I(750) == 2) {
           punch(filenm.nc_output.view(), C_view(422), L(579) != 0 ? 3 : 1);
           delvn(filenm.nc_output.view());
