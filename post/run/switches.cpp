@@ -20,6 +20,7 @@
 #include "syss/cfix/cfi.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
+#include "syss/error/error.h"
 #include "syss/mach/mach.h"
 #include "syss/shar/arg.h"
 #include "syss/shar/env.h"
@@ -88,6 +89,23 @@ void drop_reservation() {
     ::unlink(swfile.reservation);
     swfile.reservation[0] = '\0';
   }
+}
+
+// Notes a scratch file that this run makes (empty: forgets it).
+void note_made(char (&field)[L_SPEC + 8], std::string_view name) {
+  const size_t n = std::min(name.size(), sizeof field - 1);
+  std::memcpy(field, name.data(), n);
+  field[n] = '\0';
+}
+
+// The abandoned run's own files: its scratch files and its reservation, with unlink only
+// (async-signal-safe).
+void abandon_run_files() {
+  for (char* name : {swfile.made_mdf, swfile.made_cl, swfile.reservation})
+    if (name[0] != '\0') {
+      ::unlink(name);
+      name[0] = '\0';
+    }
 }
 
 bool merge_scratch(std::string_view name, int32_t type, std::string& out) {
@@ -216,6 +234,7 @@ int32_t load_machine_data(int32_t mode) {
   const bool converted = ext == ".mdfa";
   if (converted) {
     to_load = scratch(file3.scratch_mdf);
+    note_made(swfile.made_mdf, to_load);
     mdfa2b(std::string_view(file2.mdf_name, sizeof file2.mdf_name),
            std::string_view(file3.scratch_mdf, sizeof file3.scratch_mdf));
   }
@@ -228,6 +247,7 @@ int32_t load_machine_data(int32_t mode) {
   if (converted) {
     int32_t s = 0;
     fm1510(counted(to_load), 80, s);
+    note_made(swfile.made_mdf, "");
   }
   return load_status;
 }
@@ -380,6 +400,7 @@ int32_t find_cl_file() {
     }
     int32_t pid = 0;
     int32_t exit_status = 0;
+    note_made(swfile.made_cl, to_read);
     fm2300(3, program, counted(""), pid, exit_status, s);
     if (s < 0) poster(s);
     swfile.own_scratch_cl = to_read;
@@ -584,7 +605,12 @@ bool swread_is_own_scratch_cl(std::string_view name) {
   return !swfile.own_scratch_cl.empty() && name == swfile.own_scratch_cl;
 }
 
-void swread_release_scratch() { drop_reservation(); }
+void swread_release_scratch() {
+  // The run's end has deleted the converted CL file (or keeps it deliberately): an abandon
+  // after this point leaves it alone.
+  note_made(swfile.made_cl, "");
+  drop_reservation();
+}
 
 namespace {
 bool first_call_setup() {
@@ -592,6 +618,7 @@ bool first_call_setup() {
   swfile.first_call_done = true;
   swfile.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
   make_scratch_names();
+  ERROR_add_abandon_routine(abandon_run_files);
   return true;
 }
 }  // namespace
