@@ -139,6 +139,9 @@ int32_t mdf_load_records(int32_t& channel);  // an open binary MDF
 void mdf_after_load();
 
 void ppinit(const cmsg& name, int32_t& status);
+// Holds the digits and decimals of every word format to what the block builder writes,
+// with a console message naming each item changed (a step of the load).
+void bound_number_formats();
 void initcm();
 void cnvmdf();
 void intlst();
