@@ -147,11 +147,12 @@ void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data
 
 namespace {
 
-// The record loop over either kind of source.
+// The record loop over either kind of source. A failed read names the record it failed on
+// and the file (when its name is given).
 template <class Source>
-int32_t load_records(Source& source) {
+int32_t load_records(Source& source, std::string_view name) {
   std::array<int32_t, kMdfMaxData> data;
-  for (;;) {
+  for (int32_t record = 1;; ++record) {
     int32_t count = 0, type = 0, index = 0, status = 0;
     data.fill(0);
     redmdf(source, count, type, index, data, status);
@@ -160,7 +161,8 @@ int32_t load_records(Source& source) {
     if (status < 0) {
       if (!L(694)) {
         con::write_line(" ERROR READING MDF FILE");
-        con::write_line(" ");
+        con::write_line(name.empty() ? std::string(" ")
+                                     : " RECORD " + std::to_string(record) + " OF " + std::string(name));
       }
       poster(status);
       return status;
@@ -171,8 +173,8 @@ int32_t load_records(Source& source) {
 
 }  // namespace
 
-int32_t mdf_load_records(MdfWordSource& source) { return load_records(source); }
-int32_t mdf_load_records(int32_t& channel) { return load_records(channel); }
+int32_t mdf_load_records(MdfWordSource& source) { return load_records(source, {}); }
+int32_t mdf_load_records(int32_t& channel, std::string_view name) { return load_records(channel, name); }
 
 namespace {
 
@@ -241,10 +243,12 @@ void ppinit(const cmsg& name, int32_t& status) {
   intchr();
   int32_t channel = -1;
   opnmdf(0, name, channel, 1, status);
+  std::string opened(name.view());
   if (status < 0) {
     cmsg translated;
     const int32_t tst = mdf_channel::translate_logical(name, 0, translated);
     if (tst >= 0) opnmdf(0, translated, channel, 1, status);
+    if (tst >= 0) opened = translated.str();
     if (status < 0) {
       if (!L(694)) {
         con::write_line(" ERROR OPENING MDF FILE");
@@ -256,7 +260,7 @@ void ppinit(const cmsg& name, int32_t& status) {
       return;
     }
   }
-  status = mdf_load_records(channel);
+  status = mdf_load_records(channel, opened);
   // The channel is closed on every path; a read channel is kept.
   const int32_t cst = mdf_channel::close(channel, 0);
   if (status < 0) return;
