@@ -141,7 +141,6 @@ extern "C" int MAIN__() {
       } else {
         files_opened = true;
         getpos(iclrdt.cl_channel, iclrdt.cl_start_position);
-        if (isoint.cl_file_type == 96) I(841) = 1;
         connect_post_words();
         initial_from();
         if (I(1166) == 0) {

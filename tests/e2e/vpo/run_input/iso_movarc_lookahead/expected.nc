@@ -1,4 +1,4 @@
-(     )
+(HELLO)
 G70<CR><LF>
 G90<CR><LF>
 G01X8.6603Y-5.F10.<CR><LF>
