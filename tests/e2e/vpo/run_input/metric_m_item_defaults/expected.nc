@@ -1,0 +1,4 @@
+%<CR><LF>
+G71<CR><LF>
+G90<CR><LF>
+G01X10.F400.<CR><LF>
