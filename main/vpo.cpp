@@ -73,11 +73,8 @@ void load_message(int32_t number, int32_t field) {
 }
 
 void connect_load_output() {
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
+  connect_output_to_machine_data();
   mdata_output.pp_error = load_message;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
 }
 
 // Closes the run's files: 0, or the negative status of a listing that did not reach the

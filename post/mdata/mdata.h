@@ -153,17 +153,21 @@ void spncnv();
 // The TURRET handler's flag in lppmsc (the run areas are defined by element number).
 constexpr int kLppmscTurretHandled = 130;
 
-// Routines and a run field of the block output that the load and the function-code
-// table use; the block output sits above the machine data, so a program installs them
-// at start. While a slot is empty the load builds the end of block from the machine data
-// by the same rules, leaves the coordinate mode L(438) as loaded and has no sequence
-// block counter to set, and a numbered message is written on the console as its text.
+// Routines and a run field of the block output that the load, the function-code table and
+// intdat use; the block output sits above the machine data, so a program installs them at
+// start (connect_output_to_machine_data, before its first intdat). While a slot is empty
+// the load builds the end of block from the machine data by the same rules, leaves the
+// coordinate mode L(438) as loaded and has no sequence block counter to set, a numbered
+// message is written on the console as its text, and intdat starts no output run.
 struct MdataOutputRoutines {
   void (*addeob)(std::span<char> text, int32_t& n) = nullptr;
   void (*absout)(int32_t flag) = nullptr;
   void (*incout)(int32_t flag) = nullptr;
   void (*pp_error)(int32_t number, int32_t field) = nullptr;
   int32_t* sequence_block_counter = nullptr;  // blocks since the last sequence number
+  // The block output's run state set with the defaults: mode 0 at program start, the mode
+  // of intdat (a reload within the run) otherwise.
+  void (*run_start)(int32_t mode) = nullptr;
 };
 extern MdataOutputRoutines mdata_output;
 

@@ -113,7 +113,8 @@ void record_loop();
 
 // ---- Machine data
 
-// Gives the machine data the block output's routines, as a program does at start.
+// Gives the machine data the block output's routines, as a program does at start (before
+// its first intdat, which then starts the output run).
 void install_output_routines();
 // For a driver that sets the machine data without loading a file: the steps of a
 // machine-data load that the block builder relies on (the sequence counter, the width the

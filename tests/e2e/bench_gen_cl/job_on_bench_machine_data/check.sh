@@ -6,7 +6,9 @@ env -i PATH=/usr/bin:/bin HOME="$WORK" TZ=UTC LOGNAME=tester LANG=C VNRX_TMP_DIR
   "$BIN/vpo" -MDF=bench -CLF=job.clf -O=job -L=job > run.out
 grep -qx ' POSTPROCESSING FINISHED' run.out
 ! grep -q 'RECORD NUMBER' run.out job.lpt || { echo "a numbered message"; exit 1; }
-lines_in_order "$CASE/expected.nc.lines" job.ptp
-[ "$(tail -n 1 job.ptp)" = 'M02<CR><LF>' ]
+# The blocks without their sequence numbers (every block has one).
+sed -E 's/^N[0-9]{4}//' job.ptp > blocks.txt
+lines_in_order "$CASE/expected.nc.lines" blocks.txt
+[ "$(tail -n 1 blocks.txt)" = 'M02<CR><LF>' ]
 grep -qx '\*\*\*\*\*\*\*\*\*         TOOL LIST         \*\*\*\*\*\*\*\*\*' job.lpt
 [ "$(grep -c '^TOOL NUMBER   000[123]  ' job.lpt)" = 3 ]
