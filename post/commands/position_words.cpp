@@ -216,13 +216,15 @@ void widen_travel(int axis, double v) {
   if (v > rmtdat.max_travel[axis]) rmtdat.max_travel[axis] = v;
 }
 
-// The current point becomes the start of the next motion.
+// The current point becomes the start of the next motion: the previous points, and the last
+// axis positions from which the move length takes the spindle axis.
 void points_to_previous() {
   for (int i = 0; i < 6; ++i) rmtdat.prev_cl_point[i] = rmtdat.cl_point[i];
   for (int i = 0; i < 5; ++i) {
     rmtdat.prev_machine_point[i] = rmtdat.machine_point[i];
     rmtdat.prev_output_point[i] = rmtdat.output_point[i];
   }
+  for (int i = 0; i < 3; ++i) rmtdat.last_axis[i] = rmtdat.output_point[i];
 }
 
 // RESET of axis (0..4 X, Y, the third axis, the fourth and fifth) with register r: the machine,
@@ -269,7 +271,10 @@ bool reset_axes() {
       pp_error(3, k);
     }
   }
-  if (set) cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  if (set) {
+    cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+    points_to_previous();
+  }
   return set;
 }
 
