@@ -8,6 +8,7 @@
 #include "include/run_state.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
+#include "post/output/output.h"
 
 invtxs_area invtxs;
 
@@ -40,9 +41,8 @@ void fixed_offset(double* v) {
   v[2] += M(27);
 }
 
-bool diameter_coordinate(int k) {
-  return (k == 1 && L(432)) || (k == 0 && L(747)) || (k == 1 && L(826));
-}
+// Machine coordinate k (0-based) is written as a diameter.
+bool diameter_coordinate(int k) { return diameter_register(k + 1); }
 
 }  // namespace
 

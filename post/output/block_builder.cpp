@@ -77,7 +77,7 @@ bool apply_axis_rules(int r) {
   auto current = [&](double f) { c *= f; changed = true; };
   if (I(1) == 0) {
     if (r == 2 || r == 5) {
-      if ((r == 2 && L(432)) || (r == 5 && L(692))) both(2.0);
+      if (diameter_register(r)) both(2.0);
       if ((!L(585) && L(433)) || (L(585) && second)) both(-1.0);
     } else if (r == 1 || r == 4) {
       if ((!L(735) && L(734)) || (L(735) && second)) both(-1.0);
@@ -86,7 +86,7 @@ bool apply_axis_rules(int r) {
     const bool turning = lmtdat.polar_mode != 0;
     const bool spindle_pair = (r == 10 || r == 11);
     if (r == 1 || r == 2 || r == 4 || (spindle_pair && I(1079) == 1)) {
-      if (((r == 1 || spindle_pair) && L(747)) || (r == 2 && L(826)) || (r == 4 && L(692))) current(2.0);
+      if (spindle_pair ? turning && L(747) : diameter_register(r)) current(2.0);
       if (turning) {
         if (L(585) && second) current(-1.0);
         if (!L(585) && L(433)) current(-1.0);
