@@ -14,6 +14,7 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/motion/look_ahead.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
@@ -107,22 +108,27 @@ void gecut() {
       continue;
     }
     const double f = rclrdt.length_factor;
-    if (cls == kRecordCircle && ahead.record[3] == 2) {
+    // A circle record gives its centre and axis in items 6 to 11, a motion record its first
+    // point in values 3 to 5; a record that does not hold them whole and sound gives no
+    // direction (the record reader skips it) and the search goes on.
+    double items[6];
+    if (cls == kRecordCircle && ahead.record[3] == 2 && ahead_items(ahead, 6, 6, items)) {
       // The tangent at the start of the circle: (start - centre) x axis.
-      double centre[6] = {ahead.values[5] * f, ahead.values[6] * f, ahead.values[7] * f,
+      double centre[6] = {items[0] * f, items[1] * f, items[2] * f,
                           rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
       double machine[5];
       convpt(centre, machine);
       const double r[3] = {rmtdat.output_point[0] - machine[0], rmtdat.output_point[1] - machine[1],
                            rmtdat.output_point[2] - machine[2]};
-      const double* axis = &ahead.values[8];
+      const double* axis = &items[3];
       direction[0] = r[1] * axis[2] - r[2] * axis[1];
       direction[1] = r[2] * axis[0] - r[0] * axis[2];
       found = true;
       break;
     }
-    if (cls == kRecordMotion && ahead.item_count >= 5) {
-      double point[6] = {ahead.values[2] * f, ahead.values[3] * f, ahead.values[4] * f,
+    double first[3];
+    if (cls == kRecordMotion && ahead_values(ahead, 2, 3, first)) {
+      double point[6] = {first[0] * f, first[1] * f, first[2] * f,
                          rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
       double machine[5];
       convpt(point, machine);
