@@ -44,6 +44,20 @@ void rapid() {
   if (L(687)) { hwords.rapid_event = 1; lmtdat.event_rapid = 1; }
 }
 
+namespace {
+
+// The largest helix angle in degrees: its quarter turns fit a 32-bit count.
+constexpr double kMaxHelixAngle = 90.0 * 2147483647.0;
+
+// A helix whose pitch or angle cannot be swept: message 9, and no helix is pending.
+void refuse_helix() {
+  pp_error(9, 0);
+  R(1088) = 0.0;
+  R(1089) = -1.0;
+}
+
+}  // namespace
+
 void helix() {
   if (I(1635) < 2) { pp_error(2, 0); return; }
   R(1088) = 0.0;
@@ -65,13 +79,15 @@ void helix() {
   // A zero angle or pitch would divide by zero: the helix is refused as malformed.
   if (depth_given && angle) {
     if (R(1089) == 0.0) { pp_error(6, 0); return; }
-    R(1088) = depth * 360.0 / R(1089);
+    if (!quotient_in_reach(depth * 360.0, R(1089), R(1088))) return refuse_helix();
     pitch = true;
   } else if (pitch && depth_given) {
     if (R(1088) == 0.0) { pp_error(6, 0); return; }
-    R(1089) = depth * 360.0 / R(1088);
+    if (!quotient_in_reach(depth * 360.0, R(1088), R(1089))) return refuse_helix();
   }
   if (!pitch || R(1088) == 0.0) { pp_error(6, 0); return; }
+  // The circle output sweeps the angle in quarter turns that it counts in 32 bits.
+  if (!(std::fabs(R(1089)) <= kMaxHelixAngle)) return refuse_helix();
   L(680) = 1;
 }
 

@@ -18,6 +18,10 @@
 namespace {
 constexpr int32_t kCommandMach = 224;  // MACH, code 1199
 constexpr int32_t kCommandTol = 211;   // TOL, code 1186
+
+// The commands whose items are text (MACHIN, DISPLY, PPRINT, PARTNO, INSERT): their items
+// are characters, not values to check.
+bool text_command(int32_t r) { return r == 40 || r == 46 || r == 69 || r == 70 || r == 71; }
 }  // namespace
 
 int32_t command_number(int32_t code) {
@@ -36,8 +40,8 @@ void ppcom(int32_t& status) {
 
   if (r == kCommandMach) { pp_mach(status); return; }
   if (r > kMaxCommandNumber) {
-    if (r == kCommandTol) arctl();
-    else refuse_command();
+    if (r != kCommandTol) refuse_command();
+    else if (values_in_reach()) arctl();
     return;
   }
   if (r < 1) { refuse_command(); return; }
@@ -47,6 +51,9 @@ void ppcom(int32_t& status) {
   const int32_t h = I(751 + r);
   if (h == 3) return;
   if (h != 1) { refuse_command(); return; }
+  // A value that no handler can take (a corrupt or absurd record) ignores the command with
+  // message 9, as the CL reader does for the points of a motion record.
+  if (!text_command(r) && !values_in_reach()) return;
 
   switch (r) {
     case 1: endsb(1, status); break;
