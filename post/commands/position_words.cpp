@@ -495,7 +495,10 @@ void rtrct() {
     double m[5];
     convpt(origin, m);
     const double d = hwords.retract_distance;
-    z = m[2] + (d - n[0] * (rmtdat.machine_point[0] - m[0]) - n[1] * (rmtdat.machine_point[1] - m[1])) / n[2];
+    const double rise = d - n[0] * (rmtdat.machine_point[0] - m[0]) - n[1] * (rmtdat.machine_point[1] - m[1]);
+    // A plane all but parallel to the Z axis has no point in reach above X and Y.
+    if (!(std::fabs(rise) <= kMaxClValue * std::fabs(n[2]))) { pp_error(16, 0); return; }
+    z = m[2] + rise / n[2];
   }
   hwords.retract_move_length = std::fabs(z - rmtdat.machine_point[2]);
   rmtdat.machine_point[2] = z;
