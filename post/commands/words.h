@@ -39,8 +39,9 @@ bool values_in_reach();
 bool magnitude_in_reach(double v);
 
 // q = a / b when the quotient is a number in reach: b not 0 and |a / b| from 1 / kMaxClValue
-// to kMaxClValue, or a = 0. Otherwise q is left alone and the result is false. The test is made before the division, which then neither overflows nor gives a
-// value too small to compute with.
+// to kMaxClValue, or a = 0. Otherwise q is left alone and the result is false. The test is
+// made before the division, which then neither overflows nor gives a value too small to
+// compute with.
 bool quotient_in_reach(double a, double b, double& q);
 
 // A minor word at position k checked against its validity item: 1 (and other values) take
