@@ -67,6 +67,82 @@ void start_travel_statistics() {
   }
 }
 
+// A move split at a rotary limit: the target kept while the piece to the limit is written.
+struct SplitMove {
+  bool pending = false;
+  bool done = false;  // the point was split once: the rest goes to the target
+  double machine[5];
+  double cl[6];
+  int32_t solution = 0;
+
+  void keep() {
+    movf(5, rmtdat.machine_point, machine);
+    movf(6, rmtdat.cl_point, cl);
+    solution = I(1636);
+    I(1636) = imtdat.solution_chosen;
+  }
+  // The machine point stands at the limit now: it is written first.
+  void at_limit() {
+    movf(3, rmtdat.machine_point, rmtdat.output_point);
+    block_sink().message(120, 0);
+    cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+    pending = true;
+  }
+  void resume() {
+    movf(5, machine, rmtdat.machine_point);
+    movf(6, cl, rmtdat.cl_point);
+    movf(3, rmtdat.machine_point, rmtdat.output_point);
+    I(1636) = solution;
+    pending = false;
+    done = true;
+    L(821) = 0;
+  }
+};
+
+// The rotary checks of a feed move once a rotary solution exists: a change of solution is
+// made by splitting the move at the limit of the old one, or reported and repositioned; a
+// rotary axis that would leave its travel goes to its limit first. A point that is split
+// once goes on to its target from the limit (the travel check cannot move it further).
+// False when the repositioning finished the point.
+bool rotary_checks(SplitMove& split) {
+  bool go_on = true;
+  if (!lmtdat.rapid && !lmtdat.cycle && imtdat.solution_chosen != 0) {
+    if (imtdat.solution_chosen != I(1636)) {
+      if (L(815) && L(821)) {
+        split.keep();
+        double t[6], ang[2][2];
+        int32_t nviol[2], viol[2][2];
+        part_frame(rmtdat.cl_point, t);
+        cvpt5(t, ang, nviol, viol);
+        const int sol = I(1636) == 2 ? 1 : 0;
+        auto beyond = [](int32_t code) { return code == 1 || code == 2; };
+        if (beyond(viol[sol][0])) limpos(1);
+        else if (beyond(viol[sol][1])) limpos(2);
+        split.at_limit();
+      } else {
+        block_sink().message(115, 0);
+        if (L(815)) {
+          int32_t res = 0;
+          rotopp(res);
+          if (res != 0) go_on = false;
+        }
+      }
+    } else if (!split.done) {
+      int32_t code4 = 0, code5 = 0;
+      limchk(1, code4);
+      limchk(2, code5);
+      if (code4 != 0 || code5 != 0) {
+        split.keep();
+        movf(5, rmtdat.machine_point, &R(1241));
+        limpos(code4 != 0 ? 1 : 2);
+        split.at_limit();
+      }
+    }
+  }
+  L(821) = 0;
+  return go_on;
+}
+
 // The code in force of the functional group of function code n (a dummy when it has none).
 int32_t& group_current_code(int32_t n) {
   static int32_t none = 0;
@@ -91,14 +167,13 @@ void pp_motion() {
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
   // 4. Lathe thread check (built with the threading): the points are not skipped here.
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
-  const int32_t reals = record_reals();
   // 5. The first point of the record.
   movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
-  if (reals % per_point != 0) block_sink().message(7, 0);
-  const int32_t whole = reals - reals % per_point;
-  // 6. The points.
-  while (imtdat.point_index < whole) {
+  if (record_reals() % per_point != 0) block_sink().message(7, 0);
+  // 6. The points. The combining of rotary moves may read on into the records that follow:
+  // the points are those of the record in hand.
+  while (imtdat.point_index < record_reals() - record_reals() % per_point) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
     movf(per_point, v, rmtdat.cl_point);
     if (per_point == 3) movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
@@ -149,26 +224,33 @@ void pp_motion() {
       udtout(3, 0);
       udtout(3, 1);
     }
-    // 7. The rotary travel checks and solution changes come with the rotary axes; without
-    // them a point is never split.
-    L(821) = 0;
-    // 8. The output kind. The kinds of the later parts of the motion processor (punch
-    // press, four-axis wire EDM, circles, canned cycles, multi-axis linearisation, lathe
-    // threads) are written as the straight moves a machine without them gets.
-    if (lmtdat.rapid) {
-      rapmot();
-    } else {
-      if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
-      if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
-      linmot(1, 1, I(6), 3);
+    // 7. to 10. The rotary checks; a move that a rotary axis cannot make in one piece is
+    // split at the limit and finished from there.
+    SplitMove split;
+    for (;;) {
+      if (!rotary_checks(split)) break;  // repositioned: the point is finished
+      // 8. The output kind. The kinds the motion processor does not make (punch press,
+      // four-axis wire EDM, circles, canned cycles, lathe threads) are written as the
+      // straight moves a machine without them gets.
+      if (lmtdat.rapid) {
+        rapmot();
+      } else if ((lmtdat.multi_axis || lmtdat.polar_mode) && I(1) == 1 && I(2) != 0 && lmtdat.linearisation) {
+        mlxmot();
+      } else {
+        if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
+        linmot(1, 1, I(6), 3);
+      }
+      // 9. The point becomes the previous point.
+      if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
+        rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
+      movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
+      if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
+      movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+      if (!split.pending) break;
+      // 10. From the limit to the target.
+      split.resume();
     }
-    // 9. The point becomes the previous point.
-    if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
-      rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
-    movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
-    if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
-    movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
-    // 10. The next point.
     imtdat.point_index += per_point;
   }
   // 11. The end of the record.

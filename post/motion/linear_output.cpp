@@ -84,14 +84,19 @@ void linout(int32_t x, int32_t y, int32_t t) {
   setime();
   if (L(689)) {
     despan(x, y, t);
-    return;
+  } else {
+    if (lpp(runflag::kSlowdownGiven)) {
+      L(945) = 1;
+      lpp(runflag::kSlowdownGiven) = 0;
+    }
+    setcrd(x, y, t);
+    setup(1, 75, 1);
   }
-  if (lpp(runflag::kSlowdownGiven)) {
-    L(945) = 1;
-    lpp(runflag::kSlowdownGiven) = 0;
-  }
-  setcrd(x, y, t);
-  setup(1, 75, 1);
+  // The rotation belongs to the block just written: a further block of the move (the
+  // linear block after a block of the rotary axes) neither turns nor is timed or fed as
+  // turning.
+  rmtdat.rotary_travel[0] = rmtdat.rotary_travel[1] = 0.0;
+  lmtdat.rotary_in_block = 0;
 }
 
 void setcrd(int32_t x, int32_t y, int32_t t) {

@@ -23,6 +23,9 @@ void convpt(double* p, double* q);                 // p CL point (6), q machine 
 void cnvpt(const double* p, double* q, int32_t& flag);
 void cnvxyz(const double* p, double* q);           // 3 values in, 3 out
 void cnvbck(const double* q, double* p);           // machine point (5) -> CL point (6)
+// The part point p in the frame of the kinematics: TRANS and ORIGIN, the part coordinate
+// rotation and (attachment) the tool axis of the head attachment in use.
+void part_frame(const double* p, double* t, bool attachment = true);
 void untv3(const double* vector, int32_t& ok, double* unit);
 void untv2(const double* vector, int32_t& ok, double* unit);
 void arctan(const double& y, const double& x, double& angle);
@@ -34,6 +37,29 @@ void invaxs(double* v, int32_t code, double s);
 // I(2) and I(3) follow the direction until the next call.
 void invtax(double* v, int32_t code, double s);
 void rotpt(const double* p, double* q, double a, int32_t k);
+
+// Four- and five-axis kinematics. Angles are degrees outside these routines; ang[a][j] is
+// the angle of axis a (0 the 4th, 1 the 5th) in solution j (0 the first, 1 the second),
+// viol[j][a] its limit code (0 within, 1 above the maximum, 2 below the minimum) and
+// nviol[j] the sum of the codes of solution j.
+// One rotary axis applied to a point p and an offset vector v (radians): a table turns the
+// point, a head the offset vector.
+void rotpt4(const double* p, const double* v, double a, double* pout, double* vout);
+void rotpt5(const double* p, const double* v, double a, double* pout, double* vout);
+void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]);
+// The solution in use (I(1636)) and the unrounded machine point q of the part point p
+// (after the part rotation; without the rotary angle offsets and the rotary centre).
+void cnvpt5(const double* p, double* q, int32_t& flag);
+void cnvert(const double* p, const double ang[2][2], int32_t k, double* q);
+void lokpos(double* q, int32_t& code);
+void cnvpol(const double* p, double* q);
+void maxone(double& x);
+void ph020(double* p, const double* u, double r, const double* c);
+// The multi-axis core of cnvbck: machine point t (rotary centre and last conversion
+// offsets taken off) to the point p relative to the rotary centre, with its tool axis.
+// ax: the plane and type codes I(2), I(3), I(4), I(5); rev: L(570), L(571).
+void cnvbk5(const double* t, const double* off, const int32_t* ax, const double* cc, double* p,
+            const int32_t* rev);
 
 // Linear and rapid moves.
 void linmot(int32_t x, int32_t y, int32_t t, int32_t r);
@@ -55,6 +81,18 @@ double rndf(double v, double res, int32_t n);
 // Angles.
 double ang360(double a);
 void limrot(double a, int32_t s, int32_t& code);
+
+// Rotary axis words: the word of axis s (1 the 4th, 2 the 5th) for the coming block, its
+// travel check with the table reset, and the combining of consecutive rotary moves.
+void rotset(int32_t s);
+void rotchk(int32_t s, double& a, double& d);
+void rtrdhd();
+
+// Rotary travel limits and solution changes, and the linearised multi-axis move.
+void limchk(int32_t s, int32_t& code);
+void limpos(int32_t s);
+void rotopp(int32_t& res);
+void mlxmot();
 
 // Machining time.
 void discal(int32_t mode, const double* a, const double* b, double& d);
@@ -88,7 +126,6 @@ double& adjust_last_selection();
 // built they take the plain path described in post/motion/later_parts.cpp.
 void ccmchk(int32_t x, int32_t y, int32_t t);
 void cyonsb();
-void rotset(int32_t s);
 void aclamp(int32_t kind);
 void slomot();
 void despan(int32_t x, int32_t y, int32_t t);
