@@ -155,12 +155,12 @@ void reset_table(int32_t s, double& a_new, double d0) {
   if ((I(2169) == 0 || I(2169) == 2) && I(1632) == 1 && I(3473 + 432) == 1) {
     const double t = a_new - d0;
     if (limit_state(max, min, t) == 0) {
-      int32_t mask[kNumRegisters];
-      for (int32_t r = 1; r <= kNumRegisters; ++r) mask[r - 1] = r == w ? 0 : 1;
-      savaw(mask);
+      // The force flags are kept aside and only the word of the axis is forced.
+      int32_t only[kNumRegisters] = {};
+      only[w - 1] = 1;
+      savaw(only);
       xcomon.cur(w) = R(13 + s) * t;
       reg(s) = previous_reg(s) = t;
-      L(892 + w) = 1;
       flgset(432, 1);
       setup(w, w, 1);
       restaw();
