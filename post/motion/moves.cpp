@@ -228,6 +228,7 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
     }
   }
   L(573) = 0;
+  if (L(814)) rtrdhd();
 }
 
 void rapmot() {

@@ -388,13 +388,21 @@ void rtrdhd() {
   int32_t moving = 0;  // the axis that turns (1 or 2)
   bool first = true;
   const double factor = rclrdt.length_factor;
+  // A motion record is read again from the first of the records passed over before it (its
+  // source reference among them), so that the record number of its block is its own.
+  int32_t passed_from = -1;
   for (;;) {
     if (index + per_point > reals) {
-      record_position = cl.getpos();
+      const int32_t position = cl.getpos();
       cl.rdahed(ahead);
       const int32_t kind = ahead.record_class();
       if (kind == 14 || kind == 2 || (kind == 3 && ahead.major_word() == 2)) break;
-      if (kind != 5) continue;
+      if (kind != 5) {
+        if (passed_from < 0) passed_from = position;
+        continue;
+      }
+      record_position = passed_from >= 0 ? passed_from : position;
+      passed_from = -1;
       in_current = false;
       index = 0;
       reals = ahead.item_count - 2;
