@@ -44,17 +44,6 @@ bool multi_axis_conversion() {
   return I(1032) > 7 && I(1426) == 0 && I(895) == 1 && I(2) != 0 && I(1) == 1 && L(587);
 }
 
-// The multi-axis machine point of the part frame point t, with the rotary angle offsets and
-// the rotary centre.
-void multi_axis_point(const double* t, double* q, int32_t& flag) {
-  cnvpt5(t, q, flag);
-  q[3] += rmtdat.rotary_offset[0];
-  q[4] += rmtdat.rotary_offset[1];
-  q[0] += M(7);
-  q[1] += M(8);
-  q[2] += M(9);
-}
-
 bool diameter_coordinate(int k) {
   return (k == 1 && L(432)) || (k == 0 && L(747)) || (k == 1 && L(826));
 }
@@ -185,14 +174,11 @@ void convpt(double* p, double* q) {
     int32_t code = 0;
     lokpos(q, code);
     if (code != 0) {
-      // The locked position is outside the travel: the point is converted without the
-      // lock, from the part point of that position.
+      // The locked position is outside the travel: the point is converted as if nothing
+      // were locked, and the CL point follows that position.
       block_sink().message(125, 0);
+      for (int k = 0; k < 5; ++k) q[k] = rmtdat.unrounded_machine_point[k];
       cnvbck(q, p);
-      double t[6];
-      part_frame(p, t, true);
-      int32_t again = 0;
-      multi_axis_point(t, q, again);
     }
   }
   if (lmtdat.circle) return;

@@ -202,7 +202,10 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   if (a5 == 0) {
     ang[0][1] = ang[1][1] = 0.0;
   } else {
-    if (a5 == 3) s4 = -s4;
+    // The other solution turns the 4th axis the other way round the tool axis: where the
+    // tool axis gives the cosine of the 4th angle (the 5th about Z, and the 4th about Z
+    // with the 5th about X) its sine changes sign, otherwise its cosine.
+    if (a5 == 3 || (a4 == 3 && a5 == 1)) s4 = -s4;
     else c4 = -c4;
     ang[0][1] = angle_of(s4, c4);
     ang[1][1] = angle_of(-s5, -c5);
@@ -409,7 +412,12 @@ void lokpos(double* q, int32_t& code) {
   const int first = plane == 1 ? 1 : plane == 2 ? 2 : 0;
   const int second = plane == 1 ? 2 : plane == 2 ? 0 : 1;
   if (I(2172) == plane + 3) {
-    rotpt(v, v, (R(1240) - angles[a]) * kRadians, plane);
+    // The locked axis turns from its angle to the locked one, the point turning with it in
+    // the sense the conversion turns it (a table the other way from a head).
+    double r = (R(1240) - angles[a]) * kRadians;
+    if (L(570 + a)) r = -r;
+    if (!head_type(I(4 + a))) r = -r;
+    rotpt(v, v, r, plane);
     angles[a] = R(1240);
   } else if (I(2172) == first + 1 || I(2172) == second + 1) {
     const double c1 = v[first], c2 = v[second];
