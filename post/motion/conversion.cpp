@@ -8,6 +8,7 @@
 #include "include/run_state.h"
 #include "post/motion/motion.h"
 #include "post/output/block_sink.h"
+#include "syss/shar/byte_helpers.h"
 
 namespace {
 
@@ -169,7 +170,9 @@ void convpt(double* p, double* q) {
   int32_t flag = 0;
   cnvpt(p, q, flag);
   for (int k = 0; k < 5; ++k) rmtdat.unrounded_machine_point[k] = q[k];
+  bool locked = false;
   if (L(816) || flag == 1) {
+    locked = true;
     if (imtdat.solution_chosen == I(1636)) imtdat.solution_chosen = 0;
     int32_t code = 0;
     lokpos(q, code);
@@ -187,7 +190,9 @@ void convpt(double* p, double* q) {
       w[k] = diameter_coordinate(k) ? rndf(2.0 * w[k], M(41), 0) / 2.0 : rndf(w[k], M(41), 0);
   };
   round_point(q);
-  round_point(rmtdat.unrounded_machine_point);
+  // Without a lock the point before locking is the point itself: rounded alike.
+  if (locked) round_point(rmtdat.unrounded_machine_point);
+  else movf(3, q, rmtdat.unrounded_machine_point);
   if (L(820)) round_point(&R(1241));
 }
 

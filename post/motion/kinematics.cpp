@@ -123,14 +123,16 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   if (lmtdat.rotate_flags[1]) fallback = rmtdat.rotate_angle[1];
   else if (L(816)) fallback = rmtdat.unrounded_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
   else fallback = rmtdat.prev_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
-  double s5 = std::sin(fallback * kRadians), c5 = std::cos(fallback * kRadians);
-  if (L(571)) s5 = -s5;
+  // (its sine and cosine are worked out only when the tool axis does not give the 5th)
+  double s5 = 0.0, c5 = 1.0;
+  bool fifth_given = false;
   // 2. The 4th angle and, where the tool axis gives it, the 5th.
   double s4 = 0.0, c4 = 1.0;
   auto fifth_over = [&](double sn, double cs, double divisor) {
     if (std::fabs(divisor) > kDivisorTolerance) {
       s5 = sn / divisor;
       c5 = cs / divisor;
+      fifth_given = true;
     }
   };
   double phi = 0.0;
@@ -192,6 +194,11 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
     maxone(s4);
     c4 = std::sqrt(1.0 - s4 * s4);
     fifth_over(i, k, c4);
+  }
+  if (!fifth_given) {
+    s5 = std::sin(fallback * kRadians);
+    c5 = std::cos(fallback * kRadians);
+    if (L(571)) s5 = -s5;
   }
   // 3. Axes counted the other way.
   if (L(570)) s4 = -s4;

@@ -376,9 +376,3 @@ void minmxf(double max, double min, double& v, int32_t& r) {
 }
 
 bool peqztl(double p, double q, double tol) { return std::fabs(tol) >= std::fabs(p - q); }
-
-double rndf(double v, double res, int32_t n) {
-  if (std::fabs(res) < 1e-10) return 0.0;
-  const double a = n > 0 ? 1.0 / (std::pow(10.0, -n) * res) : 1.0 / res;
-  return rnd(v * a, 0) / a;
-}

@@ -10,7 +10,11 @@
 // tolerances and constants here are compared bit for bit with hand-worked results.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "include/machine_data.h"
+#include "post/output/output.h"
 
 // Dispatcher and motion state.
 void pp_motion();
@@ -76,11 +80,66 @@ void gset();
 void limits(double* v, int32_t k);
 void minmxf(double max, double min, double& v, int32_t& r);
 bool peqztl(double p, double q, double tol);
-double rndf(double v, double res, int32_t n);
+
+// v rounded to the nearest multiple of res x 10^-n (n > 0) or of res (n <= 0); 0 for a
+// resolution below 1e-10. Inline: the kinematics round every angle of every point.
+inline double rndf(double v, double res, int32_t n) {
+  if (std::fabs(res) < 1e-10) return 0.0;
+  // The factor of the last two resolutions asked for (the rotary axes ask for theirs at
+  // every point), so that it is not worked out again.
+  static double kept_res[2] = {0.0, 0.0}, kept_factor[2] = {0.0, 0.0};
+  static int32_t kept_n[2] = {0, 0}, next = 0;
+  double a;
+  if (res == kept_res[0] && n == kept_n[0]) {
+    a = kept_factor[0];
+  } else if (res == kept_res[1] && n == kept_n[1]) {
+    a = kept_factor[1];
+  } else {
+    a = n > 0 ? 1.0 / (power_of_ten(-n) * res) : 1.0 / res;
+    kept_res[next] = res;
+    kept_n[next] = n;
+    kept_factor[next] = a;
+    next = 1 - next;
+  }
+  return rnd_units(v * a) / a;
+}
 
 // Angles.
-double ang360(double a);
-void limrot(double a, int32_t s, int32_t& code);
+// a reduced into [0, 360): 360 (within 1e-8) is 0, a value within 1e-8 below 0 stays.
+inline double ang360(double a) {
+  if (a >= 0.0 && a <= 359.9) return a;  // within the turn already (most angles)
+  if (!std::isfinite(a)) return a;
+  // A huge angle is brought near the range first, so that the loops below end quickly.
+  if (std::fabs(a) > 720.0) a = std::fmod(a, 360.0);
+  while (a > 360.0 || std::fabs(a - 360.0) <= 1e-8) a -= 360.0;
+  while (a < 0.0 && std::fabs(a) > 1e-8) a += 360.0;
+  return a;
+}
+// The travel-limit code of rotary angle a of axis s: 0 within, 1 above the maximum, 2
+// below the minimum. Inline: the angle solutions ask for it four times a point.
+inline void limrot(double a, int32_t s, int32_t& code) {
+  double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  if (max <= min) min -= 360.0;
+  if (L(7 + s)) {
+    if (a > max) {
+      max += 360.0;
+      min += 360.0;
+    }
+  } else if (std::isfinite(a) && std::isfinite(max)) {
+    if (a - max > 720.0) a = max + std::fmod(a - max, 360.0);  // a huge angle first
+    while (a > max) a -= 360.0;
+  }
+  // Rounding moves the angle by at most half a step: an angle a whole step inside both
+  // limits is within them, rounded or not.
+  const double res = std::fabs(R(15 + s));
+  const double step = I(7 + s) > 0 ? res * power_of_ten(-I(7 + s)) : res;
+  if (res >= 1e-10 && a - step >= min && a + step <= max) {
+    code = 0;
+    return;
+  }
+  a = rndf(a, R(15 + s), I(7 + s));
+  minmxf(max, min, a, code);
+}
 
 // Rotary axis words: the word of axis s (1 the 4th, 2 the 5th) for the coming block, its
 // travel check with the table reset, and the combining of consecutive rotary moves.

@@ -54,7 +54,7 @@ int32_t limit_state(double max, double min, double a) {
 // 0.9 of a unit of the word's last digit counting as within.
 int32_t range_state(int32_t s, double& a) {
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  const double e = std::pow(10.0, -I(213 + 16 + s));
+  const double e = power_of_ten(-I(213 + 16 + s));
   if (max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0) {
     a = ang360(a);
     return a > max && a < min ? 1 : 0;

@@ -3,6 +3,7 @@
 // rewind stop. The block image and the listing value line are the run-time text of ccomon.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -10,7 +11,22 @@
 #include "post/output/output_run.h"
 
 // Registers and codes.
+// std::round (half away from zero) without the library call. Below 2^52 the conversion
+// to an integer truncates exactly and t - whole is exact; the sign is put back on, so
+// that a value that rounds to zero keeps the zero's sign as std::round gives it.
+inline double round_half_away(double t) {
+  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
+  double whole = static_cast<double>(static_cast<int64_t>(t));
+  const double fraction = t - whole;
+  if (fraction >= 0.5) whole += 1.0;
+  else if (fraction <= -0.5) whole -= 1.0;
+  return std::copysign(whole, t);
+}
+// rnd to whole units: the scale 1 changes nothing, so it is left out.
+inline double rnd_units(double value) { return round_half_away(value + (value >= 0.0 ? 0.000001 : -0.000001)); }
 double rnd(double value, int32_t n);
+// 10^n, exactly as std::pow(10.0, n) gives it.
+double power_of_ten(int32_t n);
 void setup(int32_t first, int32_t last, int32_t flag);
 void flgset(int32_t n, int32_t force);
 void stevnt(int32_t which, int32_t kind, std::string_view name);
