@@ -75,8 +75,12 @@ int run() {
   else if (kind == "iso") o.kind = bench::ClKind::Iso;
   else if (kind == "cls") o.kind = bench::ClKind::Source;
   else return usage();
-  if ((o.per_record != 1 || o.tool_axes) && o.kind != bench::ClKind::Binary) {
-    con::write_line("bench_gen_cl: -P and -A apply to clf only");
+  if (o.per_record != 1 && o.kind != bench::ClKind::Binary) {
+    con::write_line("bench_gen_cl: -P applies to clf only");
+    return 2;
+  }
+  if (o.tool_axes && o.kind != bench::ClKind::Binary) {
+    con::write_line("bench_gen_cl: -A applies to clf only");
     return 2;
   }
   // The ISO cards number statements with 8 digits.
