@@ -87,32 +87,24 @@ void maxone(double& x) {
   else if (x >= 1.0) x = 1.0;
 }
 
+namespace {
+// One rotary axis of the type and plane given applied to a point and an offset vector.
+void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double a, double* pout,
+                 double* vout) {
+  const bool table = type == 0 || type == 1, head = type == 2 || type == 3;
+  if (table) rotpt(p, pout, a, plane);
+  else vmov3(p, pout);
+  if (head) rotpt(v, vout, a, plane);
+  else vmov3(v, vout);
+}
+}  // namespace
+
 void rotpt4(const double* p, const double* v, double a, double* pout, double* vout) {
-  const int32_t type = I(4);
-  if (type == 0 || type == 1) {
-    rotpt(p, pout, a, I(2));
-    vmov3(v, vout);
-  } else if (type == 2 || type == 3) {
-    vmov3(p, pout);
-    rotpt(v, vout, a, I(2));
-  } else {
-    vmov3(p, pout);
-    vmov3(v, vout);
-  }
+  rotary_axis(I(4), I(2), p, v, a, pout, vout);
 }
 
 void rotpt5(const double* p, const double* v, double a, double* pout, double* vout) {
-  const int32_t type = I(5);
-  if (type == 0 || type == 1) {
-    rotpt(p, pout, a, I(3));
-    vmov3(v, vout);
-  } else if (type == 2 || type == 3) {
-    vmov3(p, pout);
-    rotpt(v, vout, a, I(3));
-  } else {
-    vmov3(p, pout);
-    vmov3(v, vout);
-  }
+  rotary_axis(I(5), I(3), p, v, a, pout, vout);
 }
 
 void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]) {
