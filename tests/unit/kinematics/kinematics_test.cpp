@@ -460,6 +460,23 @@ TEST_F(Kinematics, PolarPointsAndBack) {
   cnvpol(p, q);
   EXPECT_NEAR(q[0], -10.0, 1e-12);
   EXPECT_NEAR(q[3], 270.0, 1e-12);
+  // The closer side (I(1387) = 1): the tool stands at X -10 with the axis at 270. At +10 the
+  // point costs |(-10) - 10| = 20 plus (20 - 10) x 180 x pi / 360; at -10 nothing: it flips.
+  I(1387) = 1;
+  rmtdat.prev_machine_point[0] = -10.0;
+  rmtdat.prev_machine_point[3] = 270.0;
+  cnvpol(p, q);
+  EXPECT_NEAR(q[0], -10.0, 1e-12);
+  EXPECT_NEAR(q[3], 270.0, 1e-12);
+  // SET/TOOL,THRU: a point opposite the angle in force keeps it, the radius negative.
+  I(1387) = 2;
+  lmtdat.rotary_conversion[2] = 1;
+  rmtdat.prev_machine_point[3] = 90.0;
+  const double opposite[6] = {0, -10, 5, 0, 0, 1};
+  cnvpol(opposite, q);
+  EXPECT_NEAR(q[0], -10.0, 1e-12);
+  EXPECT_EQ(q[3], 90.0);
+  lmtdat.rotary_conversion[2] = 0;
   // Back: (10, 0, 5) at 90 degrees is (0, 10, 5) with the tool axis along Z.
   lmtdat.polar_mode = 1;
   const double m[5] = {10, 0, 5, 90, 0};
