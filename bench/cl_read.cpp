@@ -84,7 +84,6 @@ bool read_iso(const std::string& name, Totals& t) {
   for (;;) {
     int32_t item_count = 0;
     isord(record, item_count);
-    iso_clear_recorded_messages();
     ++t.records;
     if (record[2] == 5000) t.points += motion_points(item_count);
     if (record[2] == 14000) break;

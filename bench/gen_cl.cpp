@@ -5,7 +5,10 @@
 //   iso  ISO 4343 CL text (80-column cards with sequence numbers),
 //   cls  CL source for pathcvt.
 // The three forms hold the same statements. It prints one line: the file, the points, the
-// records (cards or lines for text) and the bytes. The file is written beside its name
+// records (cards or lines for text) and the bytes.
+// bench_gen_cl post COMMANDS FILE: writes a binary CL file of COMMANDS post commands and no
+// motion (CYCLE/DRILL and CYCLE/OFF in turn, bench/toolpath.h); its line gives the commands
+// in place of the points. The file is written beside its name
 // and renamed into place once complete, so a failed run leaves nothing under the name.
 #include <cerrno>
 #include <charconv>
@@ -31,6 +34,7 @@ bool parse_count(const char* s, int64_t lo, int64_t hi, int64_t& v) {
 
 int usage() {
   con::write_line("usage: bench_gen_cl [-P=N] [-A] clf|iso|cls POINTS FILE");
+  con::write_line("       bench_gen_cl post COMMANDS FILE");
   return 2;
 }
 
@@ -71,20 +75,27 @@ int run() {
   }
   if (n - k != 3) return usage();
   std::string_view kind(args[k]);
-  if (kind == "clf") o.kind = bench::ClKind::Binary;
+  const bool post = kind == "post";
+  if (post) o.kind = bench::ClKind::Binary;
+  else if (kind == "clf") o.kind = bench::ClKind::Binary;
   else if (kind == "iso") o.kind = bench::ClKind::Iso;
   else if (kind == "cls") o.kind = bench::ClKind::Source;
   else return usage();
-  if (o.per_record != 1 && o.kind != bench::ClKind::Binary) {
+  if (o.per_record != 1 && (o.kind != bench::ClKind::Binary || post)) {
     con::write_line("bench_gen_cl: -P applies to clf only");
     return 2;
   }
-  if (o.tool_axes && o.kind != bench::ClKind::Binary) {
+  if (o.tool_axes && (o.kind != bench::ClKind::Binary || post)) {
     con::write_line("bench_gen_cl: -A applies to clf only");
     return 2;
   }
   // The ISO cards number statements with 8 digits.
-  if (!parse_count(args[k + 1], 50, 90000000, o.points)) {
+  if (post) {
+    if (!parse_count(args[k + 1], 1, 90000000, o.points)) {
+      con::write_line(std::string("bench_gen_cl: COMMANDS must be 1 to 90000000: ") + args[k + 1]);
+      return 2;
+    }
+  } else if (!parse_count(args[k + 1], 50, 90000000, o.points)) {
     con::write_line(std::string("bench_gen_cl: POINTS must be 50 to 90000000: ") + args[k + 1]);
     return 2;
   }
@@ -98,7 +109,7 @@ int run() {
   static char buffer[1 << 20];
   std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   bench::ClCounts c;
-  bool ok = bench::write_cl(f, o, c);
+  bool ok = post ? bench::write_post_commands(f, o.points, c) : bench::write_cl(f, o, c);
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), name.c_str()) != 0) {
     int e = errno;
@@ -106,8 +117,8 @@ int run() {
     con::write_line("bench_gen_cl: cannot write " + name + ": " + std::strerror(e));
     return 1;
   }
-  con::write_line(name + ": " + std::to_string(c.points) + " points, " + std::to_string(c.records) +
-                  " records, " + std::to_string(c.bytes) + " bytes");
+  con::write_line(name + ": " + std::to_string(post ? c.statements : c.points) + (post ? " post commands, " : " points, ") +
+                  std::to_string(c.records) + " records, " + std::to_string(c.bytes) + " bytes");
   return 0;
 }
 

@@ -6,8 +6,9 @@
 # BIN_DIR is the build's bin directory (e.g. build/bin of a Release build); nothing is
 # built here. Into a temporary directory the script generates a binary CL file and ISO
 # 4343 text of POINTS GOTO points (default 1000000), the five-axis twin of the binary file
-# (MULTAX points with the surface normal as tool axis) and a CL source of SOURCE_POINTS
-# (default 100000), each also at a tenth of its length for the memory check. It then runs
+# (MULTAX points with the surface normal as tool axis), a CL source of SOURCE_POINTS
+# (default 100000) and a binary CL file of POINTS post commands without motion (CYCLE/DRILL
+# and CYCLE/OFF in turn), each also at a tenth of its length for the memory check. It then runs
 #   - vpo on each file, listing off (-L=NONE) and listing on (a listing file), the five-axis
 #     file on a head-table machine (a B head about Y, a C table about Z) and the ratio of
 #     its time per point to that of the three-axis binary file;
@@ -21,7 +22,9 @@
 # the file a tenth as long: a ratio above 1.1 means memory grows with the file.
 # Without vpo in BIN_DIR the vpo runs are skipped with a notice; the others still run.
 # The machine data: -m MDFA, else a minimal MDFA written for the run; the five-axis job
-# always runs on the head-table machine data written for the run.
+# always runs on the head-table machine data written for the run. The post-command job
+# always runs on the minimal MDFA with CYCLE handled (I830,1), so that its commands reach
+# the cycle routines instead of being refused.
 set -euo pipefail
 
 points=1000000
@@ -73,6 +76,8 @@ if [ -z "$mdfa" ]; then
 else
   mdfa_text=$mdfa
 fi
+post_mdfa=$work/post.mdfa
+printf '%s\n' 'C0,$$KELG REL = 13.0, DATA UNITS = inches' 'I8005,1300' 'I830,1' 'C111,***' > "$post_mdfa"
 
 # The head-table machine of the five-axis job: B head about Y (I(2) = 2, I(4) = 2) with the
 # pivot 4 above the tool tip, C table about Z (I(3) = 3, I(5) = 1) turning the shortest way
@@ -93,6 +98,8 @@ echo "== generating (bench_gen_cl)"
 "$bin/bench_gen_cl" iso "$small" small.iso
 "$bin/bench_gen_cl" cls "$source_points" job.cls
 "$bin/bench_gen_cl" cls "$small_source" small.cls
+"$bin/bench_gen_cl" post "$points" post.clf
+"$bin/bench_gen_cl" post "$small" small_post.clf
 
 now() { date +%s.%N; }
 size() { stat -c %s "$1"; }
@@ -211,6 +218,8 @@ if [ -x "$bin/vpo" ]; then
   vpo_run "vpo, ISO 4343, listing on" "$points" "$small" job.iso small.iso on
   vpo_run "vpo, CL source, listing off" "$source_points" "$small_source" job.cls small.cls off
   vpo_run "vpo, CL source, listing on" "$source_points" "$small_source" job.cls small.cls on
+  vpo_run "vpo, post commands, listing off" "$points" "$small" post.clf small_post.clf off "$post_mdfa"
+  vpo_run "vpo, post commands, listing on" "$points" "$small" post.clf small_post.clf on "$post_mdfa"
 else
   echo
   echo "*** vpo is not in $bin: it is not built yet, so the vpo runs are skipped."
@@ -225,7 +234,7 @@ echo
 echo "peak memory, full length against a tenth of it:"
 printf '%s\n' "${memory_lines[@]}"
 echo
-echo "machine data: $mdfa_text"
+echo "machine data: $mdfa_text; the post-command job: the minimal MDFA with I830,1"
 echo "five-axis machine data: B head about Y with the pivot 4 above the tip, C table about Z"
 echo "(shortest way within 0 to 360), five axes in one block, written for the run"
 echo "floor: cat of the input to /dev/null and head -c of the size of what the run wrote"

@@ -13,7 +13,8 @@ namespace {
 // Vocabulary codes of the words the job uses (the codes of the shipped apt.voc).
 constexpr int32_t kPartno = 1045, kPprint = 1044, kToolno = 1025, kLoad = 1075, kSpindl = 1031,
                   kCoolnt = 1030, kFedrat = 1009, kRapid = 5;
-constexpr int32_t kTool = 226, kRpm = 78, kClw = 60, kOff = 72, kFlood = 89, kIpm = 73;
+constexpr int32_t kCycle = 1054;
+constexpr int32_t kTool = 226, kRpm = 78, kClw = 60, kOff = 72, kFlood = 89, kIpm = 73, kDrill = 163;
 
 struct Item {
   bool word;
@@ -378,6 +379,22 @@ class Job {
 };
 
 }  // namespace
+
+bool write_post_commands(std::FILE* out, int64_t commands, ClCounts& counts) {
+  counts = ClCounts{};
+  const ClOptions binary;
+  Writer w(out, binary, counts);
+  w.text(kPartno, "PARTNO", "BENCH POST COMMANDS");
+  for (int64_t n = 0; n < commands; ++n) {
+    if (n % 2 == 0)
+      w.command(kCycle, "CYCLE", {word(kDrill, "DRILL"), num("0.5"), word(kIpm, "IPM"), num("10.0"), num("0.1")});
+    else
+      w.command(kCycle, "CYCLE", {word(kOff, "OFF")});
+  }
+  w.fini();
+  counts.statements = commands;
+  return w.ok() && std::fflush(out) == 0;
+}
 
 bool write_cl(std::FILE* out, const ClOptions& options, ClCounts& counts) {
   counts = ClCounts{};

@@ -96,23 +96,11 @@ bool motion_record(int32_t subtype, const double* points, int32_t npoints, int32
   return flush();
 }
 
-bool is_number(const char* f) {
-  int dots = 0, minus = 0, plus = 0;
-  for (const char* c = f; *c; ++c) {
-    if (*c == '.') ++dots;
-    else if (*c == '-') ++minus;
-    else if (*c == '+') ++plus;
-    else if (*c < '0' || *c > '9') return false;
-  }
-  return dots <= 1 && minus <= 1 && plus <= 1;
-}
+bool is_number(const char* f) { return CLF_isnumber(f); }
 
 double number(const char* f) { return std::strtod(f, nullptr); }
 
-// Value count of a split motion statement: 3 or 6, else 0.
-int32_t motion_values(const CLF_fields& f) {
-  return f.count == 4 ? 3 : f.count == 7 ? 6 : 0;
-}
+int32_t motion_values(const CLF_fields& f) { return CLF_motvalues(&f); }
 
 // Text items: the text cut into pieces of six characters, each with two blanks.
 void put_text_items(const char* text, size_t n, bool pad) {
@@ -134,29 +122,13 @@ size_t trimmed(const char* t, size_t n) {
   return n;
 }
 
-struct Work {
-  CLF_stmt stmt;
-  CLF_major major;
-  CLF_fields fields;
-};
+using Work = CLF_work;
 
-// Splits the statement at a line node with the checks; 0 or -1.
 int32_t split(const CLF_line* line, const CLF_syn* syns, Work& w, int32_t& position, int32_t err) {
-  position = CLF_getmajor(line, syns, &w.major, &w.stmt);
-  return CLF_getfields(&w.stmt, syns, &w.major, position, -1, &w.fields, err);
+  return CLF_worksplit(line, syns, &w, &position, err);
 }
 
-// The motion values must be numbers; false after a message.
-bool motion_numbers(const CLF_fields& f, int32_t line, int32_t err) {
-  bool ok = true;
-  for (int32_t i = 1; i < f.count; ++i) {
-    if (!is_number(f.word[i]) || f.value[i][0]) {
-      CLF_errline(err, "line %d**not a number in field %d: %s", line, i + 1, f.word[i]);
-      ok = false;
-    }
-  }
-  return ok;
-}
+bool motion_numbers(const CLF_fields& f, int32_t line, int32_t err) { return CLF_motnumbers(&f, line, err); }
 
 // Post command record of a split statement.
 int32_t post_command(const Work& w, int32_t position, int32_t code, const CLF_voc* voc, int32_t err) {
@@ -188,7 +160,13 @@ int32_t post_command(const Work& w, int32_t position, int32_t code, const CLF_vo
     }
     const char* field = f.word[i];
     if (is_number(field)) {
-      put_double(number(field));
+      double v;
+      if (!CLF_numvalue(field, v)) {
+        CLF_errline(err, "line %d**not a number in field %d: %s", w.stmt.number, i + 1, field);
+        result = -1;
+        continue;
+      }
+      put_double(v);
       continue;
     }
     const CLF_voc* e = CLF_voc_find_minor(voc, field);
@@ -210,6 +188,68 @@ int32_t post_command(const Work& w, int32_t position, int32_t code, const CLF_vo
 }
 
 }  // namespace
+
+int32_t CLF_worksplit(const CLF_line* line, const CLF_syn* syns, CLF_work* w, int32_t* position, int32_t err) {
+  *position = CLF_getmajor(line, syns, &w->major, &w->stmt);
+  return CLF_getfields(&w->stmt, syns, &w->major, *position, -1, &w->fields, err);
+}
+
+bool CLF_majorknown(const CLF_voc* voc, const CLF_work* w, int32_t err) {
+  if (CLF_voc_find(voc, w->fields.word[0]) != nullptr) return true;
+  CLF_errline(err, "line %d**unknown major word: %s", w->stmt.number, w->fields.word[0]);
+  return false;
+}
+
+int32_t CLF_motvalues(const CLF_fields* f) { return f->count == 4 ? 3 : f->count == 7 ? 6 : 0; }
+
+bool CLF_isnumber(const char* f) {
+  int dots = 0, minus = 0, plus = 0;
+  for (const char* c = f; *c; ++c) {
+    if (*c == '.') ++dots;
+    else if (*c == '-') ++minus;
+    else if (*c == '+') ++plus;
+    else if (*c < '0' || *c > '9') return false;
+  }
+  return dots <= 1 && minus <= 1 && plus <= 1;
+}
+
+bool CLF_numwhole(const char* f) {
+  if (f[0] == '\0') return true;
+  // Digits, "." and the signs at most once each: the text reads whole when a sign can only
+  // stand first and a digit is there.
+  bool digit = false;
+  for (const char* c = f; *c; ++c) {
+    if ((*c == '-' || *c == '+') && c != f) return false;
+    if (*c >= '0' && *c <= '9') digit = true;
+  }
+  return digit;
+}
+
+bool CLF_numvalue(const char* f, double& value) {
+  value = 0.0;
+  if (!CLF_numwhole(f)) return false;
+  if (f[0] != '\0') value = std::strtod(f, nullptr);
+  return true;
+}
+
+bool CLF_motnumbers(const CLF_fields* f, int32_t line, int32_t err) {
+  bool ok = true;
+  for (int32_t i = 1; i < f->count; ++i) {
+    if (!CLF_isnumber(f->word[i]) || !CLF_numwhole(f->word[i]) || f->value[i][0]) {
+      if (err >= 0) CLF_errline(err, "line %d**not a number in field %d: %s", line, i + 1, f->word[i]);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool CLF_circlemotion(const CLF_line* next, const CLF_syn* syns) {
+  static Work m;
+  int32_t position;
+  // Looking ahead at the motion: its own faults are reported when the loop reaches it.
+  return next != nullptr && split(next, syns, m, position, -1) == 0 && motion_values(m.fields) != 0 &&
+         motion_numbers(m.fields, 0, -1);
+}
 
 int32_t CLF_aptclass(const char* m) {
   if (!std::strcmp(m, "FINI")) return 14000;
@@ -273,7 +313,7 @@ bool same_circle(const Circle& x, const Circle& y) {
 
 }  // namespace
 
-int32_t CLF_aptcircle(int32_t, int32_t err, const CLF_syn* syns, int32_t multiaxis,
+int32_t CLF_aptcircle(int32_t out, int32_t err, const CLF_syn* syns, int32_t multiaxis,
                       CLF_fields* circle, double last[6], double point[6], double centre[3],
                       double axis[3], const CLF_line** previous, const CLF_line** current) {
   const int32_t circle_line = (*current)->number;
@@ -319,6 +359,7 @@ int32_t CLF_aptcircle(int32_t, int32_t err, const CLF_syn* syns, int32_t multiax
   const CLF_line* last_motion = nullptr;
   int32_t last_motion_line = 0;
   static Work w;
+  static CLF_fields taken;  // the fields of the run's last motion
   const CLF_line* cur = *current;
   for (;;) {
     const CLF_line* motion = nullptr;
@@ -347,6 +388,7 @@ int32_t CLF_aptcircle(int32_t, int32_t err, const CLF_syn* syns, int32_t multiax
     if (sweep <= 0.0) sweep += kTwoPi;
     if (last_motion != nullptr && std::fabs(T + sweep) > kTwoPi) break;
     T += sweep;
+    std::memcpy(&taken, &w.fields, sizeof taken);
     last_motion = motion;
     last_motion_line = w.stmt.number;
     std::memcpy(Pe, E, sizeof Pe);
@@ -369,10 +411,18 @@ int32_t CLF_aptcircle(int32_t, int32_t err, const CLF_syn* syns, int32_t multiax
         !motion_numbers(m2.fields, 0, -1))
       break;
     if (!same_circle(k, circle_of(c2.fields)) || !rise_ok) break;
-    std::memcpy(circle, &c2.fields, sizeof *circle);
     cur = next;
   }
   if (last_motion == nullptr) return -1;
+  std::memcpy(circle, &taken, sizeof *circle);
+  if (out < 0) {
+    // Output off: the run is checked and merged, and its end point given back.
+    std::memcpy(last, Pe, 6 * sizeof(double));
+    std::memcpy(point, Pe, 6 * sizeof(double));
+    *previous = *current;
+    *current = last_motion;
+    return 0;
+  }
 
   // Chord points: n + 1 on the arc, outside it by the outer tolerance, then the end point.
   double absT = std::fabs(T);
@@ -462,8 +512,7 @@ int32_t CLF_aptclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
       continue;
     }
     const CLF_voc* e = CLF_voc_find(voc, w.fields.word[0]);
-    if (e == nullptr) {
-      CLF_errline(err, "line %d**unknown major word: %s", w.stmt.number, w.fields.word[0]);
+    if (!CLF_majorknown(voc, &w, err)) {
       result = -1;
       previous = node;
       node = next;
@@ -493,13 +542,7 @@ int32_t CLF_aptclf(CLF_line* list, const CLF_voc* voc, const CLF_syn* syns, int3
         std::memcpy(last, point, sizeof last);
       }
     } else {  // CIRCLE
-      static Work m;
-      int32_t pos2;
-      bool take = false;
-      // Looking ahead at the motion: its own faults are reported when the loop reaches it.
-      if (next != nullptr && split(next, syns, m, pos2, -1) == 0)
-        take = motion_values(m.fields) != 0 && motion_numbers(m.fields, 0, -1);
-      if (take) {
+      if (CLF_circlemotion(next, syns)) {
         static CLF_fields circle;
         std::memcpy(&circle, &w.fields, sizeof circle);
         if (!source_line()) return -1;

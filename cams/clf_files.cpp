@@ -16,6 +16,7 @@ namespace clf_files {
 namespace {
 
 constexpr int32_t kLayerChannels = 20;
+constexpr int32_t kReadLimit = 4096;  // characters read of a line, to see what lies past the limit
 bool g_open[kLayerChannels] = {};
 
 // File types of the layer: binary CL file (converted between machine formats when
@@ -50,6 +51,12 @@ int32_t open_text(const char* name, int32_t access) {
   if (!counted(name, n)) return name_status(name);
   int32_t chan = -1;
   fm1010(n, access, kTypeText, chan);
+  if (chan >= 0 && access == 1) {
+    // Lines are read beyond the limit, so that a longer line can be told apart from one
+    // that only has blanks after it.
+    int32_t status = 0;
+    fm1441(chan, 8, kReadLimit, status);
+  }
   return opened(chan);
 }
 
@@ -62,15 +69,24 @@ bool ends_with_clf(const char* name) {
 
 int32_t open_text_read(const char* name) { return open_text(name, 1); }
 
-int32_t read_line(int32_t channel, char* buf, int32_t& length) {
+int32_t read_line(int32_t channel, char* buf, int32_t& length, bool* longer) {
   length = 0;
   buf[0] = '\0';
+  if (longer) *longer = false;
   if (!valid(channel)) return kBadChannel;
+  char line[kReadLimit + 1];
   int32_t status = 0, n = 0;
-  fm1110(channel - 1, n, buf, status);
+  fm1110(channel - 1, n, line, status);
   if (status != 0) return status;
   if (n < 0) n = 0;
-  if (n > kLineLimit) n = kLineLimit;
+  if (n > kLineLimit) {
+    // Blanks and control characters after the limit are no loss; anything else is.
+    bool lost = n >= kReadLimit;
+    for (int32_t i = kLineLimit; i < n && !lost; ++i) lost = static_cast<signed char>(line[i]) > ' ';
+    if (longer) *longer = lost;
+    n = kLineLimit;
+  }
+  std::memcpy(buf, line, static_cast<size_t>(n));
   buf[n] = '\0';
   length = n;
   return 0;

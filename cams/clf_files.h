@@ -18,9 +18,10 @@ constexpr int32_t kLineLimit = 132;    // characters returned per text line
 // Opens an existing text file for reading: the channel (1 and up) or a negative status.
 int32_t open_text_read(const char* name);
 // Reads the next line into buf (at most kLineLimit characters, NUL-terminated; longer lines
-// are cut). A CR before the line end and a final Ctrl-Z are dropped. 0, kEndOfFile, or
-// another negative status.
-int32_t read_line(int32_t channel, char* buf, int32_t& length);
+// are cut, and *longer, when given, tells whether this one lost anything but blanks). A CR
+// before the line end and a final Ctrl-Z are dropped. 0, kEndOfFile, or another negative
+// status.
+int32_t read_line(int32_t channel, char* buf, int32_t& length, bool* longer = nullptr);
 // Back to the start of a reading channel.
 int32_t rewind(int32_t channel);
 // Creates a new text file that must not exist yet (no existing file or link is followed).

@@ -41,11 +41,6 @@ void copy_word(char* dst, const std::string& src) {
   dst[n] = '\0';
 }
 
-bool in_list(const char* w, std::initializer_list<const char*> list) {
-  for (const char* x : list)
-    if (std::strcmp(w, x) == 0) return true;
-  return false;
-}
 
 const char kSyntaxChars[] = "\"!#$%&'()*/@[]\\{}:;=?<>";
 
@@ -102,15 +97,21 @@ int32_t CLF_recread(int32_t channel, CMEM_pool* pool, CLF_line** list, int32_t e
   *list = nullptr;
   CLF_line** tail = list;
   char line[clf_files::kLineLimit + 1];
-  int32_t length = 0, count = 0;
+  int32_t length = 0, count = 0, result = 0;
   for (;;) {
-    int32_t status = clf_files::read_line(channel, line, length);
-    if (status == clf_files::kEndOfFile) return 0;
+    bool longer = false;
+    int32_t status = clf_files::read_line(channel, line, length, &longer);
+    if (status == clf_files::kEndOfFile) return result;
     if (status < 0) {
       CLF_errline(err_channel, "*** cls file read error/ not found ***");
       return -1;
     }
     ++count;
+    if (longer) {
+      // The rest of the line is lost: the source cannot be converted as written.
+      CLF_errline(err_channel, "line %d**line longer than %d characters", count, clf_files::kLineLimit);
+      result = -1;
+    }
     // Trailing control characters and bytes of 128 and above are cut; trailing blanks stay.
     while (length > 0 && static_cast<signed char>(line[length - 1]) < 32) --length;
     line[length] = '\0';
@@ -166,9 +167,29 @@ void CLF_getstmt(CLF_stmt* stmt, const CLF_line* line) {
     }
     if (mark != std::string::npos) l.erase(mark + 1);
     while (!l.empty() && space(l.back())) l.pop_back();
+    if (stmt->too_long) {
+      // The text is full: the continuation lines are passed over to the statement's end, so
+      // that none of them is taken for a statement of its own.
+      if (!l.empty() && l.back() == '$' && node->next != nullptr) {
+        node = node->next;
+        continue;
+      }
+      stmt->next = node->next;
+      return;
+    }
     if (len + l.size() > CLF_STMT_TEXT - 1) {
       stmt->too_long = 1;
+      bool continued = !l.empty() && l.back() == '$';
       l.resize(CLF_STMT_TEXT - 1 - len);
+      std::memcpy(stmt->text + len, l.data(), l.size());
+      len += l.size();
+      stmt->text[len] = '\0';
+      if (continued && node->next != nullptr) {
+        node = node->next;
+        continue;
+      }
+      stmt->next = node->next;
+      return;
     }
     std::memcpy(stmt->text + len, l.data(), l.size());
     len += l.size();
@@ -248,11 +269,9 @@ int32_t CLF_getfields(const CLF_stmt* stmt, const CLF_syn* syns, const CLF_major
     result = -1;
   }
   const char* m = major->major;
-  bool text = in_list(m, {"PARTNO", "MACH", "HEADER", "BRANCH", "CALSUB", "DEFSUB", "ENDLP",
-                          "LABEL", "PARTOP", "PPRINT", "REMARK", "IDENT", "INSERT", "MSYS",
-                          "PAINT", "ARROW", "COLOR", "PATTRN", "PRINT"});
+  bool text = CLF_textfields(m);
   bool keep_case = std::strstr(m, "PATH") != nullptr ||
-                   in_list(m, {"TLDATA", "DISPLY", "LOOP", "PROGLG", "MACHIN"});
+                   CLF_inlist(m, {"TLDATA", "DISPLY", "LOOP", "PROGLG", "MACHIN"});
   const char* t = stmt->text;
   size_t tl = std::strlen(t);
   size_t pos = position < 0 ? 0 : static_cast<size_t>(position);
@@ -268,7 +287,11 @@ int32_t CLF_getfields(const CLF_stmt* stmt, const CLF_syn* syns, const CLF_major
     if (head.size() > CLF_HEAD - 1) head.resize(CLF_HEAD - 1);
     std::strcpy(f->head, head.c_str());
   }
-  if (text) return result;
+  if (text) {
+    // The text of a text statement is its one field.
+    copy_word(f->word[1], rest);
+    return result;
+  }
   // Split at commas; the character after a comma always starts the new field.
   size_t n = 0;
   bool after_comma = false;
@@ -389,4 +412,49 @@ int32_t CLF_synread(CLF_line** list, CMEM_pool* pool, CLF_syn** syns, int32_t er
   }
   if (failed) return -1;
   return (macro && copy) ? 3 : copy ? 2 : macro ? 1 : 0;
+}
+
+void CLF_textlines(const char* text, int32_t number, CMEM_pool* pool, CLF_line** head, CLF_line** tail) {
+  constexpr size_t kPiece = 148;
+  size_t left = std::strlen(text);
+  for (;;) {
+    auto* node = static_cast<CLF_line*>(CMEM_pool_calloc(pool, 1, sizeof(CLF_line), __LINE__, __FILE__));
+    size_t n = left < kPiece ? left : kPiece;
+    std::memcpy(node->text, text, n);
+    if (left >= kPiece) node->text[n] = '$';
+    node->number = number;
+    if (*head == nullptr) *head = node;
+    else (*tail)->next = node;
+    *tail = node;
+    if (left < kPiece) break;
+    text += n;
+    left -= n;
+  }
+}
+
+CLF_line* CLF_lastline(CLF_line* first, const CLF_line* next) {
+  CLF_line* l = first;
+  while (l->next != next && l->next != nullptr) l = l->next;
+  return l;
+}
+
+bool CLF_ismajor(const CLF_major* m, const char* word) {
+  return std::strcmp(m->major, word) == 0 || std::strcmp(m->synonym, word) == 0;
+}
+
+bool CLF_inlist(const char* w, std::initializer_list<const char*> list) {
+  for (const char* x : list)
+    if (std::strcmp(w, x) == 0) return true;
+  return false;
+}
+
+bool CLF_textfields(const char* m) {
+  return CLF_inlist(m, {"PARTNO", "MACH", "HEADER", "BRANCH", "CALSUB", "DEFSUB", "ENDLP", "LABEL",
+                        "PARTOP", "PPRINT", "REMARK", "IDENT", "INSERT", "MSYS", "PAINT", "ARROW",
+                        "COLOR", "PATTRN", "PRINT"});
+}
+
+CLF_line* CLF_parse(CLF_line* node, const CLF_syn* syns, CLF_parsed* p) {
+  p->position = CLF_getmajor(node, syns, &p->major, &p->stmt);
+  return p->stmt.next;
 }

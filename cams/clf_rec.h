@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "cams/cmem.h"
 
@@ -58,6 +59,31 @@ int32_t CLF_recbld(const CLF_fields* fields, CLF_stmt* stmt);
 // 0 none, 1 MACRO or CALL present, 2 COPY or INDEX present, 3 both; -1 after a message
 // when a synonym pair does not fit its entry.
 int32_t CLF_synread(CLF_line** list, CMEM_pool* pool, CLF_syn** syns, int32_t err_channel);
+
+// One statement of a walk over the list: assembled, its major word and where its fields
+// begin.
+struct CLF_parsed {
+  CLF_stmt stmt;
+  CLF_major major;
+  int32_t position;
+};
+// Parses the statement that begins at the line node; the line node after the statement.
+CLF_line* CLF_parse(CLF_line* node, const CLF_syn* syns, CLF_parsed* parsed);
+
+// Appends new line nodes from the pool holding a statement text to the chain *head .. *tail
+// (both null for an empty chain): each takes the next 148 characters, followed by "$" when
+// at least 148 were left (so a text of exactly 148 characters gives a second, empty node);
+// every node carries the number.
+void CLF_textlines(const char* text, int32_t number, CMEM_pool* pool, CLF_line** head, CLF_line** tail);
+// The last line node of the statement that begins at first and is followed by next.
+CLF_line* CLF_lastline(CLF_line* first, const CLF_line* next);
+// Whether the statements of the major word are text statements for the field split: their
+// one field is the whole rest of the statement.
+bool CLF_textfields(const char* major);
+// Whether the word is one of the list.
+bool CLF_inlist(const char* word, std::initializer_list<const char*> list);
+// Whether the major word, or the synonym it was written as, is the word.
+bool CLF_ismajor(const CLF_major* major, const char* word);
 
 // Whether a line is dropped by the reader (blank, comment or display-only line); the text
 // starts at the line's first non-blank character.

@@ -4,6 +4,7 @@
 #include "include/merge_areas.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
+#include "include/post_words.h"
 #include "include/run_state.h"
 
 icomon_area icomon;
@@ -41,6 +42,7 @@ rppmsc_area rppmsc;
 ppmsc2_area ppmsc2;
 isoint_area isoint;
 isorel_area isorel;
+isostm_area isostm;
 imrgdt_area imrgdt;
 tmrgdt_area tmrgdt;
 rmrgdt_area rmrgdt;
@@ -54,6 +56,8 @@ tur2_area tur2;
 filenm_area filenm;
 file2_area file2;
 file3_area file3;
+toolrun_area toolrun = toolrun_start_values();
+hwords_area hwords;
 
 xcomon_area xcomon;
 headr1_area headr1;

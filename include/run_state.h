@@ -73,6 +73,20 @@ struct isorel_area {
   double chord_tolerance;      // 667 set from the input units
 };
 
+// The ISO reader's statement state beside isoint and isorel: the full text and the value of
+// the current number token (a number may run over the 20 characters of the token text), a
+// card read after MOVARC that was not its GOTO and begins the next statement, with its
+// sequence number, and whether the statement just built is a text command (the rest of its
+// card is its text). Plain data: it can be saved and put back whole.
+struct isostm_area {
+  char number_text[81];      // up to the 80 columns of a card
+  double number_value;
+  bool card_pending;
+  bool text_statement;
+  int32_t pending_sequence;
+};
+static_assert(std::is_trivially_copyable_v<isostm_area>);
+
 // Merging lathe: operation table, positions, times and flags.
 constexpr int kMaxOperations = 100;
 struct imrgdt_area {
@@ -134,6 +148,7 @@ extern rppmsc_area rppmsc;
 extern ppmsc2_area ppmsc2;
 extern isoint_area isoint;
 extern isorel_area isorel;
+extern isostm_area isostm;
 extern imrgdt_area imrgdt;
 extern tmrgdt_area tmrgdt;
 extern rmrgdt_area rmrgdt;

@@ -9,6 +9,8 @@
 #include "post/mdata/state_start.h"
 #include "syss/shar/cmsg.h"
 
+mdkept_area mdkept;
+
 namespace {
 
 void set_text(std::span<char> field, std::string_view text) {
@@ -29,44 +31,34 @@ constexpr Range kKeptL[] = {{587, 587}, {694, 694}, {727, 727}, {794, 794}, {827
 constexpr Range kKeptC[] = {{1, 5},     {8, 8},     {89, 89},     {111, 112},  {419, 422},
                             {489, 490}, {492, 492}, {1094, 1094}, {1107, 1108}};
 
-// The values that mode 1 keeps, taken before the defaults are set.
-struct Kept {
-  icomon_area i;
-  rcomon_area r;
-  mcomon_area m;
-  lcomon_area l;
-  ccomon_area c;
-  filenm_area names;
-};
-Kept kept;
 
 void take_kept() {
-  kept.i = icomon;
-  kept.r = rcomon;
-  kept.m = mcomon;
-  kept.l = lcomon;
-  kept.c = ccomon;
-  kept.names = filenm;
+  mdkept.i = icomon;
+  mdkept.r = rcomon;
+  mdkept.m = mcomon;
+  mdkept.l = lcomon;
+  mdkept.c = ccomon;
+  mdkept.names = filenm;
 }
 
 void put_back_kept() {
   for (const Range& g : kKeptI)
-    for (int n = g.first; n <= g.last; ++n) I(n) = kept.i.item[n - 1];
+    for (int n = g.first; n <= g.last; ++n) I(n) = mdkept.i.item[n - 1];
   for (const Range& g : kKeptR)
-    for (int n = g.first; n <= g.last; ++n) R(n) = kept.r.item[n - 1];
+    for (int n = g.first; n <= g.last; ++n) R(n) = mdkept.r.item[n - 1];
   for (const Range& g : kKeptM)
-    for (int n = g.first; n <= g.last; ++n) M(n) = kept.m.item[n - 1];
+    for (int n = g.first; n <= g.last; ++n) M(n) = mdkept.m.item[n - 1];
   for (const Range& g : kKeptL)
-    for (int n = g.first; n <= g.last; ++n) L(n) = kept.l.item[n - 1];
+    for (int n = g.first; n <= g.last; ++n) L(n) = mdkept.l.item[n - 1];
   for (const Range& g : kKeptC) {
     const int from = chrcom.start[g.first - 1] - 1;
     const int to = chrcom.start[g.last] - 1;
-    std::memcpy(ccomon.text + from, kept.c.text + from, static_cast<size_t>(to - from));
+    std::memcpy(ccomon.text + from, mdkept.c.text + from, static_cast<size_t>(to - from));
   }
   // The run-time text after C(1109) is not machine data: a reload leaves it alone.
-  std::memcpy(ccomon.text + kCItemsLength, kept.c.text + kCItemsLength,
+  std::memcpy(ccomon.text + kCItemsLength, mdkept.c.text + kCItemsLength,
               static_cast<size_t>(kCcomonSize - kCItemsLength));
-  filenm = kept.names;
+  filenm = mdkept.names;
 }
 
 // Every default of the table, in one pass of assignments.

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "include/machine_data.h"
+#include "include/run_state.h"
 #include "syss/shar/cmsg.h"
 
 // Fills the start table chrcom from the lengths of the character items:
@@ -19,6 +21,17 @@ int32_t c_item_layout_length(int k);
 // Mode 0 at program start; any other value before another machine data file is loaded
 // within a run, which keeps the items and state fields that only mode 0 sets.
 void intdat(int32_t mode);
+// Where intdat in a mode other than 0 holds the machine data and the file names while it
+// sets the defaults, to put back the items that only mode 0 sets.
+struct mdkept_area {
+  icomon_area i;
+  rcomon_area r;
+  mcomon_area m;
+  lcomon_area l;
+  ccomon_area c;
+  filenm_area names;
+};
+extern mdkept_area mdkept;
 
 // The printer variable and the punch device name (24 characters each).
 void intdev(std::span<char> printer, std::span<char> punch);
@@ -107,8 +120,9 @@ void redmdf(int32_t& channel, int32_t& count, int32_t& type, int32_t& index,
             std::span<int32_t, kMdfMaxData> data, int32_t& status);
 // The MDFA named by the first text into the binary MDF named by the second (both
 // blank-padded, 132 characters). Failures are reported on the console; the binary MDF
-// is then abandoned (not created, or left as it was).
-void mdfa2b(std::string_view mdfa_name, std::string_view mdf_name);
+// is then abandoned (not created, or left as it was). Returns 0 when the binary MDF was
+// written, else the negative status of the failure.
+int32_t mdfa2b(std::string_view mdfa_name, std::string_view mdf_name);
 
 // ---------------------------------------------------------------------------------------
 // Loading.

@@ -7,8 +7,11 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/output/block_sink.h"
 #include "syss/shar/byte_helpers.h"
+
+invtxs_area invtxs;
 
 namespace {
 
@@ -84,18 +87,15 @@ void invaxs(double* v, int32_t code, double s) {
 }
 
 void invtax(double* v, int32_t code, double s) {
-  // The plane codes of the machine data are kept at the first call; each call starts from
-  // them, so the remapping of one call never builds on that of another. Codes that are no
-  // longer those the last call left (machine data loaded since) are taken as the new ones.
-  static bool kept = false;
-  static int32_t plane4 = 0, plane5 = 0, left4 = 0, left5 = 0;
-  if (!kept || I(2) != left4 || I(3) != left5) {
-    plane4 = I(2);
-    plane5 = I(3);
-    kept = true;
+  // The plane codes of the machine data are kept at the first call (invtxs); each call
+  // starts from them, so the remapping of one call never builds on that of another.
+  if (!invtxs.kept || I(2) != invtxs.left4 || I(3) != invtxs.left5) {
+    invtxs.plane4 = I(2);
+    invtxs.plane5 = I(3);
+    invtxs.kept = true;
   }
-  I(2) = left4 = plane4;
-  I(3) = left5 = plane5;
+  I(2) = invtxs.left4 = invtxs.plane4;
+  I(3) = invtxs.left5 = invtxs.plane5;
   if (code < 1 || code > 6) return;
   const double c = code <= 3 ? 1.0 : -1.0;
   const double x = v[0], y = v[1], z = v[2];
@@ -122,8 +122,8 @@ void invtax(double* v, int32_t code, double s) {
   else { v[0] = -x * s * c; v[1] = z; v[2] = y * s * c; }
   if (I(2) >= 0 && I(2) <= 3) I(2) = remap[I(2)];
   if (I(3) >= 0 && I(3) <= 3) I(3) = remap[I(3)];
-  left4 = I(2);
-  left5 = I(3);
+  invtxs.left4 = I(2);
+  invtxs.left5 = I(3);
 }
 
 void cnvpt(const double* p, double* q, int32_t& flag) {

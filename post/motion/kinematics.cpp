@@ -127,16 +127,25 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
       fifth_given = true;
     }
   };
+  // Where the tool axis gives the sine (the cosine) of the 4th angle, the other is the
+  // positive root.
+  auto sine_given = [&](double sn) {
+    s4 = sn;
+    maxone(s4);
+    c4 = std::sqrt(1.0 - s4 * s4);
+  };
+  auto cosine_given = [&](double cs) {
+    c4 = cs;
+    maxone(c4);
+    s4 = std::sqrt(1.0 - c4 * c4);
+  };
   double phi = 0.0;
   const int32_t a4 = I(2), a5 = I(3);
   if (inclined_head(phi, true)) {
     const double cp = std::cos(phi), sp = std::sin(phi);
-    double x = (k - cp * cp) / (sp * sp);
-    maxone(x);
-    c4 = x;
-    s4 = std::sqrt(1.0 - x * x);
+    cosine_given((k - cp * cp) / (sp * sp));
     double beta = 0.0;
-    arctan(cp * (x - 1.0), s4, beta);
+    arctan(cp * (c4 - 1.0), s4, beta);
     double kk = k;
     maxone(kk);
     const double w = std::sqrt(1.0 - kk * kk);
@@ -156,35 +165,23 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
       c4 = -j;
     }
   } else if (a4 == 1 && a5 == 2) {
-    s4 = -j;
-    maxone(s4);
-    c4 = std::sqrt(1.0 - s4 * s4);
+    sine_given(-j);
     fifth_over(i, k, c4);
   } else if (a4 == 1 && a5 == 3) {
-    c4 = k;
-    maxone(c4);
-    const double t = std::sqrt(1.0 - c4 * c4);
-    fifth_over(-i, j, t);
-    s4 = -t;
+    cosine_given(k);
+    fifth_over(-i, j, s4);
+    s4 = -s4;
   } else if (a4 == 2 && a5 == 1) {
-    s4 = i;
-    maxone(s4);
-    c4 = std::sqrt(1.0 - s4 * s4);
+    sine_given(i);
     fifth_over(-j, k, c4);
   } else if (a4 == 2 && a5 == 3) {
-    c4 = k;
-    maxone(c4);
-    s4 = std::sqrt(1.0 - c4 * c4);
+    cosine_given(k);
     fifth_over(j, i, s4);
   } else if (a4 == 3 && a5 == 1) {
-    c4 = i;
-    maxone(c4);
-    s4 = std::sqrt(1.0 - c4 * c4);
+    cosine_given(i);
     fifth_over(j, k, s4);
   } else if (a4 == 3 && a5 == 2) {
-    s4 = j;
-    maxone(s4);
-    c4 = std::sqrt(1.0 - s4 * s4);
+    sine_given(j);
     fifth_over(i, k, c4);
   }
   if (!fifth_given) {

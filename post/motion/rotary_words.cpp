@@ -20,10 +20,12 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
-#include "post/run/cl_input.h"
 #include "syss/shar/byte_helpers.h"
 
 namespace {
+
+// The CL reader's clread, connected by the run (set_cl_reader).
+void (*cl_reader)() = nullptr;
 
 // Direction modes of I(1292), I(1293).
 constexpr int32_t kSignClw = 1, kMagnitudeClw = 2, kMCodes = 3, kAlwaysClw = 4, kAlwaysCclw = 5,
@@ -54,7 +56,7 @@ int32_t limit_state(double max, double min, double a) {
 // 0.9 of a unit of the word's last digit counting as within.
 int32_t range_state(int32_t s, double& a) {
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  const double e = power_of_ten(-I(213 + 16 + s));
+  const double e = power_of_ten(-I(kRegisterDecimals + 16 + s));
   if (max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0) {
     a = ang360(a);
     return a > max && a < min ? 1 : 0;
@@ -152,7 +154,7 @@ void reset_table(int32_t s, double& a_new, double d0) {
   }
   // c. The reset block: the word of the axis alone, at its previous position in the new
   // numbering, with the reset code.
-  if ((I(2169) == 0 || I(2169) == 2) && I(1632) == 1 && I(3473 + 432) == 1) {
+  if ((I(2169) == 0 || I(2169) == 2) && I(1632) == 1 && I(kCodeValid + 432) == 1) {
     const double t = a_new - d0;
     if (limit_state(max, min, t) == 0) {
       // The force flags are kept aside and only the word of the axis is forced.
@@ -194,7 +196,7 @@ void reset_table(int32_t s, double& a_new, double d0) {
 
 // Modality of a function code: I(2773 + code) = 1 marks a code written every time it is
 // switched on; 0 a modal code.
-bool modal(int32_t code) { return I(2773 + code) == 0; }
+bool modal(int32_t code) { return I(kCodeModality + code) == 0; }
 
 }  // namespace
 
@@ -255,7 +257,8 @@ void rotset(int32_t s) {
     const double v = rnd(f * r, I(229 + s));
     if (std::fabs(f * angle - v) - R(1261 + s) * f > 0.0) block_sink().message(127 + s, 0);
   }
-  // 3.
+  // 3. The target and the rotation from the previous register, each within one turn at the
+  // resolution.
   double a = round_angle(ang360(r), s);
   double d = round_angle(ang360(r - previous), s);
   int32_t& minus_zero = L(236 + w);
@@ -337,8 +340,8 @@ void rotset(int32_t s) {
     }
     if (mode == kMCodes && d != 0.0) {
       const int32_t code = (d > 0.0 ? 162 : 163) + 2 * (s - 1);
-      const int32_t group = I(2173 + code);
-      const bool in_force = group >= 1 && group <= 100 && I(7904 + group) == code;
+      const int32_t group = I(kCodeGroup + code);
+      const bool in_force = group >= 1 && group <= 100 && I(kCodeInForce + group) == code;
       if (!(I(1296 + s) != 0 && in_force && modal(code))) flgset(code, 1);
       I(1296 + s) = code;
     }
@@ -351,20 +354,22 @@ void rotset(int32_t s) {
       while (d < -180.0) d += 360.0;
     }
   }
-  // 6.
+  // 6. The rotation at the resolution; the ROTATE direction is used up.
   d = round_angle(d, s);
   dir = 0.0;
   // 7. The word of the coming block.
-  if (L(892 + w) || d != 0.0) {
+  if (L(kRegisterFlag + w) || d != 0.0) {
     xcomon.cur(w) = f * value;
     reg(s) = previous_reg(s) = a;
     const double shown = ang360(a);
     xcomon.listing[3 + s] = shown == 360.0 ? 0.0 : shown;
-    L(892 + w) = 1;
+    L(kRegisterFlag + w) = 1;
     rmtdat.rotary_travel[s - 1] = d;
     if (d != 0.0) lmtdat.rotary_in_block = 1;
   }
 }
+
+void set_cl_reader(void (*read)()) { cl_reader = read; }
 
 void rtrdhd() {
   if (lmtdat.rapid) return;
@@ -393,11 +398,13 @@ void rtrdhd() {
   int32_t passed_from = -1;
   for (;;) {
     if (index + per_point > reals) {
+      // Without a CL reader a record ahead could not become the current record.
+      if (cl_reader == nullptr) break;
       const int32_t position = cl.getpos();
       cl.rdahed(ahead);
       const int32_t kind = ahead.record_class();
-      if (kind == 14 || kind == 2 || (kind == 3 && ahead.major_word() == 2)) break;
-      if (kind != 5) {
+      if (kind == kClassFini || kind == kClassPost || (kind == kClassCircle && ahead.major_word() == 2)) break;
+      if (kind != kClassMotion) {
         if (passed_from < 0) passed_from = position;
         continue;
       }
@@ -497,7 +504,7 @@ void rtrdhd() {
     cl.setpos(start_position);
   } else {
     cl.setpos(accepted_position);
-    clread();
+    cl_reader();
   }
   imtdat.point_index = accepted_index - per_point;
 }

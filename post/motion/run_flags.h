@@ -32,6 +32,9 @@ constexpr int kSecondHead = 144;          // the second head of a merging lathe 
 constexpr int kAdjustOff = 145;           // ADJUST,OFF is in force
 constexpr int kCoolantHeld = 146;         // a coolant-on code waits for the spindle-axis move
 constexpr int kCoolantOn = 147;           // the coolant is on (COOLNT)
+constexpr int kCutcomRegisterPending = 150;  // CUTCOM: the offset register waits for its block
+constexpr int kCutcomLeadOutDue = 151;    // CUTCOM: a wire-EDM lead-out is due
+constexpr int kCutcomShortPath = 152;     // CUTCOM: fewer than three moves before the OFF
 // ippmsc
 constexpr int kToolNumber = 68;           // the tool in use (index into the tool list)
 constexpr int kFeedOutputMode = 69;       // SET/MODE feed output: 0 as programmed, 1 per minute,

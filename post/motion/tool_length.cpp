@@ -8,15 +8,15 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
 
+adjsel_area adjsel;
+
 namespace {
 constexpr int32_t kWordOn = 71, kWordOff = 72, kWordPlus = 19, kWordMinus = 10;
-
-// The last pre-selected T word written with motion, -1 before the first.
-double last_selection = -1.0;
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
@@ -35,7 +35,7 @@ bool axis_changes(int32_t j) {
 int32_t spindle_axis() { return I(1) == 0 ? 1 : I(1079); }
 }  // namespace
 
-double& adjust_last_selection() { return last_selection; }
+double& adjust_last_selection() { return adjsel.last_selection; }
 
 void adjcd(int32_t& k, int32_t& v, int32_t& done) {
   done = 0;
@@ -82,7 +82,7 @@ void adjset() {
     lpp(runflag::kCoolantHeld) = 0;
   }
   const int32_t j = spindle_axis();
-  L(795) = axis_changes(j) || (j >= 1 && j <= 3 && L(892 + j));
+  L(795) = axis_changes(j) || (j >= 1 && j <= 3 && L(kRegisterFlag + j));
   const bool go = L(447) && ((L(443) && L(795)) || (L(445) && !L(465) && !L(443)));
   if (!go) return;
   if (lpp(runflag::kAdjustOff)) {
@@ -118,7 +118,7 @@ void adjsub(int32_t x, int32_t y, int32_t t) {
   if ((x == 1 && I(1079) == 1) || (y == 1 && I(1079) == 2) || (t != 0 && I(1079) == 3) || t == -1) adjset();
   if (lathe && (L(443) || L(439))) adjset();
   const int32_t j = spindle_axis();
-  const int32_t third = t == 1 ? 895 : t == 2 ? 901 : t == 3 ? 900 : 0;
+  const int32_t third = t >= 1 && t <= 3 ? kRegisterFlag + third_axis_register(t) : 0;  // its flag item
   L(795) = (axis_changes(j) && t != 0) || (j == 3 && third != 0 && L(third)) ||
            (j == 1 && x == 1 && L(893)) || (j == 2 && y == 1 && L(894)) || t == -1;
   if (lathe && L(443) && L(795) && L(465) && !lpp(runflag::kAdjustOff)) {
@@ -137,13 +137,13 @@ void adjsub(int32_t x, int32_t y, int32_t t) {
     L(918) = 1;
     xcomon.cur(26) = R(1215);
   }
-  if (!L(797) && both && R(1216) > -0.5 && R(1216) != last_selection && xcomon.out(26) != R(1216)) {
+  if (!L(797) && both && R(1216) > -0.5 && R(1216) != adjsel.last_selection && xcomon.out(26) != R(1216)) {
     const bool x_moves = x != 0 && axis_changes(1);
     const bool y_moves = y != 0 && axis_changes(2);
     if (L(795) || x_moves || y_moves) {
       xcomon.cur(26) = R(1216);
       L(918) = 1;
-      last_selection = R(1216);
+      adjsel.last_selection = R(1216);
     }
   }
   if (L(798) && L(918)) {

@@ -114,7 +114,7 @@ void prepun(int32_t& n) {
   const std::string_view control_out = c_prefix(eia ? 101 : 99, out_length);
   const std::string_view control_in = c_prefix(eia ? 102 : 100, in_length);
   // The text is rebuilt from a copy, since a control string can be longer than its bracket.
-  static char copy[kBlockImageLength];
+  char copy[kBlockImageLength];
   std::memcpy(copy, image.data(), static_cast<size_t>(end));
   std::fill(image.begin(), image.end(), ' ');
   int32_t to = 0;

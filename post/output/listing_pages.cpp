@@ -12,6 +12,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/output/listing_internal.h"
+#include "post/output/output_areas.h"
 #include "post/output/listing_pages.h"
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
@@ -19,34 +20,15 @@
 #include "syss/shar/arg.h"
 #include "syss/shar/env.h"
 #include "syss/vn02/number_fields.h"
+#include "syss/shar/text_helpers.h"
 
 using namespace outfiles;
 
+lsthdr_area lsthdr;
+
 namespace {
 
-constexpr int kLine = 132;
-
-// A listing line being composed: columns 1..132, blank where nothing was placed.
-struct LineBuffer {
-  char c[kLine];
-  LineBuffer() { std::memset(c, ' ', sizeof c); }
-  // Places text from column `from` on, never past column `last` (nor past 132) and never
-  // before column 1: a field that would start before column 1 starts there.
-  void put(int from, std::string_view text, int last = kLine) {
-    if (last > kLine) last = kLine;
-    if (from < 1) from = 1;
-    for (size_t k = 0; k < text.size() && from + static_cast<int>(k) <= last; ++k)
-      c[from - 1 + static_cast<int>(k)] = text[k];
-  }
-  // Places text so that its last character stands in column `end`.
-  void put_ending(int end, std::string_view text) {
-    put(end - static_cast<int>(text.size()) + 1, text, end);
-  }
-  std::string_view view(int length = kLine) const {
-    return std::string_view(c, static_cast<size_t>(std::clamp(length, 0, kLine)));
-  }
-  bool blank() const { return trim_right(view()).empty(); }
-};
+constexpr int kLine = kListingColumns;
 
 std::string_view c_trimmed(int k) { return trim_right(C_view(k)); }
 
@@ -71,20 +53,11 @@ void header_line(std::string_view text) {
 
 // ---- The header lines, built once for each machine-data file ---------------------------
 
-struct HeaderLines {
-  bool started = false;  // the part name has been taken
-  bool built = false;
-  char part_name[66] = {};
-  int part_length = 0;
-  char mdf[132] = {};
-  int width = kLine;
-  LineBuffer line1, line2;
-} g_header;
 
 int listing_width() { return std::clamp(I(589), 1, kLine); }
 
 void build_header_lines(std::string_view mdf) {
-  HeaderLines& h = g_header;
+  lsthdr_area& h = lsthdr;
   std::memset(h.mdf, ' ', sizeof h.mdf);
   if (!mdf.empty()) std::memcpy(h.mdf, mdf.data(), std::min(mdf.size(), sizeof h.mdf));
   h.built = true;
@@ -235,7 +208,7 @@ void new_paper_page() {
 
 namespace outfiles {
 
-void reset_header_lines() { g_header = HeaderLines(); }
+void reset_header_lines() { lsthdr = lsthdr_area(); }
 
 void store_page_text() {
   std::memset(headr1.page, ' ', sizeof headr1.page);
@@ -274,7 +247,7 @@ void header() {
   } else {
     listing_form_feed();
   }
-  HeaderLines& h = g_header;
+  lsthdr_area& h = lsthdr;
   if (!h.started) {
     const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
     if (!part.empty()) std::memcpy(h.part_name, part.data(), part.size());
@@ -401,9 +374,9 @@ void endmsg() {
     prnter("  COORDINATE AXIS TRAVEL - MINIMUM         MAXIMUM         TOTAL");
     auto axis_line = [](int r, double minimum, double maximum, double total) {
       LineBuffer line;
-      const int letters = std::clamp(I(513 + r), 0, 12);
-      line.put(5, trim_right(C_view(8 + r).substr(0, static_cast<size_t>(letters))), 32);
-      const int decimals = I(213 + r);
+      const int letters = std::clamp(I(kRegisterNameLength + r), 0, 12);
+      line.put(5, trim_right(C_view(kRegisterName + r).substr(0, static_cast<size_t>(letters))), 32);
+      const int decimals = I(kRegisterDecimals + r);
       char field[16];
       const double values[3] = {minimum, maximum, total};
       for (int k = 0; k < 3; ++k) {
@@ -413,14 +386,14 @@ void endmsg() {
       prnter(line.view(71));
     };
     for (int r : {1, 2, 3, 7, 8, 9}) {
-      if (I(878 + r) != 1) continue;
+      if (I(kRegisterValid + r) != 1) continue;
       const int axis = r <= 3 ? r - 1 : 2;  // addresses 7 to 9 travel with the third axis
       const double lo = rmtdat.min_travel[axis], hi = rmtdat.max_travel[axis];
       axis_line(r, lo, hi, std::fabs(hi - lo));
     }
     for (int k = 1; k <= 2; ++k) {
       const int r = (I(1) == 3 ? 20 : 16) + k;
-      if (I(878 + r) != 1) continue;
+      if (I(kRegisterValid + r) != 1) continue;
       double lo = rmtdat.min_travel[2 + k], hi = rmtdat.max_travel[2 + k];
       const double total = std::fabs(hi - lo);
       const int mode = I(1291 + k);

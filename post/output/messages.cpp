@@ -8,10 +8,12 @@
 #include "include/run_state.h"
 #include "post/output/listing_pages.h"
 #include "post/output/messages.h"
+#include "post/output/output_areas.h"
 #include "post/output/nc_files.h"
 #include "syss/console/console.h"
 #include "syss/error/error.h"
 #include "syss/vn02/number_fields.h"
+#include "syss/shar/text_helpers.h"
 
 namespace {
 
@@ -149,26 +151,20 @@ constexpr const char* kMessageTexts[kMessageCount] = {
     /* 129 */ "5TH AXIS ROUNDED BEYOND ALLOWABLE ROUNDING",
 };
 
-// The table as the messages are printed: 132 characters each, blank-padded.
-struct MessageTable {
-  char text[kMessageCount][kMessageLength];
-  MessageTable() {
-    std::memset(text, ' ', sizeof text);
-    for (int n = 0; n < kMessageCount; ++n) {
-      const size_t length = std::strlen(kMessageTexts[n]);
-      std::memcpy(text[n], kMessageTexts[n], length < kMessageLength ? length : kMessageLength);
-    }
+msgtab_area message_table() {
+  msgtab_area t;
+  std::memset(t.text, ' ', sizeof t.text);
+  for (int n = 0; n < kMessageCount; ++n) {
+    const size_t length = std::strlen(kMessageTexts[n]);
+    std::memcpy(t.text[n], kMessageTexts[n], length < kMessageLength ? length : kMessageLength);
   }
-};
-
-MessageTable& table() {
-  static MessageTable t;
   return t;
 }
 
+// The text without its trailing blanks; a blank text is one blank.
 std::string_view trimmed(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view(" ", 1) : text.substr(0, last + 1);
+  const std::string_view t = trim_right(text);
+  return t.empty() ? std::string_view(" ", 1) : t;
 }
 
 char axis_letter(int32_t axis) {
@@ -178,9 +174,11 @@ char axis_letter(int32_t axis) {
 
 }  // namespace
 
+msgtab_area msgtab = message_table();
+
 std::string_view message_text(int32_t n) {
   if (n < 1 || n > kMessageCount) return {};
-  return std::string_view(table().text[n - 1], kMessageLength);
+  return std::string_view(msgtab.text[n - 1], kMessageLength);
 }
 
 void pp_error(int32_t n, int32_t field) {
@@ -190,11 +188,11 @@ void pp_error(int32_t n, int32_t field) {
     return;
   }
   // Messages are not given for the FROM records (class 5000, subtype 3).
-  if (iclrdt.record_class == 5 && iclrdt.record[3] == 3) return;
+  if (iclrdt.record_class == kClassMotion && iclrdt.record[3] == 3) return;
   const bool to_listing = L(436) != 0 && I(749) > 0;
   const bool to_console = L(435) != 0 && !(I(749) == 3 && to_listing);
   if (to_console || to_listing) {
-    char* text = table().text[n - 1];
+    char* text = msgtab.text[n - 1];
     if (n >= 49 && n <= 52) text[1] = axis_letter(n <= 50 ? I(2) : I(3));
     char line[48];
     std::memset(line, ' ', sizeof line);

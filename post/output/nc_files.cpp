@@ -13,15 +13,17 @@
 #include "post/output/listing_pages.h"
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
+#include "post/output/output_areas.h"
 #include "syss/console/console.h"
 #include "syss/shar/env.h"
 #include "syss/shar/text_helpers.h"
+
+outwrt_area outwrt;
 
 namespace outfiles {
 namespace {
 
 ChannelIo* g_io = nullptr;
-bool g_first_line = true;
 
 bool unattended() { return L(694) != 0; }
 
@@ -35,11 +37,6 @@ ChannelIo* set_channel_io(ChannelIo* io) {
   ChannelIo* previous = g_io;
   g_io = io;
   return previous;
-}
-
-std::string_view trim_right(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
 std::string_view listing_line(std::string_view text) {
@@ -64,7 +61,7 @@ void listing_to_paper(std::string_view text) {
 
 void listing_form_feed() { listing_to_paper(std::string_view("\f", 1)); }
 
-bool first_listing_line_pending() { return g_first_line; }
+bool first_listing_line_pending() { return outwrt.first_line_pending; }
 
 bool page_full() { return I(136) > 0 && headr2.line_counter >= I(136); }
 
@@ -73,7 +70,7 @@ bool page_full() { return I(136) > 0 && headr2.line_counter >= I(136); }
 using namespace outfiles;
 
 void output_start_run() {
-  g_first_line = true;
+  outwrt.first_line_pending = true;
   reset_header_lines();
 }
 
@@ -189,12 +186,11 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
   // Only the codes 1 to 127 go to the file; the others are dropped and the rest close up.
   const size_t keep = plain_prefix(text);
   std::string_view line = text;
-  static std::string filtered;
   if (keep < text.size()) {
-    filtered.clear();
+    outwrt.filtered.clear();
     for (char c : text)
-      if (c > 0) filtered.push_back(c);
-    line = filtered;
+      if (c > 0) outwrt.filtered.push_back(c);
+    line = outwrt.filtered;
   }
   const int32_t status = channel_io().write_line(channel, line);
   if (status >= 0 || unattended()) return;
@@ -215,8 +211,8 @@ void lpcout(int32_t channel, std::string_view text, int32_t n) {
 
 void prnter(std::string_view text) {
   if (L(834) != 0) return;
-  if (g_first_line || page_full()) {
-    g_first_line = false;
+  if (outwrt.first_line_pending || page_full()) {
+    outwrt.first_line_pending = false;
     if (I(749) > 0) {
       headr2.line_counter = 0;
       header();

@@ -59,6 +59,9 @@ struct ClAheadRecord {
   int32_t item_count;
   int32_t record_class() const { return record[2] / 1000; }
   int32_t major_word() const { return record[3]; }
+  // The words of CUTCOM/OFF: the major word CUTCOM (1007) with OFF (72) as the first minor
+  // word (whether the record is a post command is the caller's test).
+  bool cutcom_off_words() const { return record[3] == 1007 && minor_word_count >= 1 && words[1] == 72; }
 };
 
 // Reading ahead in the CL file: note a position, go back to it, read the next record

@@ -12,17 +12,21 @@
 #include "post/run/cl_channel.h"
 #include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 #include "syss/cfix/cfi.h"
 #include "syss/console/console.h"
 #include "syss/shar/text_helpers.h"
 
+clproc_area clproc;
+
 namespace {
 
 constexpr int32_t kIsoClFileType = 96;
-
-bool processing = true;  // IGNORE turns it off, RESTOR on again
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
@@ -38,20 +42,10 @@ inline double item_double(const int32_t* record, int32_t k) {
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
-// Largest magnitude taken as a coordinate or tool-axis component. Beyond it no output
-// register format holds the whole digits, doubles no longer carry a fraction, and the
-// products and squares of the motion arithmetic could overflow.
-constexpr double kMaxClValue = 1e15;
-
 // First value (1-based) of values 3..n that is NaN, infinite or beyond kMaxClValue; 0 if none.
-// NaN and infinity are told by their exponent bits: even comparing a NaN traps.
 int32_t bad_point_value(const double* v, int32_t n) {
-  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-  for (int32_t i = 3; i <= n; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, v + i - 1, sizeof bits);
-    if ((bits & kExponent) == kExponent || std::fabs(v[i - 1]) > kMaxClValue) return i;
-  }
+  for (int32_t i = 3; i <= n; ++i)
+    if (!cl_value_in_reach(v[i - 1])) return i;
   return 0;
 }
 
@@ -70,15 +64,15 @@ void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
   con::write_line("RECORD WILL BE SET TO A FINI ");
   poster(status);  // prints nothing when unattended
   record[0] = kClMinRecordBytes;
-  record[2] = kClassFini * 1000;
+  record[2] = kRecordFini;
   record[3] = 0;
   item_count = 0;
 }
 
 }  // namespace
 
-bool cl_processing_on() { return processing; }
-void cl_set_processing(bool on) { processing = on; }
+bool cl_processing_on() { return clproc.processing; }
+void cl_set_processing(bool on) { clproc.processing = on; }
 
 void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   if (isoint.cl_file_type == kIsoClFileType) {
@@ -95,7 +89,7 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   clf_read_bytes(channel, length - 4, record + 1, status);
   if (status != 0) { read_failed(status, record, item_count); return; }
   // Only the end record may go without its subtype word.
-  if (length < kClMinRecordBytes && record[2] != 14000) {
+  if (length < kClMinRecordBytes && record[2] != kRecordFini) {
     read_failed(CFI_INVALID_FILE_FORMAT, record, item_count);
     return;
   }
@@ -140,9 +134,9 @@ void clread() {
     const int32_t subtype = record[3];
     iclrdt.record_class = cls;
     if (cls == kClassFini) return;  // ends the run even inside an ignored stretch
-    if (cls == kClassPost && subtype == kCodeRestor) { processing = true; continue; }
-    if (cls == kClassPost && subtype == kCodeIgnore) { processing = false; continue; }
-    if (!processing) continue;
+    if (cls == kClassPost && subtype == kCodeRestor) { clproc.processing = true; continue; }
+    if (cls == kClassPost && subtype == kCodeIgnore) { clproc.processing = false; continue; }
+    if (!clproc.processing) continue;
 
     switch (cls) {
       case kClassSource:
@@ -154,6 +148,14 @@ void clread() {
         return;
       case kClassCircle:
         if (subtype == 2) {
+          // Centre, axis and radius (items 6 to 12) that no circle can have are reported
+          // and the record skipped: the motion after it goes out as ordinary moves.
+          double items[9] = {0.0, 0.0};
+          for (int k = 0; k < 7; ++k) items[2 + k] = item_double(record, 6 + k);
+          if (const int32_t bad = bad_point_value(items, 9); bad != 0) {
+            pp_error(9, bad + 3);
+            continue;
+          }
           for (int k = 0; k < 3; ++k) {
             rcircl.centre[k] = item_double(record, 6 + k) * length_factor;
             rcircl.axis[k] = item_double(record, 9 + k);

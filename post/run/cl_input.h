@@ -10,19 +10,14 @@
 
 #include <cstdint>
 
+#include "include/cl_record.h"
+
 constexpr int32_t kClMinRecordBytes = 16;
 constexpr int32_t kClMaxRecordBytes = 1024;
 constexpr int32_t kClMaxSplitItems = 63;  // items that the word and value lists can hold
 constexpr int32_t kClMaxWordCode = 1200;
 
-// Record classes (word 3 / 1000) and the codes the reader itself looks at.
-constexpr int32_t kClassSource = 1;
-constexpr int32_t kClassPost = 2;
-constexpr int32_t kClassCircle = 3;
-constexpr int32_t kClassMotion = 5;
-constexpr int32_t kClassToolShape = 6;
-constexpr int32_t kClassMultiAxis = 9;
-constexpr int32_t kClassFini = 14;
+// The codes the reader itself looks at (the record classes are in include/cl_record.h).
 constexpr int32_t kCodeIgnore = 1080;
 constexpr int32_t kCodeRestor = 1081;
 
@@ -48,3 +43,7 @@ void clread();
 // Processing state of IGNORE/RESTOR (on at the start of the process).
 bool cl_processing_on();
 void cl_set_processing(bool on);
+struct clproc_area {
+  bool processing = true;  // IGNORE turns it off, RESTOR on again
+};
+extern clproc_area clproc;

@@ -1,12 +1,19 @@
-// Post-command dispatcher and minor-word matching.
+// The post-command dispatcher.
 #include "post/run/dispatch.h"
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "include/motion_state.h"
-#include "post/run/handlers.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/commands/handlers.h"
+#include "post/commands/words.h"
+#include "post/run/arctl.h"
+#include "post/run/merge.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 
 namespace {
 constexpr int32_t kCommandMach = 224;  // MACH, code 1199
@@ -21,8 +28,6 @@ int32_t command_number(int32_t code) {
   if (c == 149) c = 101;
   return c;
 }
-
-void refuse_command() { pp_error(2, 0); }
 
 void ppcom(int32_t& status) {
   status = 0;
@@ -115,46 +120,4 @@ void ppcom(int32_t& status) {
     case 126: selct(); break;
     default: refuse_command(); break;  // no handler for this command
   }
-}
-
-int32_t word_at(int32_t k) {
-  if (k == 0) return iclrdt.major_word;
-  if (k < 1 || k > kClSlots) return 0;
-  return iclrdt.words[k - 1];
-}
-
-int32_t value_count_at(int32_t k) {
-  if (k < 1 || k > kClSlots) return 0;
-  return iclrdt.value_counts[k - 1];
-}
-
-void find(const int32_t* list, int32_t n, int32_t k, int32_t& option, int32_t& position) {
-  static int32_t running_value = 1;
-  if (position == 0) running_value = 1;
-  const int32_t code = word_at(k);
-  option = n + 1;
-  // A position outside the record matches nothing.
-  if (k < 0 || k > kClSlots) return;
-  for (int32_t i = 1; i <= n; ++i) {
-    if (list[i - 1] == code) { option = i; break; }
-  }
-  if (option == n + 1) return;
-  position = running_value;
-  running_value += value_count_at(k);
-}
-
-bool minor_word_valid(int32_t validity, int32_t k) {
-  if (validity == 2) { pp_error(3, k); return false; }
-  if (validity == 3) return false;
-  return true;
-}
-
-void code_block(int32_t first, int32_t last, int32_t event) {
-  if (L(687) != 0) stevnt(8, 0, C_view(event));
-  setup(first, last, 1);
-}
-
-void code_block(int32_t code, int32_t repeat, int32_t first, int32_t last, int32_t event) {
-  flgset(code, repeat);
-  code_block(first, last, event);
 }

@@ -46,15 +46,7 @@ enum MovarcField {
 };
 static_assert(kFactor < 64);
 
-// The full text of the current number token (a number may run over the 20 characters of
-// isoint.token_text) and its value, noted when it is scanned.
-char g_number_text[kIsoCardWidth + 1];
-double g_number_value = 0.0;
-// A card read after MOVARC that was not its GOTO: it begins the next statement.
-bool g_card_pending = false;
-// The statement just built is a text command: the rest of its card is its text.
-bool g_text_statement = false;
-int32_t g_pending_sequence = 0;
+static_assert(sizeof isostm.number_text == kIsoCardWidth + 1);
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -134,7 +126,7 @@ void clear_items(int32_t* record) { std::fill(record + 4, record + kClRecordWord
 
 void begin_motion_record(int32_t* record, int32_t& item_count, int32_t sequence) {
   record[1] = sequence;
-  record[2] = 5000;
+  record[2] = kRecordMotion;
   record[3] = 5;
   clear_items(record);
   item_count = 2;
@@ -393,9 +385,9 @@ void load_tool(int32_t* record, int32_t& item_count, int32_t& status) {
 // Reads the first card of a statement (or takes the card MOVARC left); false on a read
 // failure.
 bool first_card(int32_t& status) {
-  if (g_card_pending) {
-    g_card_pending = false;
-    isoint.statement_sequence = g_pending_sequence;
+  if (isostm.card_pending) {
+    isostm.card_pending = false;
+    isoint.statement_sequence = isostm.pending_sequence;
     isoint.scan_position = 0;
     status = 0;
     return true;
@@ -408,7 +400,7 @@ bool first_card(int32_t& status) {
 // past the last one taken), continuation cards included, so that none of it is read as a
 // statement of its own. Each scan moves on by a character or a card, so this ends.
 void finish_statement() {
-  if (g_card_pending || g_text_statement) return;
+  if (isostm.card_pending || isostm.text_statement) return;
   if (isoint.token_kind == kIsoTokEnd) return;
   if (isoint.token_kind != kIsoTokInvalid && isoint.next_token_kind == kIsoTokEnd) return;
   do {
@@ -420,9 +412,9 @@ void finish_statement() {
 
 void iso_reader_reset() {
   iso_forget_statements();
-  g_card_pending = false;
-  g_pending_sequence = 0;
-  g_text_statement = false;
+  isostm.card_pending = false;
+  isostm.pending_sequence = 0;
+  isostm.text_statement = false;
   const int32_t file_type = isoint.cl_file_type;
   const double tolerance = isorel.chord_tolerance;
   isoint = isoint_area{};
@@ -494,20 +486,20 @@ void nxttok(int32_t which) {
       }
     } else if (cls == 3 || cls == 7 || cls == 8) {
       int32_t n = 0;
-      g_number_text[n++] = static_cast<char>(ch);
+      isostm.number_text[n++] = static_cast<char>(ch);
       ++isoint.scan_position;
       for (;;) {
         nxtchr(cls, ch);
         if (cls != 3 && cls != 7) break;
-        g_number_text[n++] = static_cast<char>(ch);
+        isostm.number_text[n++] = static_cast<char>(ch);
         ++isoint.scan_position;
       }
       double v = 0.0;
-      kind = parse_number(g_number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
+      kind = parse_number(isostm.number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
       if (which == 1) {
-        g_number_value = v;
+        isostm.number_value = v;
         std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
-        std::memcpy(isoint.token_text, g_number_text, static_cast<size_t>(std::min<int32_t>(n, sizeof isoint.token_text)));
+        std::memcpy(isoint.token_text, isostm.number_text, static_cast<size_t>(std::min<int32_t>(n, sizeof isoint.token_text)));
         isoint.token_length = n;
       }
     } else if (cls == 4 || cls == 5 || cls == 6) {
@@ -568,7 +560,7 @@ void gettok() {
     intcod();
     isoint.table_selector = 2;
   } else if (kind == kIsoTokNumber) {
-    isorel.token_value = g_number_value;
+    isorel.token_value = isostm.number_value;
   } else {
     isoint.token_kind = kIsoTokInvalid;  // a lone delimiter
     return;
@@ -633,7 +625,7 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
   if (is_text_command(sc)) {
     const std::string_view text = card_text(sc == clw::kMach ? 4 : 6);
     if (!(sc == clw::kDisply && (equals_upper(text, "ON") || equals_upper(text, "OFF")))) {
-      g_text_statement = true;
+      isostm.text_statement = true;
       put_text(record, text);
       item_count = 0;
       return;
@@ -691,7 +683,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     for (int k = 0; k < 3; ++k)
       if (std::fabs(rcircl.unit_axis[k]) >= 0.99995) icircl.plane = k + 1;
     if (icircl.plane != 0 && (I(7) == 0 || I(7) == icircl.plane) && L(470) != 0 && lmtdat.circles_suppressed == 0) {
-      record[2] = 3000;
+      record[2] = kRecordCircle;
       record[3] = 2;
       clear_items(record);
       item_count = 0;
@@ -720,7 +712,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
         // The text ends inside the statement: a FINI, as at the start of a statement.
         read_failure(read);
         record[1] = isoint.statement_sequence;
-        record[2] = 14000;
+        record[2] = kRecordFini;
         record[3] = 0;
         clear_items(record);
         item_count = 0;
@@ -736,8 +728,8 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     isoint.statement_sequence = isoint.end_point_sequence;
     if (isoint.token_kind != kIsoTokWord || isoint.word_code != clw::kGoto) {
       // Not the end point: the card is kept and read as the next statement.
-      g_card_pending = true;
-      g_pending_sequence = isoint.end_point_sequence;
+      isostm.card_pending = true;
+      isostm.pending_sequence = isoint.end_point_sequence;
       status = -1;
       return;
     }
@@ -819,15 +811,15 @@ void isord(int32_t* record, int32_t& item_count) {
     int32_t status = 0;
     if (isoint.new_statement == 1) {
       std::fill(record, record + kClRecordWords, 0);
-      if (!g_card_pending) clear_card();
+      if (!isostm.card_pending) clear_card();
       item_count = 0;
       isoint.item_pointer = 5;
       isoint.skip = 0;
-      g_text_statement = false;
+      isostm.text_statement = false;
       if (!first_card(status)) {
         read_failure(status);
         record[1] = isoint.statement_sequence;
-        record[2] = 14000;
+        record[2] = kRecordFini;
         return;
       }
       record[1] = isoint.statement_sequence;
@@ -841,9 +833,9 @@ void isord(int32_t* record, int32_t& item_count) {
       const int32_t code = isoint.token_kind == kIsoTokWord ? isoint.word_code : 0;
       isoint.statement_code = code;
       if (code == clw::kFini) {
-        record[2] = 14000;
+        record[2] = kRecordFini;
       } else if (code == clw::kGoto || code == clw::kFrom) {
-        record[2] = 5000;
+        record[2] = kRecordMotion;
         record[3] = code == clw::kGoto ? 5 : 3;
         item_count = 2;
         isoint.item_pointer = 9;
@@ -852,11 +844,11 @@ void isord(int32_t* record, int32_t& item_count) {
         isoint.chord_counter = 0;
         movarc(record, item_count, status);
       } else if (code == clw::kMultax) {
-        record[2] = 9000;
+        record[2] = kRecordMultiAxis;
         record[3] = 2;
         pstwrd(record, item_count, status);
       } else if (code > 0) {
-        record[2] = 2000;
+        record[2] = kRecordPost;
         record[3] = code;
         int32_t first = 0;
         if (token_text_is("HEAD")) first = clw::kHead;
@@ -868,7 +860,7 @@ void isord(int32_t* record, int32_t& item_count) {
         pstwrd(record, item_count, status);
       } else {
         // A word the major table lacks, a number or a bad token: MACH without text.
-        record[2] = 2000;
+        record[2] = kRecordPost;
         record[3] = clw::kMach;
       }
     } else if (isoint.statement_code == clw::kMovarc) {
@@ -896,32 +888,11 @@ void isord(int32_t* record, int32_t& item_count) {
 // look-ahead left them, so chords would be lost and multi-axis mode would start early. So
 // the statement state is noted with each position and put back with it. The tool table is
 // not part of it: it lives for the run as TOOLNO statements define it.
-namespace {
-
-struct IsoStatementState {
-  int32_t position;
-  isoint_area ints;  // the tool table part is not put back
-  double token_value;
-  double movarc[64];
-  int32_t multi_axis_item;  // L(587)
-  int32_t multi_axis;
-  int32_t reals_per_point;
-  bool card_pending;
-  bool text_statement;
-  int32_t pending_sequence;
-};
-
-// The most recent notes; a position is looked up from the newest note back, so a
-// look-ahead that returns to the position it noted finds its own note.
-constexpr int kIsoNotes = 32;
-IsoStatementState iso_notes[kIsoNotes];
-int iso_note_count = 0;  // notes made, the newest at (iso_note_count - 1) % kIsoNotes
-
-}  // namespace
+isonts_area isonts;
 
 void iso_note_statement(int32_t position) {
-  IsoStatementState& n = iso_notes[iso_note_count % kIsoNotes];
-  ++iso_note_count;
+  IsoStatementNote& n = isonts.note[isonts.count % kIsoNotes];
+  ++isonts.count;
   n.position = position;
   n.ints = isoint;
   n.token_value = isorel.token_value;
@@ -929,15 +900,15 @@ void iso_note_statement(int32_t position) {
   n.multi_axis_item = L(587);
   n.multi_axis = lmtdat.multi_axis;
   n.reals_per_point = imtdat.reals_per_point;
-  n.card_pending = g_card_pending;
-  n.text_statement = g_text_statement;
-  n.pending_sequence = g_pending_sequence;
+  n.card_pending = isostm.card_pending;
+  n.text_statement = isostm.text_statement;
+  n.pending_sequence = isostm.pending_sequence;
 }
 
 void iso_restore_statement(int32_t position) {
-  const int kept = std::min(iso_note_count, kIsoNotes);
+  const int kept = std::min(isonts.count, kIsoNotes);
   for (int k = 1; k <= kept; ++k) {
-    const IsoStatementState& n = iso_notes[(iso_note_count - k) % kIsoNotes];
+    const IsoStatementNote& n = isonts.note[(isonts.count - k) % kIsoNotes];
     if (n.position != position) continue;
     // Everything but the tool table and the kind of the CL file.
     const int32_t tool_count = isoint.tool_count;
@@ -953,11 +924,11 @@ void iso_restore_statement(int32_t position) {
     L(587) = n.multi_axis_item;
     lmtdat.multi_axis = n.multi_axis;
     imtdat.reals_per_point = n.reals_per_point;
-    g_card_pending = n.card_pending;
-    g_text_statement = n.text_statement;
-    g_pending_sequence = n.pending_sequence;
+    isostm.card_pending = n.card_pending;
+    isostm.text_statement = n.text_statement;
+    isostm.pending_sequence = n.pending_sequence;
     return;
   }
 }
 
-void iso_forget_statements() { iso_note_count = 0; }
+void iso_forget_statements() { isonts.count = 0; }

@@ -1,7 +1,8 @@
 // The ISO 4343 CL card reader: reads APT-like statements from 80-column card images and
 // builds from each the record that a binary CL file would hold for it (post command,
 // motion, circle, multi-axis record or FINI), so that everything after the reader is the
-// same for both kinds of CL input. The reader's state is in the areas isoint and isorel.
+// same for both kinds of CL input. The reader's state is in the areas isoint, isorel and
+// isostm (include/run_state.h), its look-ahead notes in isonts.
 //
 // A record is 256 32-bit words in the binary layout: word 1 the length (0 here), word 2
 // the card sequence of the statement, word 3 the class times 1000, word 4 the subtype, and
@@ -9,8 +10,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
+
+#include "include/run_state.h"
 
 // Token kinds.
 constexpr int32_t kIsoTokInvalid = 0, kIsoTokEnd = 1, kIsoTokWord = 2, kIsoTokNumber = 3,
@@ -65,20 +67,21 @@ void iso_text_read_line(int32_t channel, char* line, int32_t capacity, int32_t& 
                         int32_t& status);
 void iso_text_close(int32_t& channel, int32_t& status);
 
-// ---- Services of other modules, through stand-ins (iso_placeholders.cpp) ------------
+// ---- Services of other modules (iso_links.cpp) ------------------------------------------
 // Numbered message n about the current CL record (field 0: the record as a whole).
 void iso_pp_error(int32_t n, int32_t field);
 // Machine X, Y and Z of a CL point taken with the current tool axis.
 void iso_cnvxyz(const double* point, double* machine);
 
-// The messages the stand-in has recorded, for tests.
+// A test can watch the numbered messages of the reader: an installed hook receives each one
+// as it is given, before it goes to pp_error. No program installs one.
 struct IsoMessage {
   int32_t number;
   int32_t field;
   int32_t record_number;
 };
-std::span<const IsoMessage> iso_recorded_messages();
-void iso_clear_recorded_messages();
+using IsoMessageHook = void (*)(const IsoMessage& message);
+void iso_set_message_hook(IsoMessageHook hook);  // nullptr (the start value): none
 
 // The look-ahead of the run: iso_note_statement notes the statement in progress with the
 // text position noted, and iso_restore_statement puts back the newest state noted with that
@@ -87,6 +90,28 @@ void iso_clear_recorded_messages();
 void iso_note_statement(int32_t position);
 void iso_restore_statement(int32_t position);
 void iso_forget_statements();
+
+// The notes of the look-ahead: the statement state noted with a text position. The most
+// recent kIsoNotes are kept; a position is looked up from the newest note back, so a
+// look-ahead that returns to the position it noted finds its own note.
+struct IsoStatementNote {
+  int32_t position;
+  isoint_area ints;  // the tool table part is not put back
+  double token_value;
+  double movarc[64];
+  int32_t multi_axis_item;  // L(587)
+  int32_t multi_axis;
+  int32_t reals_per_point;
+  bool card_pending;
+  bool text_statement;
+  int32_t pending_sequence;
+};
+constexpr int kIsoNotes = 32;
+struct isonts_area {
+  IsoStatementNote note[kIsoNotes];
+  int32_t count;  // notes made, the newest at (count - 1) % kIsoNotes
+};
+extern isonts_area isonts;
 
 // Puts the reader back to its start state for a new text (tests and tools only: a run gets
 // it from the defaults).

@@ -7,26 +7,12 @@
 #include "syss/mach/mach.h"
 #include "syss/shar/env.h"
 
+locstt_area locstt;
+
 namespace {
 
-struct LocatorState {
-  bool settled = false;
-  bool unix_host = false;
-  char separator = '/';
-  char first_prefix = '$';
-  char second_prefix = '!';
-};
-LocatorState state;
-
 // On this host '/' separates, and a '\' in a user's name separates too.
-bool is_separator(char c) { return c == '/' || c == '\\' || c == state.separator; }
-
-cmsg counted(std::string_view text) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(text, L_SPEC, c);
-  // Keep trailing blanks out but every other character as given.
-  return c;
-}
+bool is_separator(char c) { return c == '/' || c == '\\' || c == locstt.separator; }
 
 // A translated configuration variable, or nullptr.
 const char* translate(const char* name) { return ENV_translate_variable(name); }
@@ -54,10 +40,10 @@ bool merge(std::string_view directory, std::string_view name, std::string& out) 
 }
 
 void settle() {
-  if (state.settled) return;
-  state.settled = true;
-  state.unix_host = mach_ftn_is_unix() != 0;
-  state.separator = state.unix_host ? '/' : (mach_ftn_is_vms() ? ']' : '\\');
+  if (locstt.settled) return;
+  locstt.settled = true;
+  locstt.unix_host = mach_ftn_is_unix() != 0;
+  locstt.separator = locstt.unix_host ? '/' : (mach_ftn_is_vms() ? ']' : '\\');
   const char* option = translate("VNRX_OPTION");
   if (!option) return;
   std::string value(option);
@@ -73,9 +59,9 @@ void settle() {
   ++p;
   while (p < value.size() && value[p] == ' ') ++p;
   if (p >= value.size()) return;
-  state.first_prefix = value[p++];
+  locstt.first_prefix = value[p++];
   while (p < value.size() && value[p] == ' ') ++p;
-  if (p < value.size()) state.second_prefix = value[p];
+  if (p < value.size()) locstt.second_prefix = value[p];
 }
 
 bool contains_any(std::string_view text, std::initializer_list<const char*> words) {
@@ -98,11 +84,11 @@ std::string set_out(cmsg& name_out, std::string_view text) {
 
 char pp02_first_prefix() {
   settle();
-  return state.first_prefix;
+  return locstt.first_prefix;
 }
 char pp02_second_prefix() {
   settle();
-  return state.second_prefix;
+  return locstt.second_prefix;
 }
 
 void pp02(const cmsg& name_in, cmsg& name_out, int32_t& status) {
@@ -113,13 +99,13 @@ void pp02(const cmsg& name_in, cmsg& name_out, int32_t& status) {
 
   // Prefix character.
   size_t p = 0;
-  if (!state.unix_host) {
+  if (!locstt.unix_host) {
     size_t colon = w.rfind(':');
     p = colon == std::string::npos ? 0 : colon + 1;
   }
   while (p < w.size() && w[p] == ' ') ++p;
-  if (p < w.size() && (w[p] == state.first_prefix || w[p] == state.second_prefix)) {
-    const char* dir = translate(w[p] == state.first_prefix ? "VNRX_LIB1" : "VNRX_LIB2");
+  if (p < w.size() && (w[p] == locstt.first_prefix || w[p] == locstt.second_prefix)) {
+    const char* dir = translate(w[p] == locstt.first_prefix ? "VNRX_LIB1" : "VNRX_LIB2");
     if (dir) {
       std::string merged;
       if (merge(dir, w.substr(0, p) + w.substr(p + 1), merged)) w = merged;
@@ -227,7 +213,7 @@ void pp02(const cmsg& name_in, cmsg& name_out, int32_t& status) {
       }
     }
     // Program retry with ".exe" (the host's program files carry it).
-    if (state.unix_host || pass == 2) break;
+    if (locstt.unix_host || pass == 2) break;
     size_t last_sep = std::string::npos;
     for (size_t k = 0; k < w.size(); ++k)
       if (is_separator(w[k])) last_sep = k;

@@ -12,6 +12,17 @@
 // the machine-data directory. name_out is always set.
 void pp02(const cmsg& name_in, cmsg& name_out, int32_t& status);
 
+// What the locator settles on its first call: the host, its separator and the prefix
+// characters of the libraries.
+struct locstt_area {
+  bool settled = false;
+  bool unix_host = false;
+  char separator = '/';
+  char first_prefix = '$';
+  char second_prefix = '!';
+};
+extern locstt_area locstt;
+
 // The prefix characters that stand for VNRX_LIB1 and VNRX_LIB2 (settled on the first call
 // of pp02 from VNRX_OPTION).
 char pp02_first_prefix();

@@ -7,10 +7,6 @@
 #include "include/cl_record.h"
 #include "post/output/output_run.h"
 
-// Elements of the run modes lppmsc that the record loop reads.
-constexpr int kLppmscCompensationOn = 1;            // cutter compensation is on
-constexpr int kLppmscCompensationStartPending = 2;  // a wire-EDM compensation start waits
-
 // Runs the loop up to FINI (status 0) or until a post-command handler leaves a non-zero
 // status.
 void contrl(int32_t& status);
@@ -31,6 +27,14 @@ void rdahed(int32_t* record, double* values, int32_t* words, int32_t* counts, in
 inline void rdahed(ClAheadRecord& a) {
   rdahed(a.record, a.values, a.words, a.counts, a.minor_word_count, a.item_count);
 }
+// Connects the layers below the run to what they call back above them: the switch reader,
+// the locator and the console set-up as the run links of the post words
+// (post/commands/run_links.h), the RESET post word as the preset block of a FROM and the
+// STOP post word as the program stop of a manual cycle in the motion processor, and the CL
+// reader (clread) as the reading on of the motion processor's joined rotary moves. vpo does
+// it before its initial FROM; the record loops do it again, so that a driver of the loop
+// needs nothing more.
+void connect_post_words();
 // Connects the look-ahead of the start-of-program lines (post/output) to the CL file of
 // the run: getpos, setpos and rdahed on the CL channel of the current CL record area.
 void cl_look_ahead_connect();

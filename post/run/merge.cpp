@@ -1,5 +1,6 @@
-// Merging lathe: the pre-scan of the operations, the merged record loop, the OP command and
-// the save and restore of each head's state.
+// Merging lathe: the pre-scan of the operations, the merged record loop and the OP command.
+// The save and restore of each head's state is the post words' (post/commands/head_state.h),
+// since SELECT/HEAD switches the head too.
 #include "post/run/merge.h"
 
 #include <algorithm>
@@ -14,20 +15,29 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/motion/run_flags.h"
 #include "post/output/output_run.h"
 #include "post/run/cl_input.h"
 #include "post/run/dispatch.h"
-#include "post/run/handlers.h"
-#include "post/run/handlers_words.h"
+#include "post/commands/handlers.h"
+#include "post/commands/words.h"
+#include "post/commands/handlers_tools.h"
+#include "post/commands/head_state.h"
+#include "post/commands/handlers_words.h"
 #include "post/run/main_loop.h"
-#include "post/run/motion_iface.h"
-#include "post/run/output_iface.h"
+#include "post/motion/motion.h"
+#include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/messages.h"
+#include "post/output/nc_files.h"
+#include "post/output/output.h"
 #include "post/run/run_sink.h"
 #include "syss/vn02/number_fields.h"
 
+mrgscn_area mrgscn;
+
 namespace {
 
-constexpr int kLppmscSecondHead = 144;  // the records of the second head are processed
 constexpr int32_t kCodeOp = 1077;
 constexpr int32_t kCodeSelect = 1101;
 constexpr int32_t kWordHead = 1002;
@@ -35,20 +45,11 @@ constexpr int32_t kWordMain = 513;
 constexpr int32_t kWordSfm = 115;
 constexpr int32_t kWordRpm = 78;
 constexpr int32_t kSubtypeFrom = 3;
-constexpr int kRegisterG = 32;         // the G-code word address
 constexpr int kRegisterSequence = 46;  // the sequence number
 constexpr int kOpWordCount = 14;
 
-bool vpo_merges() { return I(1166) == 2 || I(1166) == 3; }
-
 // A CL value as an operation number: its whole part, kept within the 32-bit range.
-int32_t whole(double v) {
-  if (!(v == v)) return 0;
-  const double t = std::trunc(v);
-  if (t >= 2147483647.0) return 2147483647;
-  if (t <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int32_t>(t);
-}
+int32_t whole(double v) { return whole_part(v); }
 
 bool entry_valid(int32_t e) { return e >= 1 && e <= imrgdt.entry_count && e <= kMaxOperations; }
 int32_t& number_of(int32_t e) { return imrgdt.operation_number[e - 1]; }
@@ -58,154 +59,6 @@ int32_t& role_of(int32_t e) { return imrgdt.role[e - 1]; }
 int32_t& head_position(int32_t h) { return tmrgdt.head_position[h == 2 ? 1 : 0]; }
 int32_t other_entry(int32_t e) { return e == imrgdt.first_entry ? imrgdt.second_entry : imrgdt.first_entry; }
 
-void copy_name(char* to, int item) {
-  const std::string_view t = C_view(item);
-  std::memset(to, ' ', kAddressNameLength);
-  std::memcpy(to, t.data(), std::min<size_t>(t.size(), kAddressNameLength));
-}
-void put_name(int item, const char* from) { C_set(item, std::string_view(from, kAddressNameLength)); }
-
-// ---- Save and restore -------------------------------------------------------------------
-
-// Moves head h's share of the motion state and of the run rows between the live areas and
-// the head's save area, one way or the other. Save and restore walk this one list, so neither
-// can keep an item the other misses.
-void transfer_motion_share(int32_t h, bool save) {
-  imrsav_head& i = imrsav.head[h - 1];
-  lmrsav_head& l = lmrsav.head[h - 1];
-  rmrsav_head& r = rmrsav.head[h - 1];
-  auto one = [save](auto& live, auto& kept) {
-    if (save) kept = live;
-    else live = kept;
-  };
-  auto many = [save](auto* live, auto* kept, int n) {
-    if (save) std::copy_n(live, n, kept);
-    else std::copy_n(kept, n, live);
-  };
-  one(imtdat.rapid_moves, i.rapid_moves);
-  many(rmtdat.cl_point, r.cl_point, 6);
-  many(rmtdat.machine_point, r.machine_point, 5);
-  many(rmtdat.prev_cl_point, r.prev_cl_point, 6);
-  many(rmtdat.prev_machine_point, r.prev_machine_point, 5);
-  many(rmtdat.from_point, r.from_point, 6);
-  many(rmtdat.output_point, r.output_point, 3);
-  many(rmtdat.prev_output_point, r.prev_output_point, 3);
-  many(rmtdat.tool_offset, r.tool_offset, 3);
-  many(rmtdat.origin, r.origin, 3);
-  many(rmtdat.trans, r.trans, 3);
-  one(lmtdat.circle, l.circle);
-  one(lmtdat.restate_motion_code, l.restate_motion_code);
-  one(lmtdat.circles_suppressed, l.circles_suppressed);
-  one(lmtdat.feed_restate, l.feed_restate);
-  one(lmtdat.rapid, l.rapid);
-  one(lmtdat.thread, l.thread);
-  one(lmtdat.from_seen, l.from_seen);
-  one(hwords.home_defined, l.home_defined);
-  for (int k = 0; k < kMergeSavedIppmscCount; ++k) one(ippmsc.at(kMergeSavedIppmsc[k]), i.run[k]);
-  for (int k = 0; k < kMergeSavedRppmscCount; ++k) one(rppmsc.at(kMergeSavedRppmsc[k]), r.run[k]);
-  for (int k = 0; k < kMergeSavedLppmscCount; ++k) one(lppmsc.at(kMergeSavedLppmsc[k]), l.run[k]);
-}
-
-void save_head(int32_t h) {
-  imrsav_head& i = imrsav.head[h - 1];
-  lmrsav_head& l = lmrsav.head[h - 1];
-  rmrsav_head& r = rmrsav.head[h - 1];
-  cmrsav_head& c = cmrsav.head[h - 1];
-
-  transfer_motion_share(h, true);
-
-  i.dwell_kind = I(1028);
-  i.adjust_number = whole(R(49));
-  i.item_83 = whole(R(83));
-  i.adjust_maximum = whole(R(34));
-  i.adjust_minimum = whole(R(35));
-  i.run_427 = whole(rppmsc.at(427));
-  r.feed = M(1);
-  l.incremental = L(438);
-  l.item_430 = L(430);
-
-  for (int k = 1; k <= kNumRegisters; ++k) {
-    r.register_current[k - 1] = xcomon.cur(k);
-    r.register_last[k - 1] = xcomon.out(k);
-    l.output_flags[k - 1] = L(892 + k);
-  }
-
-  if (I(1300) == 0) {
-    for (int k = 1; k <= kNumRegisters; ++k) copy_name(c.register_names[k - 1], 8 + k);
-    for (int k = 0; k < 3; ++k) copy_name(c.feed_names[k], 105 + k);
-    copy_name(c.lead_name, 93);
-    c.sequence_letter = C_view(88).empty() ? ' ' : C_view(88)[0];
-  }
-
-  for (int g = 1; g <= kFunctionGroups; ++g) {
-    const int32_t code = I(7904 + g);
-    i.code_in_force[g - 1] = code;
-    i.code_active[g - 1] = code >= 1 && code <= 600 ? I(5273 + code) : 0;
-  }
-}
-
-// The G codes whose text begins with the G address of either head take the address of the
-// head restored.
-void readdress_g_codes(int32_t h) {
-  const int32_t n = std::min<int32_t>(I(513 + kRegisterG), kAddressNameLength);
-  if (n < 1) return;
-  const char* name1 = cmrsav.head[0].register_names[kRegisterG - 1];
-  const char* name2 = cmrsav.head[1].register_names[kRegisterG - 1];
-  const char* wanted = cmrsav.head[h - 1].register_names[kRegisterG - 1];
-  for (int k = 1; k <= 600; ++k) {
-    if (I(4673 + k) != 1) continue;
-    std::span<char> text = C(493 + k);
-    if (static_cast<int32_t>(text.size()) < n) continue;
-    if (std::memcmp(text.data(), name1, n) == 0 || std::memcmp(text.data(), name2, n) == 0)
-      std::memcpy(text.data(), wanted, n);
-  }
-}
-
-void restore_head(int32_t h) {
-  imrsav_head& i = imrsav.head[h - 1];
-  lmrsav_head& l = lmrsav.head[h - 1];
-  rmrsav_head& r = rmrsav.head[h - 1];
-  const cmrsav_head& c = cmrsav.head[h - 1];
-
-  transfer_motion_share(h, false);
-
-  I(1028) = i.dwell_kind;
-  R(49) = i.adjust_number;
-  R(83) = i.item_83;
-  R(34) = i.adjust_maximum;
-  R(35) = i.adjust_minimum;
-  rppmsc.at(427) = i.run_427;
-  M(1) = r.feed;
-  L(438) = l.incremental;
-  L(430) = l.item_430;
-
-  // The sequence number runs on across the heads: the values in force are kept.
-  r.register_current[kRegisterSequence - 1] = xcomon.cur(kRegisterSequence);
-  r.register_last[kRegisterSequence - 1] = xcomon.out(kRegisterSequence);
-  for (int k = 1; k <= kNumRegisters; ++k) {
-    xcomon.cur(k) = r.register_current[k - 1];
-    xcomon.out(k) = r.register_last[k - 1];
-    L(892 + k) = l.output_flags[k - 1];
-  }
-
-  if (I(1300) == 0) {
-    for (int k = 1; k <= kNumRegisters; ++k) put_name(8 + k, c.register_names[k - 1]);
-    C_set(88, std::string_view(&c.sequence_letter, 1));
-    if (vpo_merges()) {
-      for (int k = 0; k < 3; ++k) put_name(105 + k, c.feed_names[k]);
-      put_name(93, c.lead_name);
-    }
-  }
-
-  for (int g = 1; g <= kFunctionGroups; ++g) {
-    const int32_t code = i.code_in_force[g - 1];
-    I(7904 + g) = code;
-    if (code >= 1 && code <= 600) I(5273 + code) = i.code_active[g - 1];
-  }
-
-  if (I(1300) == 0) readdress_g_codes(h);
-}
-
 // ---- Pre-scan ---------------------------------------------------------------------------
 
 // The OP record read ahead that the operation table has no room for: message 9 about it,
@@ -214,7 +67,7 @@ void too_many_operations(int32_t record_number) {
   const int32_t saved_class = iclrdt.record_class, saved_word3 = iclrdt.record[2], saved_word4 = iclrdt.record[3];
   const int32_t saved_number = iclrdt.record_number;
   iclrdt.record_class = kClassPost;
-  iclrdt.record[2] = kClassPost * 1000;
+  iclrdt.record[2] = kRecordPost;
   iclrdt.record[3] = kCodeOp;
   iclrdt.record_number = record_number;
   pp_error(9, 0);
@@ -227,7 +80,7 @@ void too_many_operations(int32_t record_number) {
 // Collects the operations of the CL file from the noted position on: entry 1 the stretch
 // before the first OP record, then one entry for each OP record with one number.
 void collect_operations(int32_t start) {
-  static ClAheadRecord a;
+  ClAheadRecord& a = mrgscn.record;
   int32_t n = 1;
   int32_t head = 1;
   int32_t record_number = iclrdt.record_number;
@@ -316,11 +169,11 @@ void second_head_names() {
   for (int r = 1; r <= kNumRegisters; ++r) {
     const bool own = I(1166) == 3 || r == 1 || r == 2 || r == 4 || r == 5 || r == 19 || r == 20 || r == 26 ||
                      (r >= 32 && r <= 40) || r == 46;
-    if (own) copy_name(c.register_names[r - 1], 187 + r);
-    if (I(1166) == 2) put_name(187 + r, c.register_names[r - 1]);
+    if (own) save_address_name(c.register_names[r - 1], 187 + r);
+    if (I(1166) == 2) restore_address_name(187 + r, c.register_names[r - 1]);
   }
-  for (int k = 0; k < 3; ++k) copy_name(c.feed_names[k], 263 + k);
-  copy_name(c.lead_name, 266);
+  for (int k = 0; k < 3; ++k) save_address_name(c.feed_names[k], 263 + k);
+  save_address_name(c.lead_name, 266);
   std::memcpy(outrun.head_sequence_names[0], cmrsav.head[0].register_names[kRegisterSequence - 1], 12);
   std::memcpy(outrun.head_sequence_names[1], c.register_names[kRegisterSequence - 1], 12);
 }
@@ -506,25 +359,6 @@ void choose_entry(int32_t reader) {
 
 }  // namespace
 
-void savmrg(int32_t h) {
-  if (h == 1 || h == 2) save_head(h);
-}
-
-void resmrg(int32_t h) {
-  if (h == 1 || h == 2) restore_head(h);
-}
-
-void merge_select_head(int32_t h) {
-  if (I(1166) != 1 || (h != 1 && h != 2)) return;
-  int32_t& in_use = head_of(1);
-  if (in_use != h) {
-    savmrg(in_use);
-    resmrg(h);
-    in_use = h;
-  }
-  lppmsc.at(kLppmscSecondHead) = h == 2 ? 1 : 0;
-}
-
 void intmrg() {
   number_of(1) = 0;
   head_of(1) = 1;
@@ -584,6 +418,7 @@ void op() {
 
 void mrgcnt(int32_t& status) {
   status = 0;
+  connect_post_words();
   cl_look_ahead_connect();
   run_sink_connect();
   int32_t reader = 0;
@@ -604,7 +439,7 @@ void mrgcnt(int32_t& status) {
       }
       const int32_t h = head_of(e);
       const int32_t remembered = head_position(h);
-      lppmsc.at(kLppmscSecondHead) = h == 2 ? 1 : 0;
+      lppmsc.at(runflag::kSecondHead) = h == 2 ? 1 : 0;
       const int32_t loaded = entry_valid(imrgdt.last_entry) ? head_of(imrgdt.last_entry) : 1;
       if (h != loaded) {
         savmrg(loaded);

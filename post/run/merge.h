@@ -6,15 +6,19 @@
 
 #include <cstdint>
 
+#include "post/output/output_run.h"
+
+// The record the pre-scan reads ahead into; it keeps what the last record read left beyond
+// the items of the next one.
+struct mrgscn_area {
+  ClAheadRecord record;
+};
+extern mrgscn_area mrgscn;
+
 // Pre-scan and set-up, before the record loop of modes 1 to 3.
 void intmrg();
 // The record loop of modes 2 and 3: status 0 after FINI, else what a handler left.
 void mrgcnt(int32_t& status);
-// Saves the state of head h (1 or 2) into its save areas, and puts it back.
-void savmrg(int32_t h);
-void resmrg(int32_t h);
-// SELECT/HEAD of head h while the control merges: the state of the head in use is saved and
-// that of head h restored, when h is not the head in use already, and the second-head run
-// flag follows. In the modes where vpo merges the merged loop gives every record the state
-// of its head, so nothing changes here.
-void merge_select_head(int32_t h);
+// The OP post command: the operation number and synchronisation words of a merging lathe;
+// where vpo merges, also the step to the next operation of the table.
+void op();

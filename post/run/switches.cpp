@@ -12,8 +12,11 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/commands/handlers_words.h"
 #include "post/run/locator.h"
-#include "post/run/pending_iface.h"
+#include "post/mdata/mdata.h"
+#include "post/output/listing_pages.h"
+#include "post/output/nc_files.h"
 #include "syss/cfix/cfi.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
@@ -23,21 +26,11 @@
 #include "syss/shar/text_helpers.h"
 #include "syss/vn02/number_fields.h"
 
+swfile_area swfile;
+
 namespace {
 
 // ---- small text helpers ----------------------------------------------------------------
-
-cmsg counted(std::string_view text) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(text.substr(0, static_cast<size_t>(L_SPEC)), L_SPEC, c);
-  return c;
-}
-
-std::string trimmed(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= ' ') --n;
-  return std::string(text.substr(0, n));
-}
 
 void put_field(char* field, size_t size, std::string_view text) {
   for (size_t i = 0; i < size; ++i) field[i] = i < text.size() ? text[i] : ' ';
@@ -88,43 +81,23 @@ Switch get_switch(const char* name) {
   return s;
 }
 
-// ---- state of the run's files ----------------------------------------------------------
-
-struct RunFiles {
-  bool first_call_done = false;
-  std::string o_prefix = "-o=";
-  std::string tmp_dir;  // VNRX_TMP_DIR as translated, empty when undefined
-  bool defo_present = false;
-  std::string defo;
-  std::string mdf_short;
-  // Kept from mode 0.
-  std::string cl_short;
-  std::string cl_extension;  // lower case, "" when none
-  std::string cl_naming;     // the CL name for naming the outputs
-  bool cl_in_scratch_dir = false;
-  std::string own_scratch_cl;  // the file that this run had pathcvt make
-};
-RunFiles files;
-
-// The reservation of the scratch base name: a lock file created exclusively, removed at
-// the end of the run (and at exit).
-char reservation[L_SPEC + 8] = {};
+// ---- state of the run's files (the area swfile, switches.h) -----------------------------
 
 void drop_reservation() {
-  if (reservation[0]) {
-    ::unlink(reservation);
-    reservation[0] = '\0';
+  if (swfile.reservation[0]) {
+    ::unlink(swfile.reservation);
+    swfile.reservation[0] = '\0';
   }
 }
 
 bool merge_scratch(std::string_view name, int32_t type, std::string& out) {
-  if (files.tmp_dir.empty()) {
+  if (swfile.tmp_dir.empty()) {
     out = std::string(name);
     return true;
   }
   cmsg result;
   int32_t status = 0;
-  fm1860(counted(files.tmp_dir), type, counted(name), result, status);
+  fm1860(counted(swfile.tmp_dir), type, counted(name), result, status);
   if (status < 0) return false;
   out = result.str();
   return true;
@@ -149,7 +122,7 @@ void make_scratch_names() {
   int32_t hour = 0, minute = 0, second = 0, month = 0, day = 0, year = 0;
   clkdr(hour, minute, second, month, day, year);
   const std::string base = swread_detail::scratch_base(user, hour, minute, second);
-  if (const char* tmp = ENV_translate_variable("VNRX_TMP_DIR")) files.tmp_dir = tmp;
+  if (const char* tmp = ENV_translate_variable("VNRX_TMP_DIR")) swfile.tmp_dir = tmp;
 
   std::string mdf, cl, iso, lock;
   for (int k = 0; k <= 99; ++k) {
@@ -164,10 +137,9 @@ void make_scratch_names() {
       break;  // no scratch directory to reserve in: the names are used as they are
     }
     ::close(fd);
-    std::strncpy(reservation, lock.c_str(), sizeof reservation - 1);
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
+    std::strncpy(swfile.reservation, lock.c_str(), sizeof swfile.reservation - 1);
+    if (!swfile.release_registered) {
+      swfile.release_registered = true;
       std::atexit(drop_reservation);
     }
     break;
@@ -177,7 +149,7 @@ void make_scratch_names() {
   put_field(file3.scratch_iso, sizeof file3.scratch_iso, iso);
 }
 
-std::string scratch(const char* field) { return trimmed(std::string_view(field, 132)); }
+std::string scratch(const char* field) { return trim_end(std::string_view(field, 132)); }
 
 // ---- steps of swread -------------------------------------------------------------------
 
@@ -211,10 +183,10 @@ int32_t load_machine_data(int32_t mode) {
   } else {
     for (char c : std::string_view(file2.mdf_name, sizeof file2.mdf_name))
       if (c != ' ') name += c;
-    name = trimmed(name);
+    name = trim_end(name);
   }
   std::string ext;
-  mdf_extension(name, ext, files.mdf_short);
+  mdf_extension(name, ext, swfile.mdf_short);
 
   cmsg found;
   int32_t status = -1;
@@ -329,7 +301,7 @@ int32_t find_cl_file() {
       at = p;
     }
   }
-  files.cl_short = std::string(at == std::string_view::npos ? base : base.substr(0, at));
+  swfile.cl_short = std::string(at == std::string_view::npos ? base : base.substr(0, at));
   if (kind >= 3) {
     say("**" + name + ": invalid input type**");
     return -1;
@@ -356,7 +328,7 @@ int32_t find_cl_file() {
       return status;
     }
   }
-  files.cl_extension = kClKinds[kind].lower;
+  swfile.cl_extension = kClKinds[kind].lower;
   const std::string found_name = found.str();
   put_field(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name, found_name);
 
@@ -396,7 +368,7 @@ int32_t find_cl_file() {
     if (after_last_separator(program.view()) == 0) program = counted("./" + program.str());
     int32_t s = 0;
     fm2310(s);
-    const std::string out_argument = files.o_prefix + to_read;
+    const std::string out_argument = swfile.o_prefix + to_read;
     fm2320(0, counted(out_argument), s);
     if (s >= 0 && out_argument.size() <= static_cast<size_t>(L_SPEC))
       fm2320(0, counted(found_name), s);
@@ -410,7 +382,7 @@ int32_t find_cl_file() {
     int32_t exit_status = 0;
     fm2300(3, program, counted(""), pid, exit_status, s);
     if (s < 0) poster(s);
-    files.own_scratch_cl = to_read;
+    swfile.own_scratch_cl = to_read;
     int32_t forget = 0;
     fm2301(pid, forget);
     if (forget < 0) poster(forget);
@@ -422,19 +394,19 @@ int32_t find_cl_file() {
   C_set(1, to_read);
 
   // The CL file lies in the scratch directory when its name begins with VNRX_TMP_DIR.
-  files.cl_in_scratch_dir = !files.tmp_dir.empty() &&
-                            found_name.compare(0, files.tmp_dir.size(), files.tmp_dir) == 0;
+  swfile.cl_in_scratch_dir = !swfile.tmp_dir.empty() &&
+                            found_name.compare(0, swfile.tmp_dir.size(), swfile.tmp_dir) == 0;
   size_t start = 0;
-  if (files.cl_in_scratch_dir) {
-    start = files.tmp_dir.size();
+  if (swfile.cl_in_scratch_dir) {
+    start = swfile.tmp_dir.size();
     if (start < found_name.size() && is_separator(found_name[start])) ++start;
   }
-  files.cl_naming = swread_detail::cl_naming_name(found_name, start);
+  swfile.cl_naming = swread_detail::cl_naming_name(found_name, start);
 
   if (!file_exists(to_read, isoint.cl_file_type)) {
     const bool scratch_name = to_read == scratch(file3.scratch_cl) ||
                               to_read == scratch(file3.scratch_iso);
-    if (!files.cl_in_scratch_dir && !scratch_name) say(to_read + " ERROR**");
+    if (!swfile.cl_in_scratch_dir && !scratch_name) say(to_read + " ERROR**");
     return -1;
   }
   return 0;
@@ -447,7 +419,7 @@ void read_on_off(const char* name, int item) {
   else if (swread_detail::keyword(s.value, "OFF", false)) L(item) = 0;
 }
 
-std::string extension_of(int item) { return trimmed(C_view(item)); }
+std::string extension_of(int item) { return trim_end(C_view(item)); }
 
 struct Output {
   bool named = false;  // the switch gave a file name
@@ -537,7 +509,7 @@ std::string scratch_base(std::string_view login, int32_t hour, int32_t minute, i
 std::string expand_suffix(std::string_view templ, std::string_view date, std::string_view time,
                           std::string_view mdf_short, std::string_view cl_short) {
   std::string suffix;
-  if (trimmed(templ).empty()) return suffix;
+  if (trim_end(templ).empty()) return suffix;
   auto chars = [](std::string_view s, size_t from, size_t count) {
     std::string r(s.size() > from ? s.substr(from, count) : std::string_view());
     r.resize(count, ' ');
@@ -608,29 +580,17 @@ std::string cl_naming_name(std::string_view name, size_t start) {
 
 }  // namespace swread_detail
 
-void convrt() {
-  const bool in_mm = L(415) != 0;
-  const bool out_mm = L(416) != 0;
-  constexpr double kInch = 25.4;
-  rclrdt.length_factor = in_mm == out_mm ? 1.0 : (out_mm ? kInch : 1.0 / kInch);
-  rclrdt.inch_factor = out_mm ? kInch : 1.0;
-  rclrdt.mm_factor = out_mm ? 1.0 : 1.0 / kInch;
-  rclrdt.surface_factor_1 = out_mm ? 0.30480370641307 : 1.0;
-  rclrdt.surface_factor_2 = out_mm ? 1.0 : 3.2808;
-  isorel.chord_tolerance = out_mm ? 0.0127 : 0.0005;
-}
-
 bool swread_is_own_scratch_cl(std::string_view name) {
-  return !files.own_scratch_cl.empty() && name == files.own_scratch_cl;
+  return !swfile.own_scratch_cl.empty() && name == swfile.own_scratch_cl;
 }
 
 void swread_release_scratch() { drop_reservation(); }
 
 namespace {
 bool first_call_setup() {
-  if (files.first_call_done) return false;
-  files.first_call_done = true;
-  files.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
+  if (swfile.first_call_done) return false;
+  swfile.first_call_done = true;
+  swfile.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
   make_scratch_names();
   return true;
 }
@@ -641,10 +601,10 @@ int32_t swread_detail::find_cl_file_step() {
   return find_cl_file();
 }
 
-void swread(int32_t mode, int32_t& status) {
-  status = 0;
-  const bool first_call = first_call_setup();
+namespace {
 
+// -DIR changes the current directory; -DEFO names the default base of the output files.
+void directory_and_default_switches() {
   Switch dir = get_switch("DIR");
   if (dir.has_value) {
     int32_t s = 0;
@@ -652,49 +612,48 @@ void swread(int32_t mode, int32_t& status) {
     if (s < 0) poster(s);
   }
   Switch defo = get_switch("DEFO");
-  files.defo_present = defo.has_value;  // without a value it would name a file ".nc"
-  files.defo = defo.value;
+  swfile.defo_present = defo.has_value;  // without a value it would name a file ".nc"
+  swfile.defo = defo.value;
+}
 
-  status = load_machine_data(mode);
-  if (status != 0) return;
-  read_units();
-  if (mode == 0) {
-    status = find_cl_file();
-    if (status != 0) return;
-  }
-  read_on_off("ET", 435);
-  read_on_off("EL", 436);
-
-  // Suffixes from the templates and the date of the run.
+// The names of the NC output and the listing: from -O and -L or the default base, each with
+// its suffix (from the template and the date of the run) and extension. A name beyond the
+// limit is noted in nc_too_long or listing_too_long (and the file is not named).
+struct OutputNames {
+  std::string nc, listing;
+  bool nc_too_long = false, listing_too_long = false;
+};
+OutputNames output_names() {
   dtetme(std::span<char>(timdt.date, sizeof timdt.date), std::span<char>(timdt.time, sizeof timdt.time));
   const std::string_view date(timdt.date, sizeof timdt.date);
   const std::string_view time(timdt.time, sizeof timdt.time);
   const std::string nc_suffix =
-      swread_detail::expand_suffix(C_view(1107), date, time, files.mdf_short, files.cl_short);
+      swread_detail::expand_suffix(C_view(1107), date, time, swfile.mdf_short, swfile.cl_short);
   const std::string listing_suffix =
-      swread_detail::expand_suffix(C_view(1108), date, time, files.mdf_short, files.cl_short);
+      swread_detail::expand_suffix(C_view(1108), date, time, swfile.mdf_short, swfile.cl_short);
 
-  const std::string default_base = files.defo_present ? files.defo : files.cl_naming;
-  bool nc_too_long = false;
-  std::string nc_name;
+  const std::string default_base = swfile.defo_present ? swfile.defo : swfile.cl_naming;
+  OutputNames names;
   {
     Output o = read_output_switch("O", 750, 420, false);
     if (I(750) == 1) {
-      nc_name = (o.named ? o.base : default_base) + nc_suffix + extension_of(420);
-      nc_too_long = !set_output_name(3, filenm.nc_output, nc_name);
+      names.nc = (o.named ? o.base : default_base) + nc_suffix + extension_of(420);
+      names.nc_too_long = !set_output_name(3, filenm.nc_output, names.nc);
     }
   }
-  bool listing_too_long = false;
-  std::string listing_name;
   {
     Output o = read_output_switch("L", 749, 419, true);
-    listing_name = (o.named ? o.base : default_base) + listing_suffix + extension_of(419);
-    if (I(749) == 1) listing_too_long = !set_output_name(2, filenm.listing, listing_name);
+    names.listing = (o.named ? o.base : default_base) + listing_suffix + extension_of(419);
+    if (I(749) == 1) names.listing_too_long = !set_output_name(2, filenm.listing, names.listing);
   }
+  return names;
+}
 
+// -FMT (listing format), -COM (value columns) and -R (unattended run).
+void format_switches() {
+  using swread_detail::keyword;
   Switch fmt = get_switch("FMT");
   if (fmt.has_value) {
-    using swread_detail::keyword;
     if (keyword(fmt.value, "COL", false)) {
       L(413) = 0;
       L(834) = 0;
@@ -708,61 +667,52 @@ void swread(int32_t mode, int32_t& status) {
   }
   Switch com = get_switch("COM");
   if (com.has_value) {
-    if (swread_detail::keyword(com.value, "YES", false)) L(437) = 1;
-    else if (swread_detail::keyword(com.value, "NO", false)) L(437) = 0;
+    if (keyword(com.value, "YES", false)) L(437) = 1;
+    else if (keyword(com.value, "NO", false)) L(437) = 0;
   }
   Switch run = get_switch("R");
   if (run.has_value) {
-    if (swread_detail::keyword(run.value, "UNBLK", false)) L(694) = 1;
-    else if (swread_detail::keyword(run.value, "BLK", false)) L(694) = 0;
+    if (keyword(run.value, "UNBLK", false)) L(694) = 1;
+    else if (keyword(run.value, "BLK", false)) L(694) = 0;
   }
-  convrt();
-  if (!attended()) {
-    L(435) = 0;
-    // A terminal listing of an unattended run goes to the listing name held from before.
-    if (I(749) == 3) I(749) = 1;
+}
+
+// At the first call: the listing (a file, or the line printer) and the NC output are opened;
+// output to a punch is refused on this host.
+void open_output_files() {
+  int32_t s = 0;
+  if (I(749) == 1) {
+    ppopen(1, C_view(2), iclrdt.listing_channel, s, 0);
+  } else if (I(749) == 2) {
+    int32_t result = 0;
+    lpcopn(I(751), C_view(421), result);
+    if (result == 2) {
+      say_attended("UNABLE TO OPEN LINEPRINTER");
+      I(749) = 0;
+    }
   }
-  if (nc_too_long) {
-    if (first_call) refuse_long_name(nc_name);
+  if (I(750) == 1 || (I(750) == 2 && (mach_ftn_is_vms() || mach_ftn_is_unix()))) {
+    ppopen(1, C_view(3), iclrdt.nc_channel, s, 0);
+  } else if (I(750) == 2) {
     I(750) = 0;
+    say("**Punch currently not supported**");
   }
-  if (listing_too_long) {
-    if (first_call) refuse_long_name(listing_name);
-    I(749) = 0;
-    L(436) = 0;
-  }
+}
 
-  if (first_call) {
-    int32_t s = 0;
-    if (I(749) == 1) {
-      ppopen(1, C_view(2), iclrdt.listing_channel, s, 0);
-    } else if (I(749) == 2) {
-      int32_t result = 0;
-      lpcopn(I(751), C_view(421), result);
-      if (result == 2) {
-        say_attended("UNABLE TO OPEN LINEPRINTER");
-        I(749) = 0;
-      }
-    }
-    if (I(750) == 1 || (I(750) == 2 && (mach_ftn_is_vms() || mach_ftn_is_unix()))) {
-      ppopen(1, C_view(3), iclrdt.nc_channel, s, 0);
-    } else if (I(750) == 2) {
-      I(750) = 0;
-      say("**Punch currently not supported**");
-    }
-  }
-
-  const std::string mdf_name = trimmed(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
+// The console lines of the run's files: at program start the machine data, the CL file and
+// the outputs; for a reload the machine data (also into the listing).
+void file_lines(int32_t mode) {
+  const std::string mdf_name = trim_end(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
   if (mode == 0) {
     say("**USING " + mdf_name + "**");
-    if (files.defo_present) {
-      std::string ext = files.cl_extension;
+    if (swfile.defo_present) {
+      std::string ext = swfile.cl_extension;
       ext.resize(5, ' ');
-      say("**USING " + files.defo + ext + "**");
-    } else if (files.cl_in_scratch_dir) {
+      say("**USING " + swfile.defo + ext + "**");
+    } else if (swfile.cl_in_scratch_dir) {
       say("**USING CURRENTLY ACTIVE CLSF**");
     } else {
-      say("**USING " + trimmed(std::string_view(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name)) +
+      say("**USING " + trim_end(std::string_view(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name)) +
           "**");
     }
     if (I(750) == 1) say("**GENERATING " + filenm.nc_output.str() + "**");
@@ -777,6 +727,44 @@ void swread(int32_t mode, int32_t& status) {
   }
 }
 
+}  // namespace
+
+void swread(int32_t mode, int32_t& status) {
+  status = 0;
+  const bool first_call = first_call_setup();
+  directory_and_default_switches();
+  status = load_machine_data(mode);
+  if (status != 0) return;
+  read_units();
+  if (mode == 0) {
+    status = find_cl_file();
+    if (status != 0) return;
+  }
+  read_on_off("ET", 435);
+  read_on_off("EL", 436);
+  const OutputNames names = output_names();
+  format_switches();
+  convrt();
+  if (!attended()) {
+    L(435) = 0;
+    // A terminal listing of an unattended run goes to the listing name held from before.
+    if (I(749) == 3) I(749) = 1;
+  }
+  // A name beyond the limit is refused (at the first call with its message): that output is
+  // off.
+  if (names.nc_too_long) {
+    if (first_call) refuse_long_name(names.nc);
+    I(750) = 0;
+  }
+  if (names.listing_too_long) {
+    if (first_call) refuse_long_name(names.listing);
+    I(749) = 0;
+    L(436) = 0;
+  }
+  if (first_call) open_output_files();
+  file_lines(mode);
+}
+
 void opnclf(int32_t mode, const cmsg& name, int32_t& channel, int32_t& status, int32_t type) {
   const int32_t access = mode == 0 ? 1 : 3;
   if (type == 96) {
@@ -788,7 +776,7 @@ void opnclf(int32_t mode, const cmsg& name, int32_t& channel, int32_t& status, i
   }
   status = channel;
   if (status >= 0) return;
-  if (attended() && name.view() == trimmed(C_view(1))) {
+  if (attended() && name.view() == trim_end(C_view(1))) {
     say(" ERROR OPENING VN FILE ");
     std::string field = name.str();
     field.resize(132, ' ');

@@ -9,14 +9,33 @@
 
 #include "syss/shar/cmsg.h"
 
+// The state of the run's files that the switch reader keeps between its calls.
+struct swfile_area {
+  bool first_call_done = false;
+  std::string o_prefix = "-o=";
+  std::string tmp_dir;  // VNRX_TMP_DIR as translated, empty when undefined
+  bool defo_present = false;
+  std::string defo;
+  std::string mdf_short;
+  // Kept from mode 0.
+  std::string cl_short;
+  std::string cl_extension;  // lower case, "" when none
+  std::string cl_naming;     // the CL name for naming the outputs
+  bool cl_in_scratch_dir = false;
+  std::string own_scratch_cl;  // the file that this run had pathcvt make
+  // The reservation of the scratch base name: a lock file created exclusively, removed at
+  // the end of the run (and at exit, once the removal is registered).
+  char reservation[L_SPEC + 8] = {};
+  bool release_registered = false;
+};
+extern swfile_area swfile;
+
 // Mode 0 at program start; 1 loads the MDF named in file2; 2 re-reads the MDF named by
 // -MDF; 3 like 1 without the console line. Status 0, -1, the locator's or the loader's.
 void swread(int32_t mode, int32_t& status);
 // Opens the CL file: mode 0 for reading, 1 for replacing; type 96 text, 21 binary. The
 // channel or the negative status goes into both channel and status.
 void opnclf(int32_t mode, const cmsg& name, int32_t& channel, int32_t& status, int32_t type);
-// The unit factors of the run from L(415) and L(416).
-void convrt();
 
 // True when name is the scratch CL or ISO file that this run had pathcvt make.
 bool swread_is_own_scratch_cl(std::string_view name);

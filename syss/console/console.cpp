@@ -1,7 +1,11 @@
 #include "syss/console/console.h"
 
+#include <cfenv>
+#include <cmath>
 #include <cstdio>
-#include <vector>
+#include <type_traits>
+
+#include "syss/shar/start.h"
 
 extern "C" {
 #include <f2c.h>
@@ -110,77 +114,155 @@ bool write_formatted(const char* format, std::initializer_list<Item> items, int 
 
 void write_text(std::string_view text, int unit) { write_formatted("(A)", {Item(text)}, unit); }
 
-bool read_text(std::string& out, int n) {
-  if (n < 1) n = 1;
-  out.assign(static_cast<size_t>(n), ' ');
-  std::fflush(stdout);
-  char format[32];
-  std::snprintf(format, sizeof format, "(A%d)", n);
-  cilist c = make_cilist(kStdin, format);
-  if (s_rsfe(&c) != 0) return false;
-  ftnint one = 1;
-  integer rc = do_fio(&one, out.data(), static_cast<ftnlen>(n));
-  integer rc2 = e_rsfe();
-  if (rc != 0 || rc2 != 0) {
-    out.assign(static_cast<size_t>(n), ' ');
-    return false;
+namespace {
+
+// Answers are read as whole records of at most this many characters (the rest of a longer
+// record is skipped by the run time).
+constexpr int kRecordLength = 4096;
+
+int g_reads_at_end = 0;
+
+// The run time converts numbers with the floating-point exceptions held: an answer such as
+// 1e400 overflows in the conversion and is then refused by its value instead of trapping.
+class HeldExceptions {
+ public:
+  HeldExceptions() { std::feholdexcept(&env_); }
+  ~HeldExceptions() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetenv(&env_);
   }
-  return true;
+  HeldExceptions(const HeldExceptions&) = delete;
+  HeldExceptions& operator=(const HeldExceptions&) = delete;
+
+ private:
+  std::fenv_t env_;
+};
+
+// Every read that meets the end of input is counted; past the cap the run ends.
+Answer at_end() {
+  if (++g_reads_at_end > kReadsAtEndOfInput) end_run_at_end_of_input();
+  return Answer::End;
 }
 
-namespace {
-// Reads one record as text, then converts it with an internal formatted read, so that a
-// record that is not a number is told apart from the end of input.
-int read_number(const char* format, char* dest, ftnlen size, int width) {
-  std::string rec;
-  if (!read_text(rec, width)) return -1;
+// The outcome of a read from the run time's status: 0 read, below 0 the end of the file (the
+// run time gives the same for a read that fails in the operating system), above 0 an error.
+Answer outcome(integer rc) {
+  if (rc == 0) return Answer::Read;
+  if (rc < 0) return at_end();
+  return Answer::Unreadable;
+}
+
+template <class T>
+Answer read_with_format(const char* format, int width, T& value) {
+  char record[kRecordLength];
+  Answer a = read_record(std::span<char>(record, sizeof record));
+  if (a != Answer::Read) return a;
+  if (width < 0) width = 0;
+  for (int k = width; k < kRecordLength; ++k)
+    if (record[k] != ' ') return Answer::TooLong;
   icilist c{};
   c.icierr = 1;
   c.iciend = 1;
-  c.iciunit = rec.data();
+  c.iciunit = record;
   c.icifmt = const_cast<char*>(format);
-  c.icirlen = static_cast<ftnint>(rec.size());
+  c.icirlen = kRecordLength;
   c.icirnum = 1;
-  if (s_rsfi(&c) != 0) return 1;
+  T v{};
   ftnint one = 1;
-  integer rc = do_fio(&one, dest, size);
-  integer rc2 = e_rsfi();
-  return (rc != 0 || rc2 != 0) ? 1 : 0;
+  integer rc = 0;
+  {
+    HeldExceptions held;
+    rc = s_rsfi(&c);
+    if (rc == 0) rc = do_fio(&one, reinterpret_cast<char*>(&v), sizeof v);
+    if (rc == 0) rc = e_rsfi();
+  }
+  if (rc != 0) return Answer::Unreadable;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(v)) return Answer::OutOfRange;
+  }
+  value = v;
+  return Answer::Read;
 }
+
+int status_of(Answer a) {
+  if (a == Answer::Read) return 0;
+  return a == Answer::End ? -1 : 1;
+}
+
 }  // namespace
+
+Answer read_record(std::span<char> field) {
+  std::fflush(stdout);
+  cilist c = make_cilist(kStdin, "(A)");
+  ftnint one = 1;
+  integer rc = s_rsfe(&c);
+  if (rc == 0) rc = do_fio(&one, field.data(), static_cast<ftnlen>(field.size()));
+  if (rc == 0) rc = e_rsfe();
+  return outcome(rc);
+}
+
+Answer read_formatted(const char* format, int width, int32_t& value) {
+  integer v = value;
+  Answer a = read_with_format(format, width, v);
+  if (a == Answer::Read) value = v;
+  return a;
+}
+
+Answer read_formatted(const char* format, int width, double& value) {
+  doublereal v = value;
+  Answer a = read_with_format(format, width, v);
+  if (a == Answer::Read) value = v;
+  return a;
+}
+
+Answer read_list(int32_t& value) {
+  std::fflush(stdout);
+  cilist c = make_cilist(kStdin, nullptr);
+  // Read as a real, so that a number beyond 32 bits is seen (the run time would store it
+  // cut); a null value leaves the start value.
+  doublereal v = value;
+  ftnint one = 1;
+  integer rc = 0;
+  {
+    HeldExceptions held;
+    rc = s_rsle(&c);
+    if (rc == 0) rc = do_lio(const_cast<ftnint*>(&kTyDReal), &one, reinterpret_cast<char*>(&v), sizeof v);
+    if (rc == 0) rc = e_rsle();
+  }
+  Answer a = outcome(rc);
+  if (a != Answer::Read) return a;
+  if (!std::isfinite(v) || v != std::trunc(v)) return Answer::Unreadable;
+  if (v < -2147483648.0 || v > 2147483647.0) return Answer::OutOfRange;
+  value = static_cast<int32_t>(v);
+  return Answer::Read;
+}
+
+void end_run_at_end_of_input() {
+  write_line("END OF INPUT: RUN TERMINATED");
+  SYS_end_run();
+}
+
+bool read_text(std::string& out, int n) {
+  if (n < 1) n = 1;
+  out.assign(static_cast<size_t>(n), ' ');
+  if (read_record(std::span<char>(out.data(), out.size())) == Answer::Read) return true;
+  out.assign(static_cast<size_t>(n), ' ');
+  return false;
+}
 
 int read_int(int32_t& value, int width) {
   char format[32];
   std::snprintf(format, sizeof format, "(BN,I%d)", width);
-  integer v = 0;
-  int rc = read_number(format, reinterpret_cast<char*>(&v), sizeof v, width);
-  if (rc == 0) value = v;
-  return rc;
+  return status_of(read_formatted(format, width, value));
 }
 
 int read_real(double& value, int width) {
   char format[32];
   std::snprintf(format, sizeof format, "(BN,F%d.0)", width);
-  doublereal v = 0;
-  int rc = read_number(format, reinterpret_cast<char*>(&v), sizeof v, width);
-  if (rc == 0) value = v;
-  return rc;
+  return status_of(read_formatted(format, width, value));
 }
 
-int read_list_int(int32_t& value) {
-  std::fflush(stdout);
-  cilist c = make_cilist(kStdin, nullptr);
-  int rc = s_rsle(&c);
-  if (rc != 0) return rc < 0 ? -1 : 1;
-  integer v = 0;
-  ftnint one = 1;
-  rc = do_lio(const_cast<ftnint*>(&kTyLong), &one, reinterpret_cast<char*>(&v), sizeof v);
-  int rc2 = e_rsle();
-  if (rc < 0 || rc2 < 0) return -1;
-  if (rc != 0 || rc2 != 0) return 1;
-  value = v;
-  return 0;
-}
+int read_list_int(int32_t& value) { return status_of(read_list(value)); }
 
 void flush() {
   std::fflush(stdout);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,11 +43,42 @@ bool write_formatted(const char* format, std::initializer_list<Item> items, int 
 // A text as it stands, on its own line, with no leading blank: the "(A)" write.
 void write_text(std::string_view text, int unit = kStdout);
 
+// How the read of one answer from standard input ended.
+enum class Answer {
+  Read,        // the answer was read
+  Unreadable,  // a read error: the record does not read with the format (not a number)
+  TooLong,     // characters other than blanks stand after the field the format reads
+  OutOfRange,  // a number beyond what the value can hold
+  End,         // end of standard input (also a terminal that can no longer be read)
+};
+
+// At most this many reads may meet the end of standard input; the next one ends the run in
+// order (end_run_at_end_of_input), so that no loop over the console can go on for ever.
+constexpr int kReadsAtEndOfInput = 20;
+
+// Formatted read of one record with "(A)" into the whole field: a shorter record is
+// blank-padded, a longer one cut to the field. At the end of input the field is left as
+// the run time left it.
+Answer read_record(std::span<char> field);
+// Formatted read of one number with a format of one numeric edit descriptor, such as
+// "(BN,I4)", "(I6)" or "(F14.0)", whose field is the first width characters of the record:
+// the record is read whole and converted by an internal read with that format, so that an
+// answer that does not fit the field is told apart from one that does.
+Answer read_formatted(const char* format, int width, int32_t& value);
+Answer read_formatted(const char* format, int width, double& value);
+// List-directed read of one integer: it may stand anywhere on the line, lines without a
+// value are passed over, and a null value ("," or "/") leaves value as it was. A number
+// with decimals is a read error; one beyond 32 bits is out of range.
+Answer read_list(int32_t& value);
+// Writes the line "END OF INPUT: RUN TERMINATED" and ends the run in order with status 0
+// (SYS_end_run): for a read that cannot give an accepted answer.
+[[noreturn]] void end_run_at_end_of_input();
+
 // Formatted read of one record of text, "(A<n>)": the answer blank-padded to n characters.
 // Returns false at end of input or on a read error (out then holds blanks).
 bool read_text(std::string& out, int n = 80);
 // Formatted read of one integer, "(BN,I<w>)". Returns 0 when read, 1 for a record that is
-// not a number, -1 at end of input.
+// not a number or does not fit the field, -1 at end of input.
 int read_int(int32_t& value, int width = 4);
 // Formatted read of one real, "(BN,F<w>.0)". Statuses as read_int.
 int read_real(double& value, int width = 20);

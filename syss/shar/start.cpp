@@ -1,5 +1,6 @@
 #include "syss/shar/start.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,3 +90,11 @@ int32_t sys_ftn_init_main() {
 }
 
 void mdexit() {}
+
+void SYS_end_run() {
+  fm1901();
+  mdexit();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(0);
+}

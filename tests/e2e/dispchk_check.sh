@@ -15,11 +15,11 @@ store_equals() {
   fi
 }
 
-# store_as_expected: the store equals the case's registry.expected or, when the case has
+# store_as_expected: the store equals the case's expected.registry or, when the case has
 # none, the store the case started from (files/registry): the run left it unchanged.
 store_as_expected() {
-  if [ -f "$case_dir/registry.expected" ]; then
-    store_equals "$case_dir/registry.expected"
+  if [ -f "$case_dir/expected.registry" ]; then
+    store_equals "$case_dir/expected.registry"
   else
     store_equals "$case_dir/files/registry"
   fi

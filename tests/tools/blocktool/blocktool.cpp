@@ -4,6 +4,7 @@
 //
 //   blocktool REQUEST...
 // Requests, done in order:
+//   mdfa=NAME             load a machine data text over the defaults, as vpo loads it
 //   I(n)=v R(n)=v M(n)=v L(n)=v C(n)=text   change an item (I(a..b)=v fills a range)
 //   reg(r)=v last(r)=v    current or last-output value of register r
 //   mark(r)               register r is due (its output flag)
@@ -21,9 +22,10 @@
 //   record(n) time(t)     the CL record number; the machining time total in minutes
 //   skip(0|1) turret2(0|1)  the block-delete flag; the second turret in use
 //   tape                  print the tape length
-// Before the first request that is not an item setting, the steps of a machine-data load
-// that the block builder relies on are done: the sequence counter, the first sequence
-// number, the largest sequence number and the width left for the NC text in the listing.
+// Before the first request that is not an item setting or a load, the steps of a
+// machine-data load that the block builder relies on are done: the sequence counter, the
+// first sequence number, the largest sequence number and the width left for the NC text in
+// the listing (after mdfa= the load has made them).
 // Output lines: NC[record], LS[listing line], MSG n field.
 #include <cstring>
 #include <string>
@@ -44,20 +46,8 @@
 namespace {
 
 // The CL file read ahead: the records given by the script, then FINI.
-class ScriptLookAhead : public ClLookAhead {
+class ScriptLookAhead : public kit::RecordList {
  public:
-  std::vector<ClAheadRecord> records;
-  int32_t position = 0;
-  int32_t getpos() override { return position; }
-  void setpos(int32_t p) override { position = p; }
-  void rdahed(ClAheadRecord& r) override {
-    if (position >= 0 && position < static_cast<int32_t>(records.size())) {
-      r = records[static_cast<size_t>(position++)];
-      return;
-    }
-    std::memset(&r, 0, sizeof r);
-    r.record[2] = 14000;
-  }
   void add_text(int32_t major, std::string_view text) {
     ClAheadRecord r{};
     r.record[2] = 2000;

@@ -1,4 +1,5 @@
-// Test driver of the CL record input, the record loop and the post-command dispatcher.
+// Test driver of the CL record input, the record loop, the post-command dispatcher and the
+// post-command handlers.
 //
 //   cltool read FILE [SETTING...]      every record clread hands to the record loop, with the
 //                                      state that the records in between set
@@ -9,10 +10,22 @@
 //                                      shows the current record is as it was and reading
 //                                      goes on from there
 //   cltool dispatch CODE... [SETTING...]  ppcom of a post command with each major-word code
-// Settings (after the defaults): I(n)=v L(n)=v R(n)=v M(n)=v C(n)=text change an item;
-// factor=F sets the length factor; unattended sets L(694); nc=FILE and listing=FILE write
-// the NC output and the listing (without them there is none). Numbered messages also go
-// to the console.
+//   cltool state MDFA FILE [SETTING...]  loads the machine data text MDFA as a run does, runs
+//                                      the record loop and prints the state the tool-change,
+//                                      turret, spindle and machine-state words leave for the
+//                                      motions that follow
+// The machine data is the defaults with the steps a load makes after its records (column
+// layout, run-time tables), or for state the file MDFA. Settings, in order: I(n)=v L(n)=v
+// R(n)=v M(n)=v C(n)=text change an item; load makes the load's steps at this point, so that
+// the item settings before it act as the items of a machine data file (without it they are
+// made before the first setting; not for state); factor=F, inch=F, mm=F set the unit factors
+// of the CL record; unattended sets L(694); nc=FILE and listing=FILE write the NC output and
+// the listing (without them there is none); show=NAME prints a value after the loop (X(n) for
+// an item, origin, trans, clearance, loop, time, linearisation, units). For state: step
+// reads the records one by one (without the record loop's start and end) and prints the state
+// after each post command; state=NAME prints only the state lines that start with NAME
+// (tools, time, feed, thread, cycle, spindle, cl, table, faces; repeatable). Numbered messages
+// and the calls of the stand-ins also go to the console, as they happen.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,11 +38,13 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/run/cl_input.h"
+#include "post/commands/words.h"
 #include "post/run/dispatch.h"
 #include "post/run/main_loop.h"
-#include "post/run/placeholder_log.h"
 #include "post/output/block_sink.h"
+#include "post/output/output_run.h"
 #include "syss/console/console.h"
+#include "tests/tools/cltool/cltool.h"
 #include "tests/tools/kit/driver_kit.h"
 
 namespace {
@@ -38,15 +53,24 @@ using kit::parse_int;
 using kit::parse_real;
 using kit::real_text;
 
-bool apply_setting(std::string_view s) {
+bool step_mode = false;     // state: post commands one by one
+
+// What a machine-data load does after its records (column layout, run-time tables), as for a
+// machine data file that holds the item settings made so far.
+void load_steps() { mdf_after_load(); }
+
+bool apply_setting(std::string_view s, bool state) {
   if (s == "unattended") { L(694) = 1; return true; }
+  if (s == "load" && !state) { load_steps(); return true; }
+  if (s == "step" && state) { step_mode = true; return true; }
+  if (state && state_setting(s)) return true;
+  if (show_setting(s)) return true;
   if (bool ok = false; kit::output_file_setting(s, ok)) return ok;
   if (s.rfind("factor=", 0) == 0) return parse_real(s.substr(7), rclrdt.length_factor);
+  if (s.rfind("inch=", 0) == 0) return parse_real(s.substr(5), rclrdt.inch_factor);
+  if (s.rfind("mm=", 0) == 0) return parse_real(s.substr(3), rclrdt.mm_factor);
   return kit::apply_item_setting(s, kit::kExactItems);
 }
-
-// The calls of the stand-ins are shown as they happen, in order with the messages.
-void print_calls() { placeholder_clear(); }
 
 bool is_text_command(int32_t code) {
   return code == 1044 || code == 1045 || code == 1046 || code == 1015;
@@ -127,7 +151,6 @@ void read_one() {
   clread();
   print_state_changes();
   print_current();
-  print_calls();
 }
 
 bool open_cl(const char* name) {
@@ -165,7 +188,6 @@ void mode_ahead(int n) {
   const bool same = std::memcmp(&icopy, &iclrdt, sizeof icopy) == 0 && std::memcmp(&rcopy, &rclrdt, sizeof rcopy) == 0;
   con::write_line(std::string("back at ") + std::to_string(position) + ", current record " +
                   (same ? "unchanged" : "CHANGED"));
-  print_calls();
   mode_read();
 }
 
@@ -185,8 +207,40 @@ void mode_dispatch(const std::vector<int>& codes) {
     int32_t status = 0;
     ppcom(status);
     con::write_line("   major word " + std::to_string(iclrdt.major_word));
-    placeholder_clear();
   }
+}
+
+// The record loop over the open CL file, or with step the post commands one by one, and the
+// state after it.
+void mode_state() {
+  int32_t loop_status = 0;
+  if (step_mode) {
+    for (;;) {
+      clread();
+      if (iclrdt.record_class == kClassFini) break;
+      if (iclrdt.record_class != kClassPost) continue;
+      ppcom(loop_status);
+      con::write_line(" after record " + std::to_string(iclrdt.record_number) + ":");
+      print_state();
+    }
+  } else {
+    contrl(loop_status);
+  }
+  print_state();
+}
+
+// The start of the state sub-command: the block output connected to the machine data, the
+// unit factors of a run in inches, and the machine data file loaded.
+bool start_state(const std::string& mdfa) {
+  kit::install_output_routines();
+  outrun_start(0);
+  rclrdt.length_factor = rclrdt.inch_factor = 1.0;
+  rclrdt.mm_factor = 1.0 / 25.4;
+  rclrdt.surface_factor_1 = 1.0;
+  rclrdt.surface_factor_2 = 1.0 / 0.3048;
+  const int32_t status = kit::load_mdfa(mdfa, "cltool_scratch.mdf");
+  if (status != 0) con::write_line("cltool: load status " + std::to_string(status));
+  return status == 0;
 }
 
 }  // namespace
@@ -196,47 +250,56 @@ extern "C" int MAIN__() {
   if (!kit::start(args)) return 0;
   intchr();
   intdat(0);
-  // What a machine-data load does after its records (column layout, run-time tables), as
-  // for a machine data file that changes nothing; the settings then act as machine data.
-  mdf_after_load();
-  rclrdt.length_factor = 1.0;
   int rc = 0;
   const std::string mode = args.empty() ? "" : args[0];
+  const bool state = mode == "state";
   size_t first_setting = 2;
   std::vector<int> codes;
   int count = 0;
-  if (mode == "ahead") {
+  if (state) {
     first_setting = 3;
-    if (args.size() < 3 || !parse_int(args[2], count) || count < 0) rc = 2;
-  } else if (mode == "dispatch") {
-    first_setting = 1;
-    int code = 0;
-    while (first_setting < args.size() && parse_int(args[first_setting], code)) {
-      codes.push_back(code);
-      ++first_setting;
+    if (args.size() < 3) rc = 2;
+    else if (!start_state(args[1])) rc = 1;
+  } else {
+    rclrdt.length_factor = 1.0;
+    if (mode == "ahead") {
+      first_setting = 3;
+      if (args.size() < 3 || !parse_int(args[2], count) || count < 0) rc = 2;
+    } else if (mode == "dispatch") {
+      first_setting = 1;
+      int code = 0;
+      while (first_setting < args.size() && parse_int(args[first_setting], code)) {
+        codes.push_back(code);
+        ++first_setting;
+      }
+    } else if (mode != "read" && mode != "loop") {
+      rc = 2;
     }
-  } else if (mode != "read" && mode != "loop") {
-    rc = 2;
+    if (mode != "dispatch" && args.size() < 2) rc = 2;
+    bool load_given = false;
+    for (size_t i = first_setting; i < args.size(); ++i) load_given = load_given || args[i] == "load";
+    if (!load_given) load_steps();
   }
-  if (mode != "dispatch" && args.size() < 2) rc = 2;
   for (size_t i = first_setting; rc == 0 && i < args.size(); ++i) {
-    if (!apply_setting(args[i])) {
+    if (!apply_setting(args[i], state)) {
       con::write_line("cltool: setting not understood: " + args[i]);
       rc = 2;
     }
   }
   // The NC output and the listing only when named; messages also go to the console.
   kit::start_output_files(rc == 0);
-  if (rc != 0) {
-    con::write_line("usage: cltool read|loop FILE | ahead FILE N | dispatch CODE... [SETTING...]");
-  } else if (mode == "dispatch") {
+  if (rc == 2) {
+    con::write_line("usage: cltool read|loop FILE | ahead FILE N | dispatch CODE... | state MDFA FILE [SETTING...]");
+  } else if (rc == 0 && mode == "dispatch") {
     mode_dispatch(codes);
-  } else if (!open_cl(args[1].c_str())) {
+  } else if (rc == 0 && !open_cl(args[state ? 2 : 1].c_str())) {
     rc = 1;
-  } else {
+  } else if (rc == 0) {
     if (mode == "read") mode_read();
     if (mode == "loop") kit::record_loop();
     if (mode == "ahead") mode_ahead(count);
+    if (state) mode_state();
+    print_shown_values();
     kit::close_cl();
   }
   kit::close_output_files();

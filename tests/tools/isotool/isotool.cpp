@@ -107,11 +107,16 @@ bool setting(std::string_view s) {
   return kit::apply_item_setting(s, kItems);
 }
 
-// The numbered messages the reader recorded.
+// The numbered messages of the reader, as its message hook receives them.
+std::vector<IsoMessage> messages;
+void keep_message(const IsoMessage& m) { messages.push_back(m); }
+
+// The messages received since the last call.
 void print_messages() {
-  for (const IsoMessage& m : iso_recorded_messages())
+  for (const IsoMessage& m : messages)
     con::write_line("MESSAGE " + std::to_string(m.number) + " FIELD " + std::to_string(m.field) + " RECORD " +
                     std::to_string(m.record_number));
+  messages.clear();
 }
 
 int run(std::span<const std::string> settings, const std::string& name) {
@@ -123,6 +128,7 @@ int run(std::span<const std::string> settings, const std::string& name) {
       return 2;
     }
   isoint.cl_file_type = 96;
+  iso_set_message_hook(keep_message);
   int32_t status = 0;
   iso_text_open(name, iclrdt.cl_channel, status);
   if (status < 0) {
@@ -132,14 +138,14 @@ int run(std::span<const std::string> settings, const std::string& name) {
   int32_t record[kClRecordWords];
   for (int n = 0; n < kMaxRecords; ++n) {
     int32_t item_count = 0;
-    iso_clear_recorded_messages();
+    messages.clear();
     isord(record, item_count);
     iclrdt.record_number = record[1];
     show(record, item_count);
     print_messages();
     if (record[2] == 5000) follow(record, item_count);
     if (record[2] == 2000 && record[3] == clw::kTol) {
-      iso_clear_recorded_messages();
+      messages.clear();
       tolerance(record, item_count);
       print_messages();
     }

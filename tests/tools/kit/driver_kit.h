@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "post/output/block_sink.h"
+#include "post/output/output_run.h"
 #include "syss/shar/cmsg.h"
 
 namespace kit {
@@ -108,24 +109,26 @@ void close_output_files();
 bool open_cl(const char* name, int32_t& status);
 // Closes the run's CL channel when open.
 void close_cl();
-// The record loop (contrl) over the open CL file, then what the stand-ins were asked last and
-// "contrl status S major word W".
+// The record loop (contrl) over the open CL file, then "contrl status S major word W".
 void record_loop();
 
 // ---- Machine data
 
 // Gives the machine data the block output's routines, as a program does at start.
 void install_output_routines();
-// The steps of a machine-data load that the block builder relies on: the sequence counter,
-// the width the listing's leading columns take and the width left for the NC text, the
-// largest sequence number and the first one.
+// For a driver that sets the machine data without loading a file: the steps of a
+// machine-data load that the block builder relies on (the sequence counter, the width the
+// listing's leading columns take and the width left for the NC text, the largest sequence
+// number and the first one). After load_mdfa it does nothing: the load made these steps
+// itself, in their place among the load's other steps.
 void block_builder_load_steps();
 // A column layout of the NC text in the listing: the sequence number at 2, the G codes at 8,
 // X at 12, Y at 24, Z at 36 and the feed at 48.
 void column_layout();
 // Loads a machine data text over the machine data as vpo does: converted into the binary
-// file scratch_name in VNRX_TMP_DIR (else the current directory), read, and the scratch file
-// deleted. Gives the status of the load.
+// file scratch_name in VNRX_TMP_DIR (else the current directory), loaded by ppinit (the
+// records and then the load's own steps), and the scratch file deleted. Gives the status of
+// the load.
 int32_t load_mdfa(const std::string& name, const std::string& scratch_name);
 
 // A name as a counted string, and padded to 132 characters.
@@ -157,6 +160,21 @@ class PrintingSink : public BlockSink {
   void listing_line(std::string_view text) override;
   void message(int32_t n, int32_t field) override;
   void date_time(std::span<char, 9> date, std::span<char, 8> time) override;
+};
+
+// ---- The CL file read ahead
+
+// CL records read ahead from a list (set_cl_look_ahead): a position is an index into the
+// list; rdahed gives the record there and steps on, a FINI record past the end (or at a
+// position outside the list). reads counts the calls of rdahed.
+class RecordList : public ClLookAhead {
+ public:
+  std::vector<ClAheadRecord> records;
+  int32_t at = 0;
+  int32_t reads = 0;
+  int32_t getpos() override { return at; }
+  void setpos(int32_t p) override { at = p; }
+  void rdahed(ClAheadRecord& r) override;
 };
 
 }  // namespace kit

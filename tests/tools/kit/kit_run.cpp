@@ -15,15 +15,16 @@
 #include "post/output/output.h"
 #include "post/run/cl_channel.h"
 #include "post/run/main_loop.h"
-#include "post/run/placeholder_log.h"
+#include "post/motion/standin_hook.h"
 #include "syss/console/console.h"
 
 namespace kit {
 
 namespace {
 std::string nc_name, listing_name;
+bool machine_data_loaded = false;  // load_mdfa has loaded a file
 
-void echo_call(const std::string& text) { con::write_line("   -> " + text); }
+void echo_call(std::string_view text) { con::write_line("   -> " + std::string(text)); }
 }  // namespace
 
 bool output_file_setting(std::string_view s, bool& ok) {
@@ -49,7 +50,7 @@ void start_output_files(bool open) {
   if (open && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, status, 0);
   if (open && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, status, 0);
   set_block_sink(&file_block_sink());
-  placeholder_echo(echo_call);
+  set_standin_hook(echo_call);
 }
 
 void close_output_files() {
@@ -75,7 +76,6 @@ void close_cl() {
 void record_loop() {
   int32_t status = 0;
   contrl(status);
-  placeholder_clear();
   con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
 }
 
@@ -87,6 +87,7 @@ void install_output_routines() {
 }
 
 void block_builder_load_steps() {
+  if (machine_data_loaded) return;
   outrun.block_counter = I(135) - 1;
   initcm();  // the load's own step: listing value columns and their start column
   if (R(1204) == 0.0) R(1204) = std::pow(10.0, I(184)) - 1.0;
@@ -110,14 +111,11 @@ int32_t load_mdfa(const std::string& name, const std::string& scratch_name) {
   int32_t status = 0;
   ppinit(counted(binary), status);
   std::remove(binary.c_str());
+  if (status == 0) machine_data_loaded = true;
   return status;
 }
 
-cmsg counted(std::string_view name) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, c);
-  return c;
-}
+cmsg counted(std::string_view name) { return ::counted(name); }
 
 std::string padded(std::string_view name) { return cmsg_to_padded(name, 132); }
 
@@ -127,5 +125,15 @@ void PrintingSink::message(int32_t n, int32_t field) {
   con::write_text("MSG " + std::to_string(n) + " " + std::to_string(field));
 }
 void PrintingSink::date_time(std::span<char, 9> date, std::span<char, 8> time) { clock_date_time(date, time); }
+
+void RecordList::rdahed(ClAheadRecord& r) {
+  ++reads;
+  if (at >= 0 && at < static_cast<int32_t>(records.size())) {
+    r = records[static_cast<size_t>(at++)];
+    return;
+  }
+  r = ClAheadRecord{};
+  r.record[2] = kRecordFini;
+}
 
 }  // namespace kit

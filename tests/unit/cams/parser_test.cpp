@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cams/clf_aptclf.h"
 #include "cams/clf_files.h"
 #include "cams/clf_rec.h"
 #include "cams/cmem.h"
@@ -179,9 +180,10 @@ TEST_F(Parser, FieldsSplitAndValues) {
   EXPECT_STREQ(f.word[2], "CLW");
   ASSERT_EQ(fields("DISPLY/on\n", f), 0);  // letters stay as written
   EXPECT_STREQ(f.word[1], "on");
-  ASSERT_EQ(fields("PARTNO A,B\n", f), 0);  // a text statement is not split
+  // A text statement is not split: its one field is the rest, without blanks, upper-cased.
+  ASSERT_EQ(fields("PARTNO A, b c\n", f), 0);
   EXPECT_EQ(f.count, 2);
-  EXPECT_STREQ(f.word[1], "");
+  EXPECT_STREQ(f.word[1], "A,BC");
 }
 
 TEST_F(Parser, FieldChecksReportEveryFault) {
@@ -210,6 +212,7 @@ TEST_F(Parser, LimitsAreReportedNotOverrun) {
   EXPECT_EQ(fields(joined, f), -1);
   EXPECT_EQ(messages(), "line 1**statement longer than 999 characters\n");
   EXPECT_EQ(std::string(stmt_.text).size(), 999u);
+  EXPECT_EQ(stmt_.next, nullptr);  // its continuation lines are its own, to the last
 }
 
 TEST_F(Parser, RebuildFromFields) {
@@ -256,6 +259,30 @@ TEST_F(Parser, SynonymsAreCollectedAndRemoved) {
   CLF_syn* syns4 = nullptr;
   EXPECT_EQ(CLF_synread(&list4, pool_, &syns4, err_), -1);
   EXPECT_EQ(messages(), "line 1**synonym pair too long: VERYLONGWORD,X\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The writers' number test, and whether a field that passes it reads as one number whole.
+TEST(NumberFields, TestAndWholeReading) {
+  struct Case { const char* field; bool number, whole; double value; } cases[] = {
+      {"", true, true, 0.0},     {"1.5", true, true, 1.5},   {"+5", true, true, 5.0},
+      {"-.5", true, true, -0.5}, {"5.", true, true, 5.0},    {".5", true, true, 0.5},
+      {"1-2", true, false, 0},   {"1200-", true, false, 0}, {"+-1", true, false, 0},
+      {"-", true, false, 0},     {".", true, false, 0},     {"1.2.3", false, false, 0},
+      {"1E3", false, false, 0},  {"--1", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CLF_isnumber(c.field), c.number) << c.field;
+    if (!c.number) continue;
+    double v = -1;
+    EXPECT_EQ(CLF_numvalue(c.field, v), c.whole) << c.field;
+    if (c.whole) {
+      EXPECT_EQ(v, c.value) << c.field;
+    }
+  }
 }
 
 }  // namespace

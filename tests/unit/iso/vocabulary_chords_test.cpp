@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "include/cl_record.h"
 #include "include/run_state.h"
@@ -131,8 +132,12 @@ TEST(Chords, NextPointIsTurnedAboutTheCentre) {
   EXPECT_DOUBLE_EQ(h200(c, s), 4.0);
 }
 
+std::vector<IsoMessage> messages;
+void keep_message(const IsoMessage& m) { messages.push_back(m); }
+
 TEST(Tol, SetsTheChordToleranceInOutputUnits) {
-  iso_clear_recorded_messages();
+  messages.clear();
+  iso_set_message_hook(keep_message);
   isorel.chord_tolerance = 0.0005;
   rclrdt.length_factor = 25.4;
   rclrdt.values[0] = 0.001;
@@ -146,7 +151,8 @@ TEST(Tol, SetsTheChordToleranceInOutputUnits) {
   iclrdt.value_counts[0] = 0;
   arctl();
   EXPECT_DOUBLE_EQ(isorel.chord_tolerance, 0.0254);
-  auto m = iso_recorded_messages();
+  iso_set_message_hook(nullptr);
+  const std::vector<IsoMessage> m = messages;
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0].number, 9);
   EXPECT_EQ(m[1].number, 9);

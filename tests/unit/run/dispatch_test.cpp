@@ -1,6 +1,7 @@
 // Post-command dispatcher: command numbers, handling items, the handler table and the
 // minor-word matching.
 #include "include/output_state.h"
+#include "post/commands/words.h"
 #include "post/run/dispatch.h"
 #include "tests/unit/run/run_fixture.h"
 

@@ -1,5 +1,6 @@
 // Record loop, start-up codes, end of program and the look-ahead.
 #include "include/output_state.h"
+#include "post/motion/run_flags.h"
 #include "post/run/main_loop.h"
 #include "tests/unit/run/run_fixture.h"
 
@@ -122,8 +123,8 @@ TEST_F(ContrlTest, RefusedWordShowsItsSourceRecordNumber) {
 
 TEST_F(ContrlTest, WireEdmCompensationStartGoesWithTheNextMotion) {
   lclrdt.startup_pending = 0;
-  lppmsc.at(kLppmscCompensationOn) = 1;
-  lppmsc.at(kLppmscCompensationStartPending) = 1;
+  lppmsc.at(runflag::kCompensationOn) = 1;
+  lppmsc.at(runflag::kCompensationStartPending) = 1;
   I(958) = 4;
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(5000, 5, {V(0), V(0), V(4), V(5), V(6)}).fini();
@@ -131,14 +132,14 @@ TEST_F(ContrlTest, WireEdmCompensationStartGoesWithTheNextMotion) {
   // The first motion goes to the compensation start (stand-in: no block), the second to
   // the motion processor, which writes it.
   EXPECT_EQ(run(), (Calls{"agicut(1)"}));
-  EXPECT_EQ(lppmsc.at(kLppmscCompensationStartPending), 0);
+  EXPECT_EQ(lppmsc.at(runflag::kCompensationStartPending), 0);
   EXPECT_FALSE(nc().empty());
 }
 
 TEST_F(ContrlTest, OtherCompensationKindsTakeTheMotionPath) {
   lclrdt.startup_pending = 0;
-  lppmsc.at(kLppmscCompensationOn) = 1;
-  lppmsc.at(kLppmscCompensationStartPending) = 1;
+  lppmsc.at(runflag::kCompensationOn) = 1;
+  lppmsc.at(runflag::kCompensationStartPending) = 1;
   I(958) = 3;
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).fini();

@@ -4,6 +4,7 @@
 #include "include/output_state.h"
 #include "post/output/output_run.h"
 #include "post/run/main_loop.h"
+#include "post/commands/head_state.h"
 #include "post/run/merge.h"
 #include "tests/unit/run/run_fixture.h"
 

@@ -5,6 +5,7 @@
 #include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "include/run_state.h"
+#include "post/commands/handlers_words.h"
 #include "post/run/switches.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #    hand: dz/dx = .2 cos .16 cos .18 = .194254, dz/dy = -.225 sin .16 sin .18 = -.006418,
 #    length 1.018713: (-.190687, .006300, .981631);
 #  - the tool axes are unit vectors;
-#  - -A with a text form is refused and leaves no file.
+#  - -A with a text form or with the post-command job is refused and leaves no file.
 set -e
 "$BIN/bench_gen_cl" clf 120 three.clf > /dev/null
 "$BIN/cldump" job.clf > dump.txt
@@ -23,3 +23,6 @@ awk '$2 == 5000 {d = $10 * $10 + $11 * $11 + $12 * $12 - 1; if (d > 1e-5 || d < 
 "$BIN/bench_gen_cl" -A iso 120 x.iso > out.txt && exit 1
 grep -qx ' bench_gen_cl: -A applies to clf only' out.txt
 [ ! -e x.iso ]
+"$BIN/bench_gen_cl" -A post 3 y.clf > out.txt && exit 1
+grep -qx ' bench_gen_cl: -A applies to clf only' out.txt
+[ ! -e y.clf ]

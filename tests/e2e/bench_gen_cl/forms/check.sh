@@ -10,13 +10,14 @@
 #  - -P=4 packs the same points four to a motion record;
 #  - the reading program counts every record and the 120 points in each form.
 set -e
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+repo=$(cd "$CASE/../../../.." && pwd)
 export VNRX_APT_VOC=$repo/data/apt.voc
 "$BIN/bench_gen_cl" cls 120 job.cls > /dev/null
 "$BIN/bench_gen_cl" iso 120 job.iso > /dev/null
 "$BIN/bench_gen_cl" -P=4 clf 120 four.clf > /dev/null
+# pathcvt converts the source without a message (its messages go to the console).
 "$BIN/pathcvt" -O=conv.clf job.cls > pathcvt.out 2>&1
-[ ! -s pathcvt.out ] && [ ! -e tmp/tester_cls_err.log ]
+[ ! -s pathcvt.out ]
 cmp job.clf conv.clf
 "$BIN/cldump" job.clf > dump.txt
 head -24 dump.txt | diff -u - <(cat <<'END'

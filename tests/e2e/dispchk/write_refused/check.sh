@@ -9,5 +9,5 @@ store_as_expected
 cp "$case_dir/files/registry" registry
 got=$(DISPCHK_REGISTRY_FILE=$WORK/registry bash -c 'trap "" XFSZ; ulimit -f 0; exec "$0"' \
         "$BIN/dispchk" 2>&1; echo "status $?")
-diff -u <(sed "s#@WORK@#$WORK#g" "$case_dir/refused.expected") <(printf '%s\n' "$got")
+diff -u <(sed "s#@WORK@#$WORK#g" "$case_dir/expected.refused") <(printf '%s\n' "$got")
 store_equals "$case_dir/files/registry"

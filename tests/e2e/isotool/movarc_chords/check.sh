@@ -9,7 +9,7 @@
 set -e
 "$BIN/isotool" 'L(470)=0' T=0.01 arc.iso > out.txt
 awk -v f=1 -v r=10 -v tol=0.01 -v eps=1e-10 -v chords=18 -v ex=0.000000 -v ey=-10.000000 -v ez=0.000000 \
-    -v seq=30 -f "$(dirname "${BASH_SOURCE[0]}")/../quarter_chords.awk" out.txt
+    -v seq=30 -f "$CASE/../quarter_chords.awk" out.txt
 grep -q '^ 20 5000 5 : 0.000000 0.000000 9.964016 -0.847574 0.000000$' out.txt
 grep -q '^ 20 5000 5 : 0.000000 0.000000 0.847574 -9.964016 0.000000$' out.txt
 [ "$(grep -c '^ 20 5000 5 ' out.txt)" = 18 ]

@@ -8,5 +8,5 @@
 set -e
 "$BIN/isotool" 'L(470)=0' F=25.4 T=0.0127 arc.iso > out.txt
 awk -v f=25.4 -v r=25.4 -v tol=0.0127 -v eps=1e-8 -v chords=26 -v ex=0.000000 -v ey=-1.000000 -v ez=0.000000 \
-    -f "$(dirname "${BASH_SOURCE[0]}")/../quarter_chords.awk" out.txt
+    -f "$CASE/../quarter_chords.awk" out.txt
 grep -q '^ 2 5000 5 : 0.000000 0.000000 0.998200 -0.059966 0.000000$' out.txt

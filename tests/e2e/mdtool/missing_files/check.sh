@@ -1,5 +1,4 @@
 set -e
-case_dir=$(dirname "$0")
-. "$case_dir/../status_text.sh"
-normalized .out | diff -u "$case_dir/expected.norm" -
+. "$CASE/../status_text.sh"
+normalized .out | diff -u "$CASE/expected.out.normalized" -
 test ! -e x.mdf

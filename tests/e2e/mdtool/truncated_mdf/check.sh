@@ -1,4 +1,3 @@
 set -e
-case_dir=$(dirname "$0")
-. "$case_dir/../status_text.sh"
-normalized .out | diff -u "$case_dir/expected.norm" -
+. "$CASE/../status_text.sh"
+normalized .out | diff -u "$CASE/expected.out.normalized" -

@@ -1,7 +1,6 @@
 set -e
-case_dir=$(dirname "$0")
-. "$case_dir/../status_text.sh"
-normalized .out | diff -u "$case_dir/expected.norm" -
+. "$CASE/../status_text.sh"
+normalized .out | diff -u "$CASE/expected.out.normalized" -
 test ! -e new.mdf
 test "$(cat old.mdf)" = "OLD CONTENT"
 test -z "$(ls -A tmp)"

@@ -13,7 +13,8 @@
 #  - the vocabulary's "GOTO 5" does not change the built-in GOTO;
 #  - FINI ends the file, nothing is appended.
 set -e
-cmp -s part.clf part.clf
+# The output is written in place of no other file: no temporary is left beside it.
+[ "$(ls | tr '\n' ' ')" = "apt.voc part.clf part.cls tmp " ] || { ls; exit 1; }
 "$BIN/cldump" part.clf > dump.txt
 diff -u - dump.txt <<'END'
  1 1000 10 : 0 0 '      10'

@@ -1,3 +1,3 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../fixtures.sh"
+source "$CASE/../fixtures.sh"
 cl_twins
 logging_converter

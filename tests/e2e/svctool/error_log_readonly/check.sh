@@ -3,8 +3,8 @@
 # the check is made only for another user.
 if [ "$(id -u)" = 0 ]; then echo "read-only directory check skipped for the super-user"; exit 0; fi
 mkdir ro && chmod 555 ro
-VNRX_TMP_DIR="$WORK/ro" VNRX_TEST_CLOCK=1700000000 "$BIN/svctool" error note x 0 >ro.out 2>ro.err
-rc=$?
+rc=0
+VNRX_TMP_DIR="$WORK/ro" VNRX_TEST_CLOCK=1700000000 "$BIN/svctool" error note x 0 >ro.out 2>ro.err || rc=$?
 chmod 755 ro
 [ "$rc" = 1 ] || { echo "status $rc"; exit 1; }
 grep -x "Failed to open the log file \"$WORK/ro/svctoolc66d0000.syslog\"." ro.err >/dev/null &&

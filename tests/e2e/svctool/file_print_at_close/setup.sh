@@ -1,2 +1,2 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../fixtures.sh"
+source "$CASE/../fixtures.sh"
 recording_lp

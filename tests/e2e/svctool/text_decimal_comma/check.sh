@@ -1,6 +1,6 @@
 # Under a user locale with a decimal comma, numbers are still read and written with a point.
 set -e
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+if ! locale -a 2>/dev/null | grep -ix 'de_DE.utf-\?8' >/dev/null; then
   echo "skipped: no de_DE.UTF-8 locale on this machine (scripts/setup.sh generates it)"
   exit 0
 fi

@@ -1,5 +1,5 @@
 # The little-endian CL file and its big-endian twin, written by hand.
-source "$(dirname "${BASH_SOURCE[0]}")/../../svctool/fixtures.sh"
+source "$CASE/../../svctool/fixtures.sh"
 cl_twins want_le.clf want_be.clf
 cmp be.clf want_be.clf || exit 1
 # Back in place: the big-endian file becomes the little-endian original again.

@@ -1,0 +1,114 @@
+// The output modules' own state between calls, each area read and written by its module
+// alone (the run state that the post words set is outrun, output_run.h).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "include/machine_data.h"
+#include "include/output_state.h"
+#include "post/output/messages.h"
+#include "post/output/output_run.h"
+
+// ---- The block builder (block_builder.cpp) -----------------------------------------------
+constexpr int kBuilderListingSize = kBlockImageLength + 2 * kListingLineLength;
+struct bldbuf_area {
+  // The listing text of the block being written: the block text and the value columns.
+  char listing_text[kBuilderListingSize] = {};
+  // Characters 0 .. listing_dirty - 1 of listing_text may hold text; the rest are blanks.
+  int32_t listing_dirty = kBuilderListingSize;
+  // The start of the blank tail of the block image as format last found it, and where it
+  // began in the block before that one.
+  int32_t image_blank_from = kBlockImageLength;
+  int32_t before_last_blank_from = kBlockImageLength;
+  // The NC text of the block being written: the block image and its end of block.
+  char nc_block[kBlockImageLength + 256] = {};
+  // The messages given while words and codes are laid into the image, counted: the walk of
+  // output relies on nothing else happening between two words.
+  uint32_t word_messages = 0;
+  // Set by gmsort just before it has output write the block, when it found no code on and
+  // nothing changed the codes since: output need not look at the codes again.
+  bool codes_known_off = false;
+};
+extern bldbuf_area bldbuf;
+
+// ---- The rounding of the registers (registers.cpp) ----------------------------------------
+// What the last rounding of a register pair (current and last-output value) took and gave.
+// setup rounds every register it looks at, and most registers hold the same pair from one
+// block to the next: rounding again is skipped when the inputs and rules are those kept.
+struct RememberedPair {
+  uint64_t cur_in = 0, out_in = 0;
+  // The rules as rule_key makes them; 0 before the first rounding.
+  uint64_t rules = 0;
+  double cur = 0.0, out = 0.0;
+  bool differs = false;
+};
+struct regrnd_area {
+  RememberedPair pair[kNumRegisters];
+};
+extern regrnd_area regrnd;
+
+// ---- The numbered messages (messages.cpp) ------------------------------------------------
+// The texts as the messages are printed, 132 characters each, blank-padded. Messages 49 to
+// 52 carry the letter of the rotary axis they name, written in when they are given.
+struct msgtab_area {
+  char text[kMessageCount][kMessageLength];
+};
+extern msgtab_area msgtab;
+
+// ---- The start-of-program lines (start_lines.cpp) ----------------------------------------
+// The records that getpps and getool read ahead into. Each keeps what the last record read
+// left beyond the items of the next one, as the routines read it.
+struct strlin_area {
+  ClAheadRecord getpps_record;
+  ClAheadRecord getool_record;
+};
+extern strlin_area strlin;
+
+// ---- The listing pages (listing_pages.cpp, nc_files.cpp) ---------------------------------
+constexpr int kListingColumns = 132;
+// A listing line being composed: columns 1..132, blank where nothing was placed.
+struct LineBuffer {
+  char c[kListingColumns];
+  LineBuffer() { std::memset(c, ' ', sizeof c); }
+  // Places text from column `from` on, never past column `last` (nor past 132) and never
+  // before column 1: a field that would start before column 1 starts there.
+  void put(int from, std::string_view text, int last = kListingColumns) {
+    if (last > kListingColumns) last = kListingColumns;
+    if (from < 1) from = 1;
+    for (size_t k = 0; k < text.size() && from + static_cast<int>(k) <= last; ++k)
+      c[from - 1 + static_cast<int>(k)] = text[k];
+  }
+  // Places text so that its last character stands in column `end`.
+  void put_ending(int end, std::string_view text) { put(end - static_cast<int>(text.size()) + 1, text, end); }
+  std::string_view view(int length = kListingColumns) const {
+    return std::string_view(c, static_cast<size_t>(std::clamp(length, 0, kListingColumns)));
+  }
+  bool blank() const {
+    const std::string_view v = view();
+    return v.find_first_not_of(' ') == std::string_view::npos;
+  }
+};
+// The page header lines, built once for each machine-data file, and the part name they
+// show (taken from the first page on).
+struct lsthdr_area {
+  bool started = false;  // the part name has been taken
+  bool built = false;
+  char part_name[66] = {};
+  int part_length = 0;
+  char mdf[132] = {};
+  int width = kListingColumns;
+  LineBuffer line1, line2;
+};
+extern lsthdr_area lsthdr;
+// The listing and NC output writers: whether the first listing line of the run is still to
+// come, and the NC or listing text with the codes outside 1 to 127 dropped (kept between
+// calls so that writing it allocates nothing once it is long enough).
+struct outwrt_area {
+  bool first_line_pending = true;
+  std::string filtered;
+};
+extern outwrt_area outwrt;

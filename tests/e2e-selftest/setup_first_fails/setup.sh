@@ -1,0 +1,3 @@
+# The first step of the preparation fails; the last one succeeds.
+cp no-such-file fixture.txt
+true

@@ -1,1 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_cltool.sh" read cl.clf unattended

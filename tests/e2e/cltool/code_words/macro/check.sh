@@ -1,0 +1,2 @@
+# The NC output whole.
+same_text "$CASE/expected.nc" out.nc

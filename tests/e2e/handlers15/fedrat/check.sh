@@ -1,1 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_h15.sh" m.mdfa cl.clf step show=feed

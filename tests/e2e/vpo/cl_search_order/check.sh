@@ -1,1 +1,0 @@
-. "$(dirname "${BASH_SOURCE[0]}")/../cl_check.inc"

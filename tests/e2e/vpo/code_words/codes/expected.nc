@@ -1,0 +1,10 @@
+%<CR><LF>
+G70<CR><LF>
+G90M00<CR><LF>
+/M00<CR><LF>
+/M08<CR><LF>
+M49<CR><LF>
+M48<CR><LF>
+G17<CR><LF>
+G18<CR><LF>
+M02<CR><LF>

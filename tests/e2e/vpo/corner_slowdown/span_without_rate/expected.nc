@@ -1,0 +1,6 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X10.F10.<CR><LF>
+Y10.<CR><LF>
+M02<CR><LF>

@@ -1,0 +1,9 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G81X1.Y1.Z-.5R.1F5.<CR><LF>
+X2.<CR><LF>
+X3.Z-.7R-.1<CR><LF>
+G80<CR><LF>
+G01Z5.F10.<CR><LF>
+M02<CR><LF>

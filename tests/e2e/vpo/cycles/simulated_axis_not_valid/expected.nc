@@ -1,0 +1,5 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X3.Y1.F10.<CR><LF>
+M02<CR><LF>

@@ -1,0 +1,6 @@
+# The NC output whole, and the listing from the first block to the end of the tool list
+# without blank lines: the first motion after each LOAD and TMARK with the adjust word only
+# where an adjust number is in force, the machine time and the tool list.
+cmp p.ptp "$CASE/expected.nc" || { diff "$CASE/expected.nc" p.ptp; exit 1; }
+sed -n '/RECNO/,$p' p.lpt | grep -v -E '^[[:space:]]*$' > lst.got
+diff -u "$CASE/expected.lst" lst.got || exit 1

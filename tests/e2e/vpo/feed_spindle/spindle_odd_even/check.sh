@@ -1,0 +1,5 @@
+# The NC output whole, and the listing from the first block to the end report without blank
+# lines: the speed words with the odd/even rule, the messages, the RPM column and the times.
+same_text "$CASE/expected.nc" p.ptp || exit 1
+blocks_to_report p.lpt > lst.got
+same_text "$CASE/expected.lst" lst.got || exit 1

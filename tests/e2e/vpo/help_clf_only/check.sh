@@ -1,5 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
-# The help text touches no file: no scratch name is reserved, no output is made.
-left=$(ls -A | grep -v -e '^\.out$' -e '^\.err$' -e '^tmp$')
-[ -z "$left" ] || { echo "files left: $left"; exit 1; }
-scratch_empty "scratch files left" || exit 1

@@ -1,7 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
-# The listing was opened after the load: its first page header is page 1, and neither the
-# message nor a write error reached it.
-grep -q 'VPO V13.0   PAGE 1$' part.lst || { grep PAGE part.lst; exit 1; }
-! grep -q 'PAGE 2' part.lst || exit 1
-! grep -q 'OUT OF RANGE\|RECORD NUMBER' part.lst || exit 1
-nc_after_leader part.nc want.nc || exit 1

@@ -1,1 +1,0 @@
-"$BIN/clwrite" cl.txt part.clf >/dev/null

@@ -1,1 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../check_vpo17.inc"

@@ -1,4 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
-# The NC output whole; the listing has no OP NUMBER lines and no messages.
-nc_same p.ptp nc.expected || exit 1
-! grep -q 'OP NUMBER' p.lpt && ! grep -q 'RECORD NUMBER' p.lpt

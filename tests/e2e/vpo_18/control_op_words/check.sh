@@ -1,7 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
-# The NC output whole (the synchronisation numbers P), and the three messages: SFM with one
-# value (10), MAIN with the control merging (3), a word not in the OP list whose item
-# I(1199) is 3 (3).
-nc_same p.ptp nc.expected || exit 1
-grep -A1 'RECORD NUMBER' p.lpt > msg.got
-diff -u "$(dirname "${BASH_SOURCE[0]}")/msg.expected" msg.got

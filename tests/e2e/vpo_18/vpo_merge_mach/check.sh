@@ -1,7 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
-# The NC output whole, and the listing from the column heading to the end of the program:
-# the OP NUMBER lines with their blank lines and the blocks of each operation.
-nc_same p.ptp nc.expected || exit 1
-program_blocks p.lpt > lst.got
-listing_equals lst.got || exit 1
-no_messages p.lpt

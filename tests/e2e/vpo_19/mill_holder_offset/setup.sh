@@ -1,1 +1,0 @@
-"$BIN/clwrite" cl.txt cl.clf >/dev/null

@@ -1,7 +1,0 @@
-source "$(dirname "${BASH_SOURCE[0]}")/../../vpo_check.sh"
-# The NC output after its leader line, whole; the listing's motion lines from the first move
-# on.
-nc_after_leader part.nc want.nc || exit 1
-sed -n '/^ *G01   X1/,$p' part.lst | diff -u want.lst - || exit 1
-# The end report's machine time: the sum of the block times.
-grep "MACHINE TIME" part.lst | diff -u want.time - || exit 1

@@ -1,6 +1,0 @@
-# The NC output whole, and the listing from the first block to the end of the tool list
-# without blank lines: the first motion after each LOAD and TMARK with the adjust word only
-# where an adjust number is in force, the machine time and the tool list.
-cmp p.ptp nc.expected || { diff nc.expected p.ptp; exit 1; }
-sed -n '/RECNO/,$p' p.lpt | grep -v -E '^[[:space:]]*$' > lst.got
-diff -u "$(dirname "${BASH_SOURCE[0]}")/lst.expected" lst.got || exit 1
