@@ -120,9 +120,22 @@ void adjsub(int32_t x, int32_t y, int32_t t);
 // The last pre-selected T word written with motion (-1 before the first).
 double& adjust_last_selection();
 
+// Cutter compensation. ccmchk puts the CUTCOM codes that wait for a move into the block
+// (x, y, t the axes the block may carry, as linout takes them); gecut writes the I, J
+// start-up blocks of type 2 at CUTCOM/ON; cincut sets the P, Q vectors (type 3) or the P, V
+// code (type 5) of a block (kind 0 straight, 1 an arc, 2 the last arc of a circle), with the
+// corner vector cutvec and the direction code cutpv of the incoming direction in (negated in
+// place) and the next direction; gricut turns the fifth axis along the cutting direction
+// (type 6; kind 1 an arc, 0 straight).
+void ccmchk(int32_t x, int32_t y, int32_t t);
+void gecut();
+void cincut(int32_t kind);
+void cutvec(double* in, const double* next, double* vector, int32_t& flag);  // flag 1: clamped
+void cutpv(double* in, const double* next, int32_t& code);
+void gricut(int32_t kind);
+
 // Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
 // without the feature, or the simplest output the post words rely on.
-void ccmchk(int32_t x, int32_t y, int32_t t);  // compensation codes waiting for a move
 void rotset(int32_t s);                        // rotary word of axis s
 void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
 void sfmtim(double& t);                        // time of a block under constant surface speed
@@ -131,7 +144,6 @@ void punset(int32_t mode);                     // nibbling of a punch press (mod
 void agicut(int32_t mode);                     // wire-EDM compensation: 1 lead-in, 2 lead-out
 void edmmsb(int32_t kind, double value);       // wire-EDM taper: kind 3 the slope, 4 the second value
 void nrbmot(int32_t& status);                  // the NURBS words; may set the dispatcher's status
-void gecut();                                  // I, J start-up of compensation kind 2
 // Rotary axis a (1 the fourth, 2 the fifth): beyond 1 when its machine angle lies outside
 // the travel limits; limpos puts the machine point where the move to the target
 // R(1241..1245) meets the limit.
@@ -139,8 +151,6 @@ void limchk(int32_t a, int32_t& beyond);
 void limpos(int32_t a);
 void rotsel();                                 // index table stepped to the target stop
 void hypdex();                                 // three-digit index table
-void cincut(int32_t kind);                     // compensation vectors: 0 straight, 1 arc, 2 last arc
-void gricut(int32_t kind);                     // grinding compensation angle: 1 arc, 0 straight
 // Machine point q (5 values) of a CL point after part rotation p (6 values) by the
 // multi-axis kinematics; flag 1 when a rotary axis was constrained.
 void cnvpt5(const double* p, double* q, int32_t& flag);
