@@ -65,8 +65,7 @@ void next_direction(const double* now, double* next) {
       break;
     }
     if (kind == ahead::kMultiAxis) {
-      const int32_t flag = r.item_count >= 1 ? r.record[5] : -1;
-      if (flag == 0 || flag == 1) multi_axis = flag;
+      ahead_multi_axis(r, multi_axis);
       continue;
     }
     if (kind == ahead::kFini) {

@@ -72,7 +72,13 @@ class AheadGuard {
   }
   AheadGuard(const AheadGuard&) = delete;
   AheadGuard& operator=(const AheadGuard&) = delete;
-  void read(ClAheadRecord& r) { cl_.rdahed(r); }
+  // The next record ahead; false at the end of the file (FINI, or a record that cannot be
+  // read).
+  bool next(ClAheadRecord& r) {
+    cl_.rdahed(r);
+    const int32_t kind = r.record_class();
+    return kind != ahead::kFini && kind > 0;
+  }
 
  private:
   ClLookAhead& cl_;
@@ -146,10 +152,8 @@ void next_direction(const double* t, double* q) {
   bool by_motion = false;
   double decided[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
   movf(3, t, q);
-  for (;;) {
-    ahead.read(r);
+  while (ahead.next(r)) {
     const int32_t kind = r.record_class();
-    if (kind == ahead::kFini || kind <= 0) break;
     if (kind == ahead::kPost) {
       const int32_t major = r.major_word();
       if (major == kCodeCutcom && r.minor_word_count >= 1) {
@@ -184,18 +188,13 @@ void next_direction(const double* t, double* q) {
       by_motion = true;
       break;
     }
-    if (kind == ahead::kMultiAxis) {
-      const int32_t flag = r.item_count >= 1 ? r.record[5] : -1;
-      if (flag == 0 || flag == 1) multi_axis = flag;
-      continue;
-    }
+    if (kind == ahead::kMultiAxis) ahead_multi_axis(r, multi_axis);
   }
   // An end vector along the travel: is the move that decided q the last before CUTCOM/OFF?
   if (!(type3 && I(1702) == 2 && by_motion)) return;
-  for (;;) {
-    ahead.read(r);
+  while (ahead.next(r)) {
     const int32_t kind = r.record_class();
-    if (kind == ahead::kFini || kind == ahead::kCircle || kind <= 0) return;
+    if (kind == ahead::kCircle) return;
     if (kind == ahead::kPost) {
       if (r.major_word() == kCodeCutcom && r.minor_word_count >= 1 && r.words[1] == kWordOff) {
         pqflags.pq_end_next = 1;
@@ -209,10 +208,7 @@ void next_direction(const double* t, double* q) {
       if (std::fabs(m[0] - decided[0]) >= M(41) || std::fabs(m[1] - decided[1]) >= M(41)) return;
       continue;
     }
-    if (kind == ahead::kMultiAxis) {
-      const int32_t flag = r.item_count >= 1 ? r.record[5] : -1;
-      if (flag == 0 || flag == 1) multi_axis = flag;
-    }
+    if (kind == ahead::kMultiAxis) ahead_multi_axis(r, multi_axis);
   }
 }
 
@@ -281,10 +277,8 @@ void gecut() {
   {
     AheadGuard ahead;
     ClAheadRecord r;
-    for (;;) {
-      ahead.read(r);
+    while (ahead.next(r)) {
       const int32_t kind = r.record_class();
-      if (kind == ahead::kFini || kind <= 0) break;
       if (kind == ahead::kPost) {
         const int32_t major = r.major_word();
         if (major == 1 || major == 2 || major == 3 || major == 5 || major == 7 || major == 17) break;

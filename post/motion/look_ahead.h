@@ -57,6 +57,13 @@ inline bool ahead_items(const ClAheadRecord& r, int32_t first, int32_t n, double
   return true;
 }
 
+// A MULTAX record read ahead switches the multi-axis mode of the look-ahead (a record
+// without an item leaves it as it is).
+inline void ahead_multi_axis(const ClAheadRecord& r, int32_t& multi_axis) {
+  const int32_t flag = r.item_count >= 1 ? r.record[5] : -1;
+  if (flag == 0 || flag == 1) multi_axis = flag;
+}
+
 // A CL point of the look-ahead converted into a machine point, leaving the conversion state
 // of the current point (its unrounded machine point and rotary solution) as it was.
 inline void convert_ahead(double* p, double* q) {
