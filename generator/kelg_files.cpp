@@ -30,18 +30,6 @@ std::string candidate(std::string_view login, int k) {
 
 }  // namespace
 
-cmsg counted(std::string_view text) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(text, L_SPEC, c);
-  return c;
-}
-
-std::string_view trimmed(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return text.substr(0, n);
-}
-
 void put_field(std::span<char> field, std::string_view text) {
   for (size_t i = 0; i < field.size(); ++i) field[i] = i < text.size() ? text[i] : ' ';
 }

@@ -18,10 +18,6 @@ constexpr int32_t kReplaceAccess = 3;  // replace through a temporary file
 constexpr int32_t kKeep = 0;
 constexpr int32_t kAbandon = 1;
 
-// A text as a counted string (at most 132 characters, trailing blanks dropped).
-cmsg counted(std::string_view text);
-// A text without its trailing blanks.
-std::string_view trimmed(std::string_view text);
 // A blank-padded fixed field set from a text (cut to the field).
 void put_field(std::span<char> field, std::string_view text);
 // The first k characters of a text, blank-padded when it is shorter.

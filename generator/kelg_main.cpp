@@ -135,7 +135,7 @@ void nammdf() {
     cmsg_ftn_convert_char_to_cmsg(std::string_view(cmdfcm.mdapth, kMdfPathLength), kMdfPathLength,
                                   imdfcm.mdacms);
     int32_t exists = 1;
-    fm1500(kelg_files::counted(std::string_view(cmdfcm.mdapth, kMdfPathLength)), kMdfaFileType, exists);
+    fm1500(counted(std::string_view(cmdfcm.mdapth, kMdfPathLength)), kMdfaFileType, exists);
     if (exists != 0) return;
     int32_t choice = 0;
     es(2, menu, 0, 1, choice, kMenuWidth);

@@ -18,9 +18,7 @@
 #include "syss/console/console.h"
 #include "syss/shar/text_helpers.h"
 
-using kelg_files::counted;
 using kelg_files::put_field;
-using kelg_files::trimmed;
 
 namespace {
 
@@ -166,7 +164,7 @@ bool convert_mdfa() {
   }
   int32_t s = 0;
   fm1400(channel, kelg_files::kKeep, s);
-  set_paths(trimmed(std::string_view(cmdfcm.mdapth, kMdfPathLength)), temporary);
+  set_paths(trim_right(std::string_view(cmdfcm.mdapth, kMdfPathLength)), temporary);
   if (s >= 0 && mdfa2b(std::string_view(cmdfcm.mdapth, kMdfPathLength),
                        std::string_view(cmdfcm.binpth, kMdfPathLength)) == 0)
     return true;
@@ -269,7 +267,7 @@ void getmdf(int32_t& mode, int32_t& status, std::span<char> name) {
   }
   put_field(C(6).subspan(25, 25), std::string_view(cmdfcm.mdapth, 25));
   for (int k = 1; k <= 600; ++k)
-    if (I(4073 + k) == 0) I(3473 + k) = 0;
+    if (I(kCodeTextLength + k) == 0) I(kCodeValid + k) = 0;
   status = 0;
 }
 

@@ -21,13 +21,11 @@
 #include "syss/shar/text_helpers.h"
 #include "syss/vn02/number_fields.h"
 
-using kelg_files::counted;
 using kelg_files::kAbandon;
 using kelg_files::kKeep;
 using kelg_files::kReadAccess;
 using kelg_files::kReplaceAccess;
 using kelg_files::padded;
-using kelg_files::trimmed;
 
 namespace {
 
@@ -38,14 +36,14 @@ constexpr int kRealField = 240;  // characters of a real's text in an MDFA line
 std::string digits_of(int32_t value) {
   char field[12];
   xintc(value, field);
-  return std::string(trimmed(std::string_view(field, sizeof field)));
+  return std::string(trim_right(std::string_view(field, sizeof field)));
 }
 
 // A real with 10 decimals, its trailing zeros cut but one more character kept.
 std::string real_text(double value) {
   std::array<char, kRealField> field;
   xrealc(value, 10, field);
-  const std::string_view text = trimmed(std::string_view(field.data(), field.size()));
+  const std::string_view text = trim_right(std::string_view(field.data(), field.size()));
   size_t n = text.size();
   while (n > 0 && text[n - 1] == '0') --n;
   return std::string(text.substr(0, std::min(n + 1, text.size())));
@@ -55,7 +53,7 @@ std::string real_text(double value) {
 // A value that ends with a comma gets a blank after it: a C or H line that ends with a
 // comma is read as continued on the next line.
 std::string text_value(std::string_view text) {
-  std::string v(trimmed(text));
+  std::string v(trim_right(text));
   if (v.empty() || v.back() == ',') v += ' ';
   return v;
 }
@@ -116,7 +114,7 @@ bool c_item_differs(int k) {
 // first failed write (reported with its status); false then.
 bool write_records(RecordWriter& out) {
   std::string header = "$$KELG REL = ";
-  header += trimmed(C_view(490));
+  header += trim_right(C_view(490));
   header += L(756) ? ", DATA UNITS = inches" : ", DATA UNITS = millimeters";
   if (!out.put_text(3, 0, header)) {
     write_failed("header", out.status);

@@ -15,6 +15,14 @@ constexpr int32_t kClassMotion = 5;
 constexpr int32_t kClassToolShape = 6;
 constexpr int32_t kClassMultiAxis = 9;
 constexpr int32_t kClassFini = 14;
+// Word 3 of a record of each class.
+constexpr int32_t kRecordSource = kClassSource * 1000;
+constexpr int32_t kRecordPost = kClassPost * 1000;
+constexpr int32_t kRecordCircle = kClassCircle * 1000;
+constexpr int32_t kRecordMotion = kClassMotion * 1000;
+constexpr int32_t kRecordToolShape = kClassToolShape * 1000;
+constexpr int32_t kRecordMultiAxis = kClassMultiAxis * 1000;
+constexpr int32_t kRecordFini = kClassFini * 1000;
 
 constexpr int kClRecordWords = 256;
 constexpr int kClSlots = 64;

@@ -26,7 +26,7 @@ constexpr int kNameLength = 132;
 // A switch: 0 with a value, 1 without, any other status absent (a value of more than 132
 // characters too).
 int32_t switch_status(const char* name, int32_t minimum, cmsg& value) {
-  return arg_ftn_get_switch(kelg_files::counted(name), minimum, value);
+  return arg_ftn_get_switch(counted(name), minimum, value);
 }
 
 bool present(int32_t status) { return status == 0 || status == 1; }

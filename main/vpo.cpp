@@ -17,8 +17,8 @@
 #include "post/output/listing_pages.h"
 #include "post/output/nc_files.h"
 #include "post/run/main_loop.h"
+#include "generator/eob_screen.h"
 #include "post/run/merge.h"
-#include "post/run/tape_punch.h"
 #include "post/run/run_services.h"
 #include "post/run/switches.h"
 #include "syss/cfix/fm.h"
@@ -26,15 +26,14 @@
 #include "syss/shar/arg.h"
 #include "syss/shar/start.h"
 #include "syss/shar/text_helpers.h"
+#include "tape/tape.h"
 
 namespace {
 
 // Whether a required switch is given with a value (any abbreviation down to one letter).
 bool has_value(const char* name) {
-  cmsg n;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, n);
   cmsg value;
-  return arg_ftn_get_switch(n, 1, value) == 0;
+  return arg_ftn_get_switch(counted(name), 1, value) == 0;
 }
 
 // The machine's home position as the first FROM of the run.
@@ -43,9 +42,9 @@ void initial_from() {
   const double home[6] = {M(50), M(51), M(52), M(53), M(54), M(55)};
   cnvbck(home, rmtdat.cl_point);
   for (int k = 0; k < imtdat.reals_per_point; ++k) rclrdt.values[2 + k] = rmtdat.cl_point[k];
-  iclrdt.record[2] = 5000;
+  iclrdt.record[2] = kRecordMotion;
   iclrdt.record[3] = 3;
-  iclrdt.record_class = 5;
+  iclrdt.record_class = kClassMotion;
   iclrdt.item_count = 8;
   imtdat.point_index = 0;
   pp_motion();
@@ -97,6 +96,8 @@ void close_run_files() {
 }  // namespace
 
 extern "C" int MAIN__() {
+  // Output to a punch asks for the end-of-block codes through the punch's screen.
+  tape_screens.end_of_block = eobset;
   int32_t run_status = sys_ftn_init_main();
   bool files_opened = false;
   if (run_status < 0) {
@@ -114,10 +115,8 @@ extern "C" int MAIN__() {
       return 0;
     }
     {
-      cmsg n;
-      cmsg_ftn_convert_char_to_cmsg("R", L_SPEC, n);
       cmsg value;
-      if (arg_ftn_get_switch(n, 1, value) == 0) {
+      if (arg_ftn_get_switch(counted("R"), 1, value) == 0) {
         std::string v = value.str().substr(0, 3);
         for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         L(694) = v == "BLK" ? 0 : 1;

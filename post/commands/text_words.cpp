@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kText = 66;
-constexpr int kListingColumns = 132;
 constexpr int32_t kOn = 71, kOff = 72, kAuto = 88, kNext = 162, kIncr = 66, kNow = 161;
 
 double value(int j) { return rclrdt.values[j - 1]; }
@@ -158,74 +157,24 @@ void restart_state() {
   L(893) = 1;
   L(894) = 1;
   if (!lathe) {
-    const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
-    L(892 + third) = 1;
-    if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(892 + 17) = 1;
-    if (I(896) == 1 && I(3) != 0) L(892 + 18) = 1;
+    const int32_t third = spindle_axis_register();
+    L(kRegisterFlag + third) = 1;
+    if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(kRegisterFlag + 17) = 1;
+    if (I(896) == 1 && I(3) != 0) L(kRegisterFlag + 18) = 1;
   }
   const bool spindle_flag = lathe ? L(767) : L(715);
   const bool coolant_flag = lathe ? L(765) : L(713);
   if (spindle_flag && lspndt.on) {
     flgset(122, 1);
-    if (I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
+    if (I(667) >= 1 && I(667) <= kNumRegisters) L(kRegisterFlag + I(667)) = 1;
   }
   align_in_command();
   setup(26, 26, 1);
   if (L(445) && L(918)) { L(918) = 0; L(797) = 1; }
   if (coolant_flag && toolrun.coolant_on) {
     // The coolant code in force becomes "coolant on" without a block of its own.
-    const int32_t g = I(2173 + 161);
-    if (g >= 1 && g <= 100) I(7904 + g) = 161;
-  }
-}
-
-// The tool-change words of TMARK's user-word slots, set as LOAD sets its own.
-void tmark_user_words() {
-  for (int32_t j = 1; j <= 25; ++j) {
-    if (I(2105 + j) != 1) continue;
-    const int32_t n = I(1361 + j);
-    if (n < 1 || n > kNumRegisters) continue;
-    if (L(892 + n)) setup(n, n, 1);
-    C_set(8 + n, std::string(C_view(282 + j)));
-    xcomon.cur(n) = R(976 + j);
-    L(892 + n) = 1;
-  }
-}
-
-// The end of a program section before FINI or a PARTNO: the rewind or end-of-tape block
-// of I(1045), the trailing leader, and with the listing open the end report and the tool
-// list.
-void section_end() {
-  switch (I(1045)) {
-    case 2: rwstop(1); break;
-    case 3: rwstop(0); break;
-    case 4: {
-      clear_image();
-      std::span<char> image = block_image();
-      int32_t p = 0;
-      if (L(464) != 0) {
-        nsub();
-        p = kListingColumns;
-        strip(image.first(kListingColumns), p);
-      }
-      const int item = L(414) != 0 ? 104 : 103;
-      const int32_t count = std::clamp(L(414) != 0 ? I(1047) : I(1046), 0, C_length(item));
-      std::copy_n(C_view(item).begin(), count, image.begin() + p);
-      p += count;
-      if (I(749) > 0) prnter(std::string_view(image.data(), kListingColumns));
-      if (L(463) != 0) addeob(image, p);
-      prepun(p);
-      add_tape_length(p);
-      if (I(750) > 0) gpwrit(iclrdt.nc_channel, std::string_view(image.data(), image.size()), p, 1);
-      clear_image();
-      break;
-    }
-    default: break;
-  }
-  leader(M(24));
-  if (I(749) > 0) {
-    endmsg();
-    if (I(809) == 1 || I(851) == 1) toolst();
+    const int32_t g = I(kCodeGroup + 161);
+    if (g >= 1 && g <= 100) I(kCodeInForce + g) = 161;
   }
 }
 
@@ -323,7 +272,7 @@ void tmark() {
     tmark_line("TMARK/AUTO");
     rwstop(1);
   }
-  tmark_user_words();
+  tool_change_slot_words(kTmarkSlots);
   // The note of a tool change, by this TMARK or a LOAD or TURRET whose motion has not
   // come yet.
   if (lmtdat.full_position) restart_state();
@@ -374,7 +323,7 @@ void endsb(int32_t kind, int32_t& status) {
   ClLookAhead& cl = cl_look_ahead();
   int32_t position = 0;
   ClAheadRecord next;
-  next.record[2] = kClassFini * 1000;
+  next.record[2] = kRecordFini;
   next.record[3] = 0;
   if (channel >= 0) {
     position = cl.getpos();
@@ -388,12 +337,12 @@ void endsb(int32_t kind, int32_t& status) {
 
   for (int r = 1; r <= kNumRegisters; ++r) {
     xcomon.cur(r) = xcomon.out(r);
-    L(892 + r) = 0;
+    L(kRegisterFlag + r) = 0;
   }
   int32_t saved_codes[600];
   for (int n = 1; n <= 600; ++n) {
-    saved_codes[n - 1] = I(5273 + n);
-    I(5273 + n) = 0;
+    saved_codes[n - 1] = I(kCodeActive + n);
+    I(kCodeActive + n) = 0;
   }
   udtout(2, 0);
   udtout(2, 1);
@@ -403,7 +352,7 @@ void endsb(int32_t kind, int32_t& status) {
   int32_t reload = 0;
   if (!(kind == 2 && next_end)) {
     if (next_fini || next_partno) {
-      section_end();
+      tape_end();
       if (next_partno) reload = 1;  // the file named for the switch, the run's figures kept
     } else {
       leader(M(24));
@@ -417,7 +366,7 @@ void endsb(int32_t kind, int32_t& status) {
     lclrdt.startup_pending = 1;
   }
   hwords.new_section = 1;
-  for (int n = 1; n <= 600; ++n) I(5273 + n) = saved_codes[n - 1];
+  for (int n = 1; n <= 600; ++n) I(kCodeActive + n) = saved_codes[n - 1];
 }
 
 void timesb() {
@@ -501,15 +450,15 @@ void usersb() {
     const int32_t r = I(1361 + j);
     if (r < 1 || r > kNumRegisters) { v += n; continue; }
     if (n < 2) {
-      if (L(892 + r)) setup(r, r, 1);
-      C_set(8 + r, C_view(282 + j));
+      if (L(kRegisterFlag + r)) setup(r, r, 1);
+      C_set(kRegisterName + r, C_view(282 + j));
       xcomon.cur(r) = R(951 + 25 * state + j);
-      L(892 + r) = 1;
+      L(kRegisterFlag + r) = 1;
     } else {
       for (int32_t i = 0; i < n && r + i <= kNumRegisters; ++i) {
-        if (L(892 + r + i)) setup(r + i, r + i, 1);
+        if (L(kRegisterFlag + r + i)) setup(r + i, r + i, 1);
         xcomon.cur(r + i) = value(v + i);
-        L(892 + r + i) = 1;
+        L(kRegisterFlag + r + i) = 1;
       }
     }
     v += n;

@@ -42,9 +42,7 @@ constexpr int32_t kWordRight = 24;
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
-bool side_right() { return C_view(493 + 107) == C_view(493 + 110); }
-
-int32_t third_address(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
+bool side_right() { return C_view(kCodeText + 107) == C_view(kCodeText + 110); }
 
 // The offset register of the last CUTCOM goes into the compensation-register word when it
 // is still waiting for a block.
@@ -52,7 +50,7 @@ void pending_register_word() {
   int32_t& pending = lpp(runflag::kCutcomRegisterPending);
   if (!pending) return;
   xcomon.cur(29) = R(56);
-  L(892 + 29) = 1;
+  L(kRegisterFlag + 29) = 1;
   pending = 0;
 }
 
@@ -98,7 +96,7 @@ double plane_angle(const double* v) {
 
 // The two values differ as the word of register n would write them.
 bool differs_as_written(double a, double b, int32_t n) {
-  const int32_t decimals = I(213 + n);
+  const int32_t decimals = I(kRegisterDecimals + n);
   return std::fabs(rnd(a, decimals) - rnd(b, decimals)) >= 0.9 * std::pow(10.0, -(decimals + 2));
 }
 
@@ -163,8 +161,8 @@ void next_direction(const double* t, double* q) {
           lpp(runflag::kCutcomEndPending) = 1;
           continue;
         }
-        const bool now_left = C_view(493 + 107) == C_view(493 + 109);
-        const bool now_right = C_view(493 + 107) == C_view(493 + 110);
+        const bool now_left = C_view(kCodeText + 107) == C_view(kCodeText + 109);
+        const bool now_right = C_view(kCodeText + 107) == C_view(kCodeText + 110);
         if (type3 && ((word == kWordRight && now_left) || (word == kWordLeft && now_right))) pqflags.pq_side_change = 1;
         continue;
       }
@@ -237,7 +235,7 @@ void ccmchk(int32_t x, int32_t y, int32_t t) {
   // 2. The axes of the block that move, as the linear move tells them.
   const double e = std::pow(10.0, -(I(214) + 2));
   const bool allowed[3] = {x == 1, y == 1, t != 0};
-  const bool flagged[3] = {L(893) != 0, L(894) != 0, L(892 + third_address(t)) != 0};
+  const bool flagged[3] = {L(893) != 0, L(894) != 0, L(kRegisterFlag + third_axis_register(t)) != 0};
   bool moves[3];
   for (int k = 0; k < 3; ++k) {
     const double ref = (k + 1 == I(1079)) ? rmtdat.last_axis[k] : rmtdat.prev_output_point[k];
@@ -256,7 +254,7 @@ void ccmchk(int32_t x, int32_t y, int32_t t) {
     lpp(runflag::kCompensationStartPending) = 1;
     pending_register_word();
     const int32_t g = I(2280);
-    if (g >= 1 && g <= 100) flgset(I(7904 + g), 1);
+    if (g >= 1 && g <= 100) flgset(I(kCodeInForce + g), 1);
     lpp(runflag::kTextCutcom) = 1;
   } else {
     udtout(8, 0);
@@ -317,12 +315,12 @@ void gecut() {
   xcomon.cur(21) = unit[0];
   xcomon.cur(22) = unit[1];
   flgset(2, 1);
-  L(892 + 21) = L(892 + 22) = 1;
+  L(kRegisterFlag + 21) = L(kRegisterFlag + 22) = 1;
   setup(21, 22, 1);
   // 5. The ON code with the direction in I and J and the offset register.
   xcomon.cur(4) = unit[0];
   xcomon.cur(5) = unit[1];
-  L(892 + 4) = L(892 + 5) = 1;
+  L(kRegisterFlag + 4) = L(kRegisterFlag + 5) = 1;
   pending_register_word();
   flgset(107, 1);
   setup(36, 36, 1);
@@ -347,7 +345,7 @@ void cincut(int32_t kind) {
     block_sink().message(102, 0);
     xcomon.cur(21) = 40.0;
     xcomon.cur(29) = 0.0;
-    L(892 + 21) = L(892 + 29) = 1;
+    L(kRegisterFlag + 21) = L(kRegisterFlag + 29) = 1;
     lpp(runflag::kCompensationOn) = 0;
     return;
   }
@@ -356,7 +354,7 @@ void cincut(int32_t kind) {
   const bool other_travel = L(895) || L(909) || L(910) || differs_as_written(xcomon.cur(17), xcomon.out(17), 17) ||
                             differs_as_written(xcomon.cur(18), xcomon.out(18), 18);
   if (!type5 && !start && !plane_travel && other_travel) {
-    L(892 + 21) = L(892 + 22) = 1;
+    L(kRegisterFlag + 21) = L(kRegisterFlag + 22) = 1;
   } else {
     // 4. The direction of the block.
     double t[3], q[3];
@@ -369,7 +367,7 @@ void cincut(int32_t kind) {
     if (pqflags.pq_end_next) movf(3, q, t);
     // 6. The start vector refers to the first compensated move.
     if (!type5 && start && !pqflags.pq_side_change) {
-      L(892 + 21) = L(892 + 22) = 1;
+      L(kRegisterFlag + 21) = L(kRegisterFlag + 22) = 1;
       if (I(1701) == 2) pqflags.pq_start_vector = 1;
       movf(3, q, t);
     }
@@ -378,15 +376,15 @@ void cincut(int32_t kind) {
     const bool no_direction = std::fabs(t[0]) < M(41) && std::fabs(t[1]) < M(41);
     double v[2];
     if (pqflags.pq_repeat) {
-      L(892 + 21) = L(892 + 22) = 1;
+      L(kRegisterFlag + 21) = L(kRegisterFlag + 22) = 1;
     } else if (pqflags.pq_start_vector || pqflags.pq_end_next) {
       if (std::fabs(t[0]) < 0.0001 && std::fabs(t[1]) < 0.0001) {
         pqflags.pq_start_vector = pqflags.pq_end_next = 0;
-        L(892 + 21) = L(892 + 22) = 1;
+        L(kRegisterFlag + 21) = L(kRegisterFlag + 22) = 1;
       }
     } else if (no_direction) {
-      L(892 + 21) = 1;
-      L(892 + (type5 ? 29 : 22)) = 1;
+      L(kRegisterFlag + 21) = 1;
+      L(kRegisterFlag + (type5 ? 29 : 22)) = 1;
     } else if (!type5) {
       if (pqflags.pq_side_change && !start) vsml3(-1.0, q, q);
       int32_t clamped = 0;
@@ -404,7 +402,7 @@ void cincut(int32_t kind) {
       int32_t code = 0;
       cutpv(t, q, code);
       xcomon.cur(21) = code;
-      L(892 + 21) = L(892 + 29) = 1;
+      L(kRegisterFlag + 21) = L(kRegisterFlag + 29) = 1;
     }
     // 8. A start or end vector goes out once more in the next block.
     if (!type5 && (pqflags.pq_start_vector || pqflags.pq_end_next)) {
@@ -426,10 +424,10 @@ void cincut(int32_t kind) {
   }
   // 9. The P and Q words and the coordinates go out together.
   if (!type5) {
-    if (L(893)) L(892 + 21) = 1;
-    if (L(894)) L(892 + 22) = 1;
-    if (L(892 + 21)) L(893) = 1;
-    if (L(892 + 22)) L(894) = 1;
+    if (L(893)) L(kRegisterFlag + 21) = 1;
+    if (L(894)) L(kRegisterFlag + 22) = 1;
+    if (L(kRegisterFlag + 21)) L(893) = 1;
+    if (L(kRegisterFlag + 22)) L(894) = 1;
   }
   // 10.
   if (start) pqflags.pq_side_change = 0;
@@ -497,7 +495,7 @@ void cutpv(double* in, const double* next, int32_t& code) {
   block_sink().message(103, 0);
   code = 40;
   xcomon.cur(29) = 0.0;
-  L(892 + 29) = 1;
+  L(kRegisterFlag + 29) = 1;
 }
 
 // ---- The rotary axis along the cutting direction (type 6) ------------------------------
@@ -533,14 +531,14 @@ void gricut(int32_t kind) {
     for (int r = 1; r <= kNumRegisters; ++r) {
       if (r == 18 || r == 46) continue;
       values[r - 1] = xcomon.cur(r);
-      flags[r - 1] = L(892 + r);
-      L(892 + r) = 0;
+      flags[r - 1] = L(kRegisterFlag + r);
+      L(kRegisterFlag + r) = 0;
       xcomon.cur(r) = xcomon.out(r);
     }
     // The code words (registers 31 to 45) are the function codes switched on.
     for (int c = 1; c <= 600; ++c) {
-      codes[c - 1] = I(5273 + c);
-      I(5273 + c) = 0;
+      codes[c - 1] = I(kCodeActive + c);
+      I(kCodeActive + c) = 0;
     }
     rmtdat.machine_point[4] = start_angle + R(1093);
     rotset(2);
@@ -552,9 +550,9 @@ void gricut(int32_t kind) {
     for (int r = 1; r <= kNumRegisters; ++r) {
       if (r == 18 || r == 46) continue;
       xcomon.cur(r) = values[r - 1];
-      L(892 + r) = flags[r - 1];
+      L(kRegisterFlag + r) = flags[r - 1];
     }
-    for (int c = 1; c <= 600; ++c) I(5273 + c) = codes[c - 1];
+    for (int c = 1; c <= 600; ++c) I(kCodeActive + c) = codes[c - 1];
   }
   // 5. The block itself ends on the end direction.
   rmtdat.machine_point[4] = end_angle + R(1093);

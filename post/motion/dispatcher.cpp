@@ -44,8 +44,8 @@ bool lead_out_holds_back() {
     const int32_t position = cl.getpos();
     cl.rdahed(r);
     const int32_t kind = r.record_class();
-    if (kind == 5 || kind == 14) break;
-    if (kind == 2 && r.cutcom_off_words()) {
+    if (kind == kClassMotion || kind == kClassFini) break;
+    if (kind == kClassPost && r.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       imtdat.cutcom_off_position = position;
       break;
@@ -74,9 +74,9 @@ void start_travel_statistics() {
 // The item of the code in force of the functional group of function code n; nullptr when
 // the code has no group.
 int32_t* group_current_code(int32_t n) {
-  const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
+  const int32_t g = n >= 1 && n <= 600 ? I(kCodeGroup + n) : 0;
   if (g < 1 || g > 100) return nullptr;
-  return &I(7904 + g);
+  return &I(kCodeInForce + g);
 }
 
 // The tool axis of the point is exactly that of the previous point.
@@ -217,7 +217,7 @@ void pp_motion() {
   }
   // 11. The end of the record.
   if (!circle_done) imtdat.point_index = 0;
-  // 13.
+  // 13. The forced-Y item back; the user texts after the motion and the per-record flags.
   I(880) = saved_880;
   udtaft();
   clrflg();
@@ -238,7 +238,7 @@ void fromv() {
   spnchk();
   setcrd(1, 1, I(6));
   // The coordinate registers count as written: the next move writes only what changes.
-  const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
+  const int32_t third = spindle_axis_register();
   for (int32_t r : {1, 2, third}) xcomon.out(r) = xcomon.cur(r);
   rotset(1);
   rotset(2);

@@ -39,9 +39,9 @@ double spindle_direction() {
 // The address characters and format of a lead word: name C(name) with total digits and
 // decimal places, for word address a.
 void lead_format(int32_t a, int32_t name, int32_t digits, int32_t decimals) {
-  C_set(8 + a, C_view(name));
-  I(138 + a) = digits;
-  I(213 + a) = decimals;
+  C_set(kRegisterName + a, C_view(name));
+  I(kRegisterDigits + a) = digits;
+  I(kRegisterDecimals + a) = decimals;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void thdmot() {
     if (rspndt.rpm > R(84)) rspndt.rpm = R(84);
     const double d = spindle_direction();
     xcomon.cur(s) = d * rspndt.rpm;
-    L(892 + s) = 1;
+    L(kRegisterFlag + s) = 1;
     setup(37, 37, 1);
   }
   // 3. A speed above the threading maximum is reduced to it.

@@ -12,64 +12,135 @@
 
 #include <cstdint>
 
+#include "include/machine_data.h"
+
 // Dispatcher and motion state.
+//
+// The motion record in the current CL record (GOTO, FROM, a continuation): each point to the
+// machine and into its move, the previous point, the user texts after the motion. r: iclrdt,
+// rclrdt, the run rows of run_flags.h. w: rmtdat, imtdat, lmtdat (points, flags), the blocks.
 void pp_motion();
+// A FROM record: its point is the start position (a lathe takes only the first FROM).
+// w: lmtdat.from_seen, from_in_progress.
 void fromv();
+// The per-record motion flags cleared (full position, circle, cycle start, rapid, ...).
+// w: lmtdat, imtdat.rapid_moves, lppmsc (time mode), L(573), L(700), L(703).
 void clrflg();
+// The user texts that wait for the end of a motion (after a turret load, CUTCOM, LOAD, TMARK)
+// go out with timing 2. r, w: their flags in lppmsc.
 void udtaft();
 
-// Part to machine and back.
-void convpt(double* p, double* q);                 // p CL point (6), q machine point (5)
+// Part to machine and back (conversion.cpp). r: rmtdat (translation, origin, tool offsets,
+// the machine point's rotary angles), the machine data's offsets and axis rules.
+//
+// p a CL point (6 values: position and tool axis) to q the machine point (5: X, Y, Z and the
+// fourth and fifth angle), rounded to the resolution M(41) unless in a circle; cnvpt
+// unrounded, flag always 0. w: rmtdat.unrounded_machine_point (convpt).
+void convpt(double* p, double* q);
 void cnvpt(const double* p, double* q, int32_t& flag);
-void cnvxyz(const double* p, double* q);           // 3 values in, 3 out
-void cnvbck(const double* q, double* p);           // machine point (5) -> CL point (6)
+// p 3 values of a CL point to q machine X, Y and Z, with the current tool axis.
+void cnvxyz(const double* p, double* q);
+// q a machine point (5) back to p the CL point (6).
+void cnvbck(const double* q, double* p);
+// Unit vector of a 3-vector (2-vector): ok 1, or ok 0 and a zero vector when the length is
+// not above the zero tolerance. vector and unit may be the same array.
 void untv3(const double* vector, int32_t& ok, double* unit);
 void untv2(const double* vector, int32_t& ok, double* unit);
+// Angle of the vector (x, y) in radians, 0 up to 2 pi.
 void arctan(const double& y, const double& x, double& angle);
 // Part coordinate rotation by a code 1..6 (s = +1 forward, -1 back) and the rotation of a
 // point about a coordinate axis (radians, right-hand rule).
 void invaxs(double* v, int32_t code, double s);
 // A tool axis or offset vector re-expressed for a head attachment's spindle direction
 // (code 1 +X, 2 +Y, 3 +Z, 4 -X, 5 -Y, 6 -Z; s = +1 or -1); with a 5th axis the plane codes
-// I(2) and I(3) follow the direction until the next call.
+// I(2) and I(3) follow the direction until the next call. r, w: invtxs (motion_areas.h).
 void invtax(double* v, int32_t code, double s);
+// q the point p turned by a radians about axis k (1 X, 2 Y, 3 Z; any other k: unchanged).
 void rotpt(const double* p, double* q, double a, int32_t k);
 
-// Linear and rapid moves.
+// The register of the third linear axis written with selector t (the machine's I(6), or the
+// selector of a move): 2 W (register 9), 3 V (register 8), else Z (register 3).
+constexpr int32_t third_axis_register(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
+// The register of the machine's spindle axis, by I(6).
+inline int32_t spindle_axis_register() { return third_axis_register(I(6)); }
+
+// Linear and rapid moves (moves.cpp). x, y 1 when the first and second axis may move, t the
+// selector of the third axis (0 none), r the rotary axes (1 fourth, 2 fifth, 3 both).
+//
+// The move to rmtdat.output_point: which axes move, and its blocks in the order the machine
+// allows (the axis-motion order I(1032)), with the clamp blocks of the rotary axes. r, w:
+// rmtdat (output, previous points, travel), lmtdat, the register flags.
 void linmot(int32_t x, int32_t y, int32_t t, int32_t r);
+// A rapid move to the machine point: in one block or in two (the spindle axis apart from the
+// plane axes, by the direction). w: rmtdat.output_point, lmtdat.rapid, imtdat.rapid_moves.
 void rapmot();
+// A rapid move of the plane axes to p (machine X, Y, Z), the spindle axis staying.
 void xyout(const double* p);
+// A rapid move of the spindle axis to v.
 void zout(double v);
 // A linear axis wrapped onto a rotary axis: m = 1 rapid, 2 linear, 3 FROM (convert only).
 void subrot(int32_t m);
 // The corner at the end of the move: its cosine and, without spans, the slowdown code.
 void slomot();
 
-// Linear block output, coordinate words and travel limits.
+// Linear block output, coordinate words and travel limits (linear_output.cpp).
+//
+// The block of a move (x, y, t as linmot): the adjust, compensation and spindle checks, the
+// coordinate words, the feed and motion codes, the time, and setup. r, w: rmtdat, lmtdat,
+// lppmsc (switch, slowdown), xcomon.
 void linout(int32_t x, int32_t y, int32_t t);
+// The coordinate registers of the axes that move from rmtdat.output_point, with the listing
+// columns and the travel limits (limits). w: xcomon, register flags.
 void setcrd(int32_t x, int32_t y, int32_t t);
+// After a tool change (lmtdat.full_position): the alignment codes and the full position in
+// the next block. r: toolrun.first_head, rppmsc (index direction). w: register flags, codes.
 void align();
+// The same for a block that a post command writes itself (LOAD, TURRET, TMARK): that block is
+// the alignment block, so the first motion after it does not align again.
 void align_in_command();
+// The motion code of the move being built (rapid, feed, ZERO's code, the NURBS code).
+// r, w: lppmsc (ZERO asked for).
 void gset();
+// v[k - 1] checked against the travel limits of axis k: a message when beyond (the value is
+// kept).
 void limits(double* v, int32_t k);
+// v clamped to max (r 1) or min (r 2), r 0 when within, with a tolerance of 1e-9.
 void minmxf(double max, double min, double& v, int32_t& r);
+// |p - q| within tol.
 bool peqztl(double p, double q, double tol);
+// v rounded to a multiple of the resolution res (n decimals of it).
 double rndf(double v, double res, int32_t n);
 // The block in two, the last stretch at the corner feed (deceleration spans, L(689)).
 void despan(int32_t x, int32_t y, int32_t t);
 
-// Angles.
+// Angles (angles.cpp).
+//
+// a brought into 0 .. 360 degrees.
 double ang360(double a);
+// Rotary axis s (1, 2): code 0 when angle a lies within its travel, else which limit it
+// passes.
 void limrot(double a, int32_t s, int32_t& code);
 
-// Machining time.
+// Machining time (machining_time.cpp).
+//
+// The length d of the move from b to a (mode 0: the first call of a block, with the rotary
+// part). w: rmtdat.move_length.
 void discal(int32_t mode, const double* a, const double* b, double& d);
+// The time of the block by its kind (punch, cycle, rapid, surface speed, feed), added.
+// r: rmtdat.move_length, icycdt, lmtdat, the feed and speed in force.
 void setime();
-void cytime(double& t);  // t the time of a canned-cycle block
+// t the time of a canned-cycle block (out).
+void cytime(double& t);
+// t the time of a move under constant surface speed with feed per revolution (out).
+void sfmtim(double& t);
+// t minutes added to the run, the tool in use and (vpo merging) the head. w:
+// rmtdat.machining_time, rppmsc (tool times), rmrgdt.
 void timadd(double t);
 
-// Canned cycles. The parsers read the CYCLE record after its type word; cycmot makes the
-// hole at the machine point; cycout writes one cycle block of a kind (0 at the hole, 1 a
+// Canned cycles (cycles.cpp, cycle_simulation.cpp).
+//
+// The parsers read the CYCLE record after its type word; cycmot makes the hole at the
+// machine point; cycout writes one cycle block of a kind (0 at the hole, 1 a
 // definition, 2 execution with X, Y, Z, 3 execution in rapid mode, 4 a definition with a
 // block for each word, 5 execution with X, Y); cyonsb cancels the cycle before a move that
 // is not a cycle; cycsim makes the hole of a cycle the machine has no code for.
@@ -86,19 +157,37 @@ void cycsim();
 // none is connected a manual cycle writes no stop block.
 void set_program_stop(void (*stop)());
 
-// Feed, rapid and dwell words.
+// Feed, rapid and dwell words (feed_words.cpp).
+//
+// The feed word (register 24) and feed mode of the move being built, rapid feed included.
+// r, w: M(1), lmtdat (feed restate, rapid feed word), the feed of time_feed.
 void fedset();
+// The feed-rate mode I(1028) and its code. r: ippmsc (SET/MODE feed output), lmtdat.
 void gfdset();
+// The rapid feed word settings of the move (short moves with L(596)). w: imtdat.rapid_set,
+// lmtdat, rmtdat.rapid_feed.
 void rapset();
-void dwlset(double& t);  // t the dwell in seconds
+// The dwell of t seconds into register 30 (in the machine's dwell form), with its codes.
+void dwlset(double& t);
 
-// Spindle speed, ranges and constant surface speed.
+// Spindle speed, ranges and constant surface speed (spindle_speed.cpp).
+//
+// Under constant surface speed the speed for the radius of the move, within the range, and
+// the speed in force kept in step. r: lspndt, rspndt, rmtdat, imrgdt.
 void spnchk();
+// The speed table of the range: speed becomes the table's speed, code its code.
 void rpmtbl(double& speed, double& code);
+// The range codes of the range in use: force, write (1 a block), counter the synchronisation
+// counter. r, w: rspndt.last_range.
 void ranges(int32_t& force, int32_t& write, int32_t& counter);
+// The synchronisation number of a spindle block (counter steps by I(1208)).
 void spnsyn(int32_t& counter);
+// The range value x into register n ahead of its digits (added to it, scaled below the
+// register's digit count).
 void sprang(int32_t n, double& x);
+// The speed of the next cut, looked for ahead in the CL file (atend 1 when none).
 void spahed(double& speed, int32_t& atend);
+// x made odd (rule 1) or even (rule 2), at most 32766.
 void odeven(double& x, int32_t rule);
 
 // Lathe threading: the threading block of the point THREAD armed, and the check of a
@@ -112,33 +201,49 @@ struct ThreadCheckArea {
 };
 extern ThreadCheckArea thread_check_area;
 
-// Tool-length adjustment. adjcd: k the slot of ADJUST (raised past the words it takes),
-// v the 1-based number of its value among the record's values, done 1 when it took one.
+// Tool-length adjustment (tool_length.cpp). adjcd: k the slot of ADJUST (raised past the
+// words it takes), v the 1-based number of its value among the record's values, done 1 when
+// it took one; it sets R(49) and the ADJUST,OFF flag of lppmsc.
 void adjcd(int32_t& k, int32_t& v, int32_t& done);
+// The adjust word with the spindle-axis move when it is due (L(447)), the held coolant code.
 void adjset();
+// The adjust of a block with axes x, y, t (as linout). r, w: adjsel (motion_areas.h).
 void adjsub(int32_t x, int32_t y, int32_t t);
 // The last pre-selected T word written with motion (-1 before the first).
 double& adjust_last_selection();
 
-// Cutter compensation. ccmchk puts the CUTCOM codes that wait for a move into the block
-// (x, y, t the axes the block may carry, as linout takes them); gecut writes the I, J
-// start-up blocks of type 2 at CUTCOM/ON; cincut sets the P, Q vectors (type 3) or the P, V
-// code (type 5) of a block (kind 0 straight, 1 an arc, 2 the last arc of a circle), with the
-// corner vector cutvec and the direction code cutpv of the incoming direction in (negated in
-// place) and the next direction; gricut turns the fifth axis along the cutting direction
-// (type 6; kind 1 an arc, 0 straight).
+// Cutter compensation (cutter_compensation.cpp). The side is that of the ON code 107: RIGHT
+// when its text is that of code 110, else LEFT.
+//
+// The CUTCOM codes that wait for a move (I(2145)) into the block of x, y, t (as linout), with
+// message 112 when the move is not of the kind I(990) or I(991) asks for. w: I(2145), lppmsc
+// (start pending, offset register pending, the user-text flags), register 29, the codes.
 void ccmchk(int32_t x, int32_t y, int32_t t);
+// The start-up of type 2 at CUTCOM/ON, from the first move ahead (message 90 when none): the
+// direction in registers 21 and 22 in a linear block, then the ON code with it in I and J and
+// the offset register; incremental in absolute mode. The CL file is left where it was.
 void gecut();
+// The P, Q vector (type 3) or the P, V code (type 5) of the block being built (kind 0
+// straight, 1 an arc, 2 the last arc of its circle), from its direction and the next one the
+// records ahead give. r, w: pqflags (motion_areas.h), lppmsc (start and end pending,
+// compensation on), registers 21, 22 and 29 and the coordinate flags.
 void cincut(int32_t kind);
-void cutvec(double* in, const double* next, double* vector, int32_t& flag);  // flag 1: clamped
+// The corner vector for a unit radius of the incoming direction in (negated in place) and
+// the next direction: vector (2 values); flag 1 when a component was clamped to 3.2767.
+void cutvec(double* in, const double* next, double* vector, int32_t& flag);
+// The direction code of in (negated in place) and next, by the bisector in steps of 45
+// degrees; 40 with message 103 and a zero register 29 for any other. r: lppmsc (start and end
+// pending).
 void cutpv(double* in, const double* next, int32_t& code);
+// Type 6: the fifth axis along the cutting direction of the block (kind 1 an arc), turned
+// first in a block of its own when the block starts in another direction. w:
+// rmtdat.machine_point[4], the fifth-axis word (rotset), lppmsc (start pending).
 void gricut(int32_t kind);
 
 // Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
 // without the feature, or the simplest output the post words rely on.
 void rotset(int32_t s);                        // rotary word of axis s
 void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
-void sfmtim(double& t);                        // time of a block under constant surface speed
 void puntim(double& t);                        // time of a punch-press block
 void punset(int32_t mode);                     // nibbling of a punch press (mode 2 off)
 void agicut(int32_t mode);                     // wire-EDM compensation: 1 lead-in, 2 lead-out

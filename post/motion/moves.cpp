@@ -13,7 +13,7 @@
 namespace {
 
 // Force flag of the third linear axis written with selector t (1 Z, 2 W, 3 V).
-int32_t& third_flag(int32_t t) { return L(892 + (t == 2 ? 9 : t == 3 ? 8 : 3)); }
+int32_t& third_flag(int32_t t) { return L(kRegisterFlag + third_axis_register(t)); }
 
 struct Axes {
   bool move[3] = {false, false, false};

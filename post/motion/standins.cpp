@@ -139,7 +139,7 @@ void rotsel() {
   if (I(983) == 6) {
     if (i == j) return;
     xcomon.cur(31) = I(1712 + i);
-    L(892 + 31) = 1;
+    L(kRegisterFlag + 31) = 1;
     index_block(31, 411);
     xcomon.out(17) = xcomon.cur(17);
     return;
@@ -152,7 +152,7 @@ void rotsel() {
       index_block(31, 411);
     } else {
       xcomon.cur(17) = R(859 + (j - 1 + s) % stops() + 1);  // the stop reached
-      L(892 + 17) = 1;
+      L(kRegisterFlag + 17) = 1;
       index_block(17, 411);
     }
   }
@@ -172,7 +172,7 @@ void hypdex() {
   flgset(18, 1);
   for (int32_t d : digits) {
     xcomon.cur(31) = base + d;
-    L(892 + 31) = 1;
+    L(kRegisterFlag + 31) = 1;
     index_block(31, 408);
   }
 }

@@ -20,6 +20,7 @@
 #include "syss/shar/arg.h"
 #include "syss/shar/env.h"
 #include "syss/vn02/number_fields.h"
+#include "syss/shar/text_helpers.h"
 
 using namespace outfiles;
 
@@ -373,9 +374,9 @@ void endmsg() {
     prnter("  COORDINATE AXIS TRAVEL - MINIMUM         MAXIMUM         TOTAL");
     auto axis_line = [](int r, double minimum, double maximum, double total) {
       LineBuffer line;
-      const int letters = std::clamp(I(513 + r), 0, 12);
-      line.put(5, trim_right(C_view(8 + r).substr(0, static_cast<size_t>(letters))), 32);
-      const int decimals = I(213 + r);
+      const int letters = std::clamp(I(kRegisterNameLength + r), 0, 12);
+      line.put(5, trim_right(C_view(kRegisterName + r).substr(0, static_cast<size_t>(letters))), 32);
+      const int decimals = I(kRegisterDecimals + r);
       char field[16];
       const double values[3] = {minimum, maximum, total};
       for (int k = 0; k < 3; ++k) {
@@ -385,14 +386,14 @@ void endmsg() {
       prnter(line.view(71));
     };
     for (int r : {1, 2, 3, 7, 8, 9}) {
-      if (I(878 + r) != 1) continue;
+      if (I(kRegisterValid + r) != 1) continue;
       const int axis = r <= 3 ? r - 1 : 2;  // addresses 7 to 9 travel with the third axis
       const double lo = rmtdat.min_travel[axis], hi = rmtdat.max_travel[axis];
       axis_line(r, lo, hi, std::fabs(hi - lo));
     }
     for (int k = 1; k <= 2; ++k) {
       const int r = (I(1) == 3 ? 20 : 16) + k;
-      if (I(878 + r) != 1) continue;
+      if (I(kRegisterValid + r) != 1) continue;
       double lo = rmtdat.min_travel[2 + k], hi = rmtdat.max_travel[2 + k];
       const double total = std::fabs(hi - lo);
       const int mode = I(1291 + k);

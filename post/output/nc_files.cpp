@@ -39,11 +39,6 @@ ChannelIo* set_channel_io(ChannelIo* io) {
   return previous;
 }
 
-std::string_view trim_right(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
-
 std::string_view listing_line(std::string_view text) {
   std::string_view t = trim_right(text);
   if (t.size() > 132) t = t.substr(0, 132);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
@@ -25,7 +26,7 @@ class EmptyLookAhead : public ClLookAhead {
   void setpos(int32_t) override {}
   void rdahed(ClAheadRecord& r) override {
     std::memset(&r, 0, sizeof r);
-    r.record[2] = 14000;
+    r.record[2] = kRecordFini;
   }
 };
 EmptyLookAhead empty_look_ahead;
@@ -63,7 +64,7 @@ double power_of_ten(int32_t n) {
 }
 
 // The text of code n as its 24 characters.
-std::string_view code_text(int n) { return C_view(493 + n); }
+std::string_view code_text(int n) { return C_view(kCodeText + n); }
 
 }  // namespace
 
@@ -163,7 +164,7 @@ uint64_t rule_key(int32_t d, uint32_t rule) {
 
 // Register r through setup; rule is kDiameter for a register written doubled, else 0.
 inline void setup_register(int r, uint32_t rule) {
-  const int32_t d = I(213 + r);
+  const int32_t d = I(kRegisterDecimals + r);
   const RememberedPair& m = regrnd.pair[r - 1];
   double& cur = xcomon.cur(r);
   double& out = xcomon.out(r);
@@ -172,7 +173,7 @@ inline void setup_register(int r, uint32_t rule) {
   if (differ != 0) round_register(r, d, rule);
   cur = m.cur;
   out = m.out;
-  if (m.differs) L(892 + r) = 1;
+  if (m.differs) L(kRegisterFlag + r) = 1;
 }
 
 }  // namespace
@@ -190,34 +191,34 @@ void setup(int32_t first, int32_t last, int32_t flag) {
 
 bool function_codes_all_off() {
   static constexpr int32_t kAllOff[600] = {};
-  return std::memcmp(&I(5273 + 1), kAllOff, sizeof kAllOff) == 0;
+  return std::memcmp(&I(kCodeActive + 1), kAllOff, sizeof kAllOff) == 0;
 }
 
 void flgset(int32_t n, int32_t force) {
   if (n <= 0 || n > 600) return;
-  const int g = I(2173 + n);
+  const int g = I(kCodeGroup + n);
   if (g <= 0 || g > 100) return;
-  const int in_force = I(7904 + g);
-  if (I(3373 + g) != 1) {
-    if (in_force > 0 && in_force <= 600) I(5273 + in_force) = 0;
+  const int in_force = I(kCodeInForce + g);
+  if (I(kGroupInUse + g) != 1) {
+    if (in_force > 0 && in_force <= 600) I(kCodeActive + in_force) = 0;
     return;
   }
-  if (I(3473 + n) != 1) return;
-  if (in_force > 0 && in_force <= 600 && I(5273 + in_force) == 1) force = 1;
+  if (I(kCodeValid + n) != 1) return;
+  if (in_force > 0 && in_force <= 600 && I(kCodeActive + in_force) == 1) force = 1;
   // Every other code of the group goes off. The loop runs over all codes without a test
   // of n (n keeps its state), so that it compiles to a straight vector pass; with no code
   // on there is nothing to switch off.
   if (!function_codes_all_off()) {
-    const int32_t kept = I(5273 + n);
-    const int32_t* group = &I(2173 + 1);
-    int32_t* active = &I(5273 + 1);
+    const int32_t kept = I(kCodeActive + n);
+    const int32_t* group = &I(kCodeGroup + 1);
+    int32_t* active = &I(kCodeActive + 1);
     for (int m = 0; m < 600; ++m) active[m] = group[m] == g ? 0 : active[m];
-    I(5273 + n) = kept;
+    I(kCodeActive + n) = kept;
   }
   const bool differs = in_force <= 0 || in_force > 600 || code_text(n) != code_text(in_force);
-  if (force == 1 || in_force == 0 || I(2773 + n) == 1 || differs) {
-    I(5273 + n) = 1;
-    I(7904 + g) = n;
+  if (force == 1 || in_force == 0 || I(kCodeModality + n) == 1 || differs) {
+    I(kCodeActive + n) = 1;
+    I(kCodeInForce + g) = n;
   }
 }
 
@@ -261,7 +262,7 @@ void coordinate_mode(bool incremental, int32_t flag) {
     const std::string_view chars = C_view(incremental ? 416 : 417).substr(0, 5);
     for (int r = 1; r <= 6; ++r) C_set(112 + r, chars);
   }
-  if (I(3473 + code) == 1) {
+  if (I(kCodeValid + code) == 1) {
     if (L(687) && flag == 1) stevnt(8, 0, C_view(408));
     setup(38, 38, flag);
   }
@@ -273,14 +274,14 @@ void incout(int32_t flag) { coordinate_mode(true, flag); }
 
 void savaw(std::span<const int32_t, kNumRegisters> flags) {
   for (int r = 1; r <= kNumRegisters; ++r) {
-    outrun.saved_output_flags[r - 1] = L(892 + r);
-    L(892 + r) = flags[r - 1];
+    outrun.saved_output_flags[r - 1] = L(kRegisterFlag + r);
+    L(kRegisterFlag + r) = flags[r - 1];
     if (flags[r - 1]) outrun.saved_output_flags[r - 1] = 0;
   }
 }
 
 void restaw() {
-  for (int r = 1; r <= kNumRegisters; ++r) L(892 + r) = outrun.saved_output_flags[r - 1];
+  for (int r = 1; r <= kNumRegisters; ++r) L(kRegisterFlag + r) = outrun.saved_output_flags[r - 1];
 }
 
 void synout(int32_t flag) {
@@ -299,7 +300,7 @@ void supres() {
     const bool drop = L(690) ? v == 0.0 : (L(691) && v == outrun.centre_reference[r - 4]);
     if (drop) {
       xcomon.out(r) = v;
-      L(892 + r) = 0;
+      L(kRegisterFlag + r) = 0;
     }
   }
 }

@@ -64,7 +64,7 @@ void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
   con::write_line("RECORD WILL BE SET TO A FINI ");
   poster(status);  // prints nothing when unattended
   record[0] = kClMinRecordBytes;
-  record[2] = kClassFini * 1000;
+  record[2] = kRecordFini;
   record[3] = 0;
   item_count = 0;
 }
@@ -89,7 +89,7 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   clf_read_bytes(channel, length - 4, record + 1, status);
   if (status != 0) { read_failed(status, record, item_count); return; }
   // Only the end record may go without its subtype word.
-  if (length < kClMinRecordBytes && record[2] != 14000) {
+  if (length < kClMinRecordBytes && record[2] != kRecordFini) {
     read_failed(CFI_INVALID_FILE_FORMAT, record, item_count);
     return;
   }

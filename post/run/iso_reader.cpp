@@ -126,7 +126,7 @@ void clear_items(int32_t* record) { std::fill(record + 4, record + kClRecordWord
 
 void begin_motion_record(int32_t* record, int32_t& item_count, int32_t sequence) {
   record[1] = sequence;
-  record[2] = 5000;
+  record[2] = kRecordMotion;
   record[3] = 5;
   clear_items(record);
   item_count = 2;
@@ -683,7 +683,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     for (int k = 0; k < 3; ++k)
       if (std::fabs(rcircl.unit_axis[k]) >= 0.99995) icircl.plane = k + 1;
     if (icircl.plane != 0 && (I(7) == 0 || I(7) == icircl.plane) && L(470) != 0 && lmtdat.circles_suppressed == 0) {
-      record[2] = 3000;
+      record[2] = kRecordCircle;
       record[3] = 2;
       clear_items(record);
       item_count = 0;
@@ -712,7 +712,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
         // The text ends inside the statement: a FINI, as at the start of a statement.
         read_failure(read);
         record[1] = isoint.statement_sequence;
-        record[2] = 14000;
+        record[2] = kRecordFini;
         record[3] = 0;
         clear_items(record);
         item_count = 0;
@@ -819,7 +819,7 @@ void isord(int32_t* record, int32_t& item_count) {
       if (!first_card(status)) {
         read_failure(status);
         record[1] = isoint.statement_sequence;
-        record[2] = 14000;
+        record[2] = kRecordFini;
         return;
       }
       record[1] = isoint.statement_sequence;
@@ -833,9 +833,9 @@ void isord(int32_t* record, int32_t& item_count) {
       const int32_t code = isoint.token_kind == kIsoTokWord ? isoint.word_code : 0;
       isoint.statement_code = code;
       if (code == clw::kFini) {
-        record[2] = 14000;
+        record[2] = kRecordFini;
       } else if (code == clw::kGoto || code == clw::kFrom) {
-        record[2] = 5000;
+        record[2] = kRecordMotion;
         record[3] = code == clw::kGoto ? 5 : 3;
         item_count = 2;
         isoint.item_pointer = 9;
@@ -844,11 +844,11 @@ void isord(int32_t* record, int32_t& item_count) {
         isoint.chord_counter = 0;
         movarc(record, item_count, status);
       } else if (code == clw::kMultax) {
-        record[2] = 9000;
+        record[2] = kRecordMultiAxis;
         record[3] = 2;
         pstwrd(record, item_count, status);
       } else if (code > 0) {
-        record[2] = 2000;
+        record[2] = kRecordPost;
         record[3] = code;
         int32_t first = 0;
         if (token_text_is("HEAD")) first = clw::kHead;
@@ -860,7 +860,7 @@ void isord(int32_t* record, int32_t& item_count) {
         pstwrd(record, item_count, status);
       } else {
         // A word the major table lacks, a number or a bad token: MACH without text.
-        record[2] = 2000;
+        record[2] = kRecordPost;
         record[3] = clw::kMach;
       }
     } else if (isoint.statement_code == clw::kMovarc) {

@@ -67,7 +67,7 @@ void too_many_operations(int32_t record_number) {
   const int32_t saved_class = iclrdt.record_class, saved_word3 = iclrdt.record[2], saved_word4 = iclrdt.record[3];
   const int32_t saved_number = iclrdt.record_number;
   iclrdt.record_class = kClassPost;
-  iclrdt.record[2] = kClassPost * 1000;
+  iclrdt.record[2] = kRecordPost;
   iclrdt.record[3] = kCodeOp;
   iclrdt.record_number = record_number;
   pp_error(9, 0);

@@ -22,6 +22,7 @@
 #include "syss/mach/mach.h"
 #include "syss/shar/env.h"
 #include "syss/sm/sm.h"
+#include "syss/shar/text_helpers.h"
 
 extern char** environ;
 
@@ -104,11 +105,7 @@ void split_blanks(std::string_view text, std::vector<std::string>& out) {
   }
 }
 
-std::string trimmed(const cmsg& c) {
-  std::string s = c.str();
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string trimmed(const cmsg& c) { return std::string(trim_right(c.view())); }
 
 // The program of a child by its kind: the argument-vector elements it begins with.
 int32_t command_of(int32_t kind, const cmsg& program, std::vector<std::string>& argv) {

@@ -115,11 +115,7 @@ int32_t load_mdfa(const std::string& name, const std::string& scratch_name) {
   return status;
 }
 
-cmsg counted(std::string_view name) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, c);
-  return c;
-}
+cmsg counted(std::string_view name) { return ::counted(name); }
 
 std::string padded(std::string_view name) { return cmsg_to_padded(name, 132); }
 

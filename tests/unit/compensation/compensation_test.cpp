@@ -103,7 +103,7 @@ TEST_F(Compensation, DirectionCodes) {
     lppmsc.at(runflag::kCutcomEndPending) = 0;
     sink.messages.clear();
     xcomon.cur(29) = 7.0;
-    L(892 + 29) = 0;
+    L(kRegisterFlag + 29) = 0;
     double in[2] = {c30, s30};
     const double next[2] = {2 * c30, 2 * s30};
     int32_t code = 0;
@@ -112,7 +112,7 @@ TEST_F(Compensation, DirectionCodes) {
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].n, 103);
     EXPECT_EQ(xcomon.cur(29), 0.0);
-    EXPECT_EQ(L(892 + 29), 1);
+    EXPECT_EQ(L(kRegisterFlag + 29), 1);
   }
 }
 
@@ -133,7 +133,7 @@ class RotaryAlongCut : public Compensation {
     Compensation::SetUp();
     I(958) = 6;
     I(896) = 1;        // the fifth-axis word is valid,
-    I(438 + 18) = 60;  // with its column in the block after the feed
+    I(kRegisterColumn + 18) = 60;  // with its column in the block after the feed
     R(1093) = 10.0;
     set_block_sink(&angles);
     record(3, {0, 0, 0});
@@ -158,7 +158,7 @@ TEST_F(RotaryAlongCut, TheToolTurnsFirstAtTheStart) {
   const std::vector<std::string> b = written();
   EXPECT_EQ(b[0].find('Y'), std::string::npos) << b[0];
   EXPECT_EQ(b[0].find("G01"), std::string::npos) << b[0];
-  EXPECT_NE(b[0].find(C_view(8 + 18).substr(0, 1)), std::string::npos) << b[0];
+  EXPECT_NE(b[0].find(C_view(kRegisterName + 18).substr(0, 1)), std::string::npos) << b[0];
   EXPECT_EQ(b[1].substr(b[1].find('G')), "G01Y1.F10.");
   EXPECT_EQ(lppmsc.at(runflag::kCompensationStartPending), 0);
   // The next move along +X: the end angle 0 + R(1093); on the right the directions are

@@ -1,7 +1,7 @@
-#include <cstdlib>
 // ROTATE, SET, MODE and the machine-data switch: the state they leave for the motions that
 // follow (the NC blocks and messages are checked end to end).
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "include/output_state.h"
@@ -262,7 +262,7 @@ TEST_F(HandlerTest, ModeSwitchToAMissingPairedFileEndsTheRun) {
 }
 
 TEST_F(HandlerTest, PairedFileSwitchKeepsTheRunCounters) {
-  const std::string name = testing::TempDir() + "h17_paired.mdfa";
+  const std::string name = testing::TempDir() + "paired_turning.mdfa";
   {
     std::ofstream f(name);
     f << "C0,$$KELG REL = 13.0, DATA UNITS = inches\nI8005,1300\nC111,MIL\nL693,1\n";

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class Motion2 : public BlockOutputTest {
+class MotionWords : public BlockOutputTest {
  protected:
   void SetUp() override {
     BlockOutputTest::SetUp();
@@ -40,7 +40,7 @@ class Motion2 : public BlockOutputTest {
   }
 };
 
-TEST_F(Motion2, DegreesPerMinute) {
+TEST_F(MotionWords, DegreesPerMinute) {
   lmtdat.rotary_in_block = 1;
   I(954) = 3;
   R(1) = 1000.0;
@@ -61,7 +61,7 @@ TEST_F(Motion2, DegreesPerMinute) {
   EXPECT_EQ(time_feed(), 0.0);
 }
 
-TEST_F(Motion2, RapidFeedWordInDegreesPerMinuteTakesThePerMinuteFormat) {
+TEST_F(MotionWords, RapidFeedWordInDegreesPerMinuteTakesThePerMinuteFormat) {
   // A rapid that turns a rotary axis, in degrees per minute (I(1755) = 3), with a rapid
   // feed value outside the feed limits: the value goes out unclamped in the format and
   // name of the per-minute feed word, not in the degrees-per-minute format.
@@ -84,7 +84,7 @@ TEST_F(Motion2, RapidFeedWordInDegreesPerMinuteTakesThePerMinuteFormat) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(Motion2, InverseTimeInACircleAndWithAZeroFactor) {
+TEST_F(MotionWords, InverseTimeInACircleAndWithAZeroFactor) {
   I(3578) = 1;
   ippmsc.at(runflag::kFeedOutputMode) = 3;
   M(1) = 100.0;
@@ -104,7 +104,7 @@ TEST_F(Motion2, InverseTimeInACircleAndWithAZeroFactor) {
   EXPECT_DOUBLE_EQ(time_feed(), 100.0);
 }
 
-TEST_F(Motion2, ModalRapidLetterAndTheFeedRestatedAfterIt) {
+TEST_F(MotionWords, ModalRapidLetterAndTheFeedRestatedAfterIt) {
   L(569) = 1;
   L(799) = 1;
   C_set(348, "RP");
@@ -126,7 +126,7 @@ TEST_F(Motion2, ModalRapidLetterAndTheFeedRestatedAfterIt) {
   EXPECT_FALSE(lmtdat.feed_restate || lmtdat.rapid_letter_in_force);
 }
 
-TEST_F(Motion2, FeedAtTheMaximumIsMadeAtRapid) {
+TEST_F(MotionWords, FeedAtTheMaximumIsMadeAtRapid) {
   I(1645) = 1;
   M(1) = M(2);
   fedset();
@@ -135,7 +135,7 @@ TEST_F(Motion2, FeedAtTheMaximumIsMadeAtRapid) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(Motion2, FeedModeFollowsTheMachinesModes) {
+TEST_F(MotionWords, FeedModeFollowsTheMachinesModes) {
   struct Case { int32_t per_min, per_rev, inverse, fpr, mode; };
   for (const Case c : {Case{1, 0, 0, 1, 1}, Case{0, 1, 0, 0, 2}, Case{0, 0, 1, 0, 3}, Case{1, 1, 0, 1, 2},
                        Case{0, 0, 0, 1, 2}}) {
@@ -149,7 +149,7 @@ TEST_F(Motion2, FeedModeFollowsTheMachinesModes) {
 }
 
 // The ADJUST clause: slot 2 holds ADJUST (code 159), the slots after it the words that follow.
-class Adjust : public Motion2 {
+class Adjust : public MotionWords {
  protected:
   void clause(std::vector<int32_t> words, bool number, double value = 0.0) {
     iclrdt.words[0] = 0;
@@ -211,7 +211,7 @@ TEST_F(Adjust, OffOnAndTheSignWords) {
   EXPECT_EQ(sink.messages[0].field, 3);
 }
 
-TEST_F(Motion2, AdjustGCodeOnlyLeavesTheRegister) {
+TEST_F(MotionWords, AdjustGCodeOnlyLeavesTheRegister) {
   I(1079) = 3;
   L(443) = 1;
   L(447) = L(813) = 1;
@@ -240,10 +240,10 @@ TEST_F(Motion2, AdjustGCodeOnlyLeavesTheRegister) {
 }
 
 // Surface-speed time set-ups: .01 per revolution, 100 feet per minute, range minimum 100.
-class SurfaceTime : public Motion2 {
+class SurfaceTime : public MotionWords {
  protected:
   void SetUp() override {
-    Motion2::SetUp();
+    MotionWords::SetUp();
     lspndt.css = lspndt.on = 1;
     rspndt.surface_speed = 100.0;
     L(416) = 0;
@@ -282,7 +282,7 @@ TEST_F(SurfaceTime, ZonesOnOneSideAndAcrossTheCentre) {
   EXPECT_EQ(time(2.0, 1.0), -1.0);
 }
 
-TEST_F(Motion2, SurfaceSpeedAtTheCentreIsClamped) {
+TEST_F(MotionWords, SurfaceSpeedAtTheCentreIsClamped) {
   lspndt.css = lspndt.on = 1;
   L(416) = 1;
   rspndt.surface_speed = 100.0;
@@ -297,7 +297,7 @@ TEST_F(Motion2, SurfaceSpeedAtTheCentreIsClamped) {
   EXPECT_DOUBLE_EQ(spindle_speed(), 500.0 * 100.0 / (kPi * 0.1));
 }
 
-TEST_F(Motion2, RangeChangeDwellsOnce) {
+TEST_F(MotionWords, RangeChangeDwellsOnce) {
   L(477) = 1;
   I(3638 + 2) = 1;
   L(409) = 1;
@@ -347,7 +347,7 @@ class Records : public ClLookAhead {
   }
 };
 
-TEST_F(Motion2, ReadAheadOfTheFirstCuttingRadius) {
+TEST_F(MotionWords, ReadAheadOfTheFirstCuttingRadius) {
   Records cl;
   set_cl_look_ahead(&cl);
   rclrdt.length_factor = 1.0;
