@@ -246,7 +246,7 @@ void ccmchk(int32_t x, int32_t y, int32_t t) {
   const int32_t kind = moves[2] ? 1 : (moves[0] && moves[1]) ? 5 : 4;
   // 4. A move of the wrong kind is reported; the codes go out with it all the same.
   if ((mode == 5 && kind != 5) || (mode == 4 && kind == 1)) block_sink().message(112, 0);
-  // 5.
+  // 5. The codes go into the block, with the offset register when it waits.
   I(2145) = 0;
   if (on) {
     udtout(7, 0);
@@ -278,6 +278,7 @@ void gecut() {
     while (ahead.next(r)) {
       const int32_t kind = r.record_class();
       if (kind == ahead::kPost) {
+        // END, STOP, OPSTOP, RAPID, RETRCT and GOHOME come before any cutting motion.
         const int32_t major = r.major_word();
         if (major == 1 || major == 2 || major == 3 || major == 5 || major == 7 || major == 17) break;
         continue;
@@ -300,7 +301,7 @@ void gecut() {
     block_sink().message(90, 0);
     return;
   }
-  // 2.
+  // 2. A unit direction in the plane.
   direction[2] = 0.0;
   double unit[2] = {0.0, 0.0};
   int32_t ok = 0;
@@ -324,7 +325,7 @@ void gecut() {
   pending_register_word();
   flgset(107, 1);
   setup(36, 36, 1);
-  // 6.
+  // 6. Back to absolute.
   if (absolute) {
     flgset(116, 1);
     setup(38, 38, 1);
@@ -334,7 +335,7 @@ void gecut() {
 // ---- P, Q vectors (type 3) and P, V codes (type 5) -------------------------------------
 
 void cincut(int32_t kind) {
-  // 1.
+  // 1. A FROM sets no vectors. The coordinates rounded, their changed-flags set.
   if (lmtdat.from_in_progress) return;
   setup(1, 3, 0);
   lpp(runflag::kCutcomEndPending) = 0;
@@ -429,7 +430,7 @@ void cincut(int32_t kind) {
     if (L(kRegisterFlag + 21)) L(893) = 1;
     if (L(kRegisterFlag + 22)) L(894) = 1;
   }
-  // 10.
+  // 10. What lives for one block is cleared; the start is consumed.
   if (start) pqflags.pq_side_change = 0;
   pqflags.pq_end_next = 0;
   pqflags.pq_start_vector = 0;
@@ -501,7 +502,7 @@ void cutpv(double* in, const double* next, int32_t& code) {
 // ---- The rotary axis along the cutting direction (type 6) ------------------------------
 
 void gricut(int32_t kind) {
-  // 1.
+  // 1. A FROM turns nothing.
   if (lmtdat.from_in_progress) return;
   // 2. The cutting direction at the start and at the end of the block.
   double s[3], e[3];
@@ -515,7 +516,7 @@ void gricut(int32_t kind) {
   }
   s[2] = e[2] = 0.0;
   if (std::hypot(e[0], e[1]) <= kZeroTolerance) return;
-  // 3.
+  // 3. On the right both directions are reversed; the angles are rounded to the axis steps.
   if (side_right()) {
     vsml3(-1.0, s, s);
     vsml3(-1.0, e, e);
