@@ -116,6 +116,32 @@ TEST_F(Compensation, DirectionCodes) {
   }
 }
 
+TEST_F(Compensation, ABlockWithoutTravelInThePlaneKeepsItsVectors) {
+  I(958) = 3;
+  I(899) = I(900) = 1;  // P and Q valid, after the feed in the block
+  C_set(kRegisterName + 21, "P");
+  C_set(kRegisterName + 22, "Q");
+  I(kRegisterColumn + 21) = 60;
+  I(kRegisterColumn + 22) = 72;
+  I(2135) = 1;          // X in every linear block
+  side(false);
+  record(3, {0, 0, 0});
+  // Along +X with nothing ahead: straight on, the normal to the left.
+  record(5, {2, 0, 0});
+  EXPECT_NEAR(xcomon.cur(21), 0.0, 1e-12);
+  EXPECT_EQ(xcomon.cur(22), 1.0);
+  // Z alone, with X forced out: the block has no direction in the plane of its own and
+  // keeps the vector (no corner of a zero direction, no message 37).
+  record(5, {2, 0, -1});
+  EXPECT_NEAR(xcomon.cur(21), 0.0, 1e-12);
+  EXPECT_EQ(xcomon.cur(22), 1.0);
+  EXPECT_EQ(L(kRegisterFlag + 21), 0);  // written with the block
+  EXPECT_TRUE(sink.messages.empty());
+  // The vectors repeated with the coordinates (P 0 in the default format of register 21:
+  // seven digits, no point).
+  EXPECT_EQ(blocks().back(), "N0020X2.Y.Z-1.P0000000Q1.");
+}
+
 // The fifth-axis angle of the machine point as each block is written.
 class AngleSink : public MemoryBlockSink {
  public:
