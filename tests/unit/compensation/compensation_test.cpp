@@ -13,6 +13,7 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
 #include "post/output/output.h"
 #include "tests/unit/motion_fixture.h"
@@ -25,6 +26,7 @@ class Compensation : public MotionTest {
  protected:
   void SetUp() override {
     MotionTest::SetUp();
+    pqflags = {};  // as at the start of a run
     lppmsc.at(runflag::kCompensationOn) = 1;
   }
   // The side of the ON code: code 107 takes the text of 109 (LEFT) or 110 (RIGHT).
