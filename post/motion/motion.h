@@ -361,16 +361,42 @@ void adjsub(int32_t x, int32_t y, int32_t t);
 // The last pre-selected T word written with motion (-1 before the first).
 double& adjust_last_selection();
 
+// Cutter compensation (cutter_compensation.cpp). The side is that of the ON code 107: RIGHT
+// when its text is that of code 110, else LEFT.
+//
+// The CUTCOM codes that wait for a move (I(2145)) into the block of x, y, t (as linout), with
+// message 112 when the move is not of the kind I(990) or I(991) asks for. w: I(2145), lppmsc
+// (start pending, offset register pending, the user-text flags), register 29, the codes.
+void ccmchk(int32_t x, int32_t y, int32_t t);
+// The start-up of type 2 at CUTCOM/ON, from the first move ahead (message 90 when none): the
+// direction in registers 21 and 22 in a linear block, then the ON code with it in I and J and
+// the offset register; incremental in absolute mode. The CL file is left where it was.
+void gecut();
+// The P, Q vector (type 3) or the P, V code (type 5) of the block being built (kind 0
+// straight, 1 an arc, 2 the last arc of its circle), from its direction and the next one the
+// records ahead give. r, w: pqflags (motion_areas.h), lppmsc (start and end pending,
+// compensation on), registers 21, 22 and 29 and the coordinate flags.
+void cincut(int32_t kind);
+// The corner vector for a unit radius of the incoming direction in (negated in place) and
+// the next direction: vector (2 values); flag 1 when a component was clamped to 3.2767.
+void cutvec(double* in, const double* next, double* vector, int32_t& flag);
+// The direction code of in (negated in place) and next, by the bisector in steps of 45
+// degrees; 40 with message 103 and a zero register 29 for any other. r: lppmsc (start and end
+// pending).
+void cutpv(double* in, const double* next, int32_t& code);
+// Type 6: the fifth axis along the cutting direction of the block (kind 1 an arc), turned
+// first in a block of its own when the block starts in another direction. w:
+// rmtdat.machine_point[4], the fifth-axis word (rotset), lppmsc (start pending).
+void gricut(int32_t kind);
+
 // Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
 // without the feature, or the simplest output the post words rely on.
-void ccmchk(int32_t x, int32_t y, int32_t t);  // compensation codes waiting for a move
 void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
 void puntim(double& t);                        // time of a punch-press block
 void punset(int32_t mode);                     // nibbling of a punch press (mode 2 off)
 void agicut(int32_t mode);                     // wire-EDM compensation: 1 lead-in, 2 lead-out
 void edmmsb(int32_t kind, double value);       // wire-EDM taper: kind 3 the slope, 4 the second value
 void nrbmot(int32_t& status);                  // the NURBS words; may set the dispatcher's status
-void gecut();                                  // I, J start-up of compensation kind 2
 // Rotary axis a (1 the fourth, 2 the fifth): beyond 1 when its machine angle lies outside
 // the travel limits; limpos puts the machine point where the move to the target
 // R(1241..1245) meets the limit.
@@ -381,8 +407,6 @@ void limpos(int32_t a);
 void rotopp(int32_t& res);
 void rotsel();                                 // index table stepped to the target stop
 void hypdex();                                 // three-digit index table
-void cincut(int32_t kind);                     // compensation vectors: 0 straight, 1 arc, 2 last arc
-void gricut(int32_t kind);                     // grinding compensation angle: 1 arc, 0 straight
 void mlxmot();                                 // the multi-axis move of the point, linearised
 void agicc();                                  // wire-EDM move held at a compensation start
 

@@ -34,9 +34,12 @@ struct adjsel_area {
 };
 extern adjsel_area adjsel;
 
-// The I, J start-up of cutter compensation (gecut, standins.cpp): the record it reads ahead
-// into, which keeps what the last record read left beyond the items of the next one.
-struct gecutr_area {
-  ClAheadRecord ahead;
+// The P, Q vectors of cutter compensation (cincut, cutter_compensation.cpp), from one block
+// to the next; all clear at the start of a run.
+struct pq_flags_area {
+  int32_t pq_repeat;        // the last block carried a start or end vector: this one repeats it
+  int32_t pq_end_next;      // a CUTCOM/OFF follows the next move (end vector along the travel)
+  int32_t pq_side_change;   // a CUTCOM that changes the side lies ahead
+  int32_t pq_start_vector;  // the start vector against the travel goes out in this block
 };
-extern gecutr_area gecutr;
+extern pq_flags_area pqflags;
