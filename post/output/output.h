@@ -3,6 +3,7 @@
 // rewind stop. The block image and the listing value line are the run-time text of ccomon.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,8 +15,24 @@
 // tables of include/machine_data.h (active flags I(5273 + n), the code in force of each group
 // I(7904 + g)).
 //
+// t rounded half away from zero, as std::round gives it, without the library call. Below
+// 2^52 the conversion to an integer truncates exactly and t - whole is exact; the sign is
+// put back on, so that a value that rounds to zero keeps the zero's sign. Inline: the
+// kinematics round every angle of every point.
+inline double round_half_away(double t) {
+  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
+  double whole = static_cast<double>(static_cast<int64_t>(t));
+  const double fraction = t - whole;
+  if (fraction >= 0.5) whole += 1.0;
+  else if (fraction <= -0.5) whole -= 1.0;
+  return std::copysign(whole, t);
+}
+// rnd to whole units (n = 0): the scale 1 changes nothing, so it is left out.
+inline double rnd_units(double value) { return round_half_away(value + (value >= 0.0 ? 0.000001 : -0.000001)); }
 // value rounded half away from zero to n decimals (a millionth added before the rounding).
 double rnd(double value, int32_t n);
+// 10^n, exactly as std::pow(10.0, n) gives it (a table built on first use).
+double power_of_ten(int32_t n);
 // Rounds registers first..last (31 to 45 excepted: the G and M words go out as codes) and
 // marks those whose rounded value differs from the last output (L(892 + r)); with flag 1
 // the block is written (gmsort), with 0 only marked. r, w: xcomon, L(893..967).

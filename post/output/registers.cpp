@@ -48,16 +48,17 @@ class PowersOfTen {
  private:
   double table_[kHigh - kLow + 1];
 };
-// Built on first use, so that a rounding during another file's start-up finds it ready.
-double power_of_ten(int32_t n) {
-  static const PowersOfTen table;
-  return table(n);
-}
 
 // The text of code n as its 24 characters.
 std::string_view code_text(int n) { return C_view(kCodeText + n); }
 
 }  // namespace
+
+// Built on first use, so that a rounding during another file's start-up finds it ready.
+double power_of_ten(int32_t n) {
+  static const PowersOfTen table;
+  return table(n);
+}
 
 ClLookAhead& cl_look_ahead() { return *current_look_ahead; }
 void set_cl_look_ahead(ClLookAhead* reader) {
@@ -82,21 +83,8 @@ void add_tape_length(int32_t characters) {
   rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
 }
 
-namespace {
-// std::round (half away from zero) without the library call. Below 2^52 the conversion
-// to an integer truncates exactly and t - whole is exact; the sign is put back on, so
-// that a value that rounds to zero keeps the zero's sign as std::round gives it.
-double round_half_away(double t) {
-  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
-  double whole = static_cast<double>(static_cast<int64_t>(t));
-  const double fraction = t - whole;
-  if (fraction >= 0.5) whole += 1.0;
-  else if (fraction <= -0.5) whole -= 1.0;
-  return std::copysign(whole, t);
-}
-}  // namespace
-
 double rnd(double value, int32_t n) {
+  if (n == 0) return rnd_units(value);
   const double s = power_of_ten(n);
   double t = value * s;
   t += value >= 0.0 ? 0.000001 : -0.000001;
