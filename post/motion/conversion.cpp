@@ -9,6 +9,7 @@
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/output/block_sink.h"
+#include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
 
 invtxs_area invtxs;
@@ -48,9 +49,8 @@ bool multi_axis_conversion() {
   return I(1032) > 7 && I(1426) == 0 && I(895) == 1 && I(2) != 0 && I(1) == 1 && L(587);
 }
 
-bool diameter_coordinate(int k) {
-  return (k == 1 && L(432)) || (k == 0 && L(747)) || (k == 1 && L(826));
-}
+// Machine coordinate k (0-based) is written as a diameter.
+bool diameter_coordinate(int k) { return diameter_register(k + 1); }
 
 }  // namespace
 

@@ -37,6 +37,14 @@ double power_of_ten(int32_t n);
 // marks those whose rounded value differs from the last output (L(892 + r)); with flag 1
 // the block is written (gmsort), with 0 only marked. r, w: xcomon, L(893..967).
 void setup(int32_t first, int32_t last, int32_t flag);
+// The registers written doubled, as diameters (bit r for register r): on a lathe, and on a
+// production centre turning, register 2 (the turning axis) with L(432), or on the
+// production centre with L(826), and register 5 with L(692); on a production centre milling
+// in its polar coordinate system register 1 with L(747), 2 with L(826) and 4 with L(692).
+// A production centre milling in Cartesian coordinates doubles no register.
+uint32_t diameter_registers();
+// Register r is one of them.
+bool diameter_register(int32_t r);
 // Switches function code n on by the rules of its group: valid codes of a group in use; the
 // other codes of the group go off; force 1 (or a modal code, or one that differs from the
 // code in force) makes it due again. r, w: I(5274..5873), I(7905..8004).
