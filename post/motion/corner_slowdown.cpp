@@ -30,26 +30,12 @@ bool breaks_path(int32_t major) {
   }
 }
 
-// A point converted for the look-ahead leaves the conversion state of the current point
-// (its unrounded machine point and rotary solution) as it was.
-void convert_ahead(double* p, double* q) {
-  double unrounded[5];
-  movf(5, rmtdat.unrounded_machine_point, unrounded);
-  const int32_t solution = I(1636);
-  const int32_t chosen = imtdat.solution_chosen;
-  convpt(p, q);
-  movf(5, unrounded, rmtdat.unrounded_machine_point);
-  I(1636) = solution;
-  imtdat.solution_chosen = chosen;
-}
-
 // The direction in which the path leaves the end of this move, from the records ahead;
 // the CL file is left where it was.
 void next_direction(const double* now, double* next) {
   ClLookAhead& cl = cl_look_ahead();
   const int32_t noted = cl.getpos();
   int32_t multi_axis = lmtdat.multi_axis;
-  const double f = rclrdt.length_factor;
   ClAheadRecord r;
   for (;;) {
     cl.rdahed(r);
@@ -68,41 +54,18 @@ void next_direction(const double* now, double* next) {
       continue;
     }
     if (kind == ahead::kCircle) {
-      // A circle record as the reader takes it: subtype 2, items 6 to 8 the centre and 9
-      // to 11 the axis.
-      double centre[6], axis[3];
-      if (r.record[3] != 2 || !ahead_items(r, 6, 3, centre) || !ahead_items(r, 9, 3, axis)) continue;
-      for (int k = 0; k < 3; ++k) centre[k] *= f;
-      movf(3, &rmtdat.cl_point[3], &centre[3]);
-      double m[5], radial[3];
-      convert_ahead(centre, m);
-      vsub3(rmtdat.output_point, m, radial);
-      int32_t ok = 0;
-      untv3(radial, ok, radial);
-      vcrs3(radial, axis, next);
+      if (!ahead_circle_tangent(r, rmtdat.output_point, next)) continue;
       break;
     }
     if (kind == ahead::kMotion) {
-      // A record the reader would skip (no whole first point, a value out of reach) is
-      // passed over as the reader passes over it.
-      double p[6];
-      if (!ahead_values(r, 2, 3, p)) continue;
-      if (multi_axis) {
-        if (!ahead_values(r, 5, 3, &p[3])) continue;
-        int32_t ok = 0;
-        untv3(&p[3], ok, &p[3]);
-      } else {
-        movf(3, &rmtdat.cl_point[3], &p[3]);
-      }
-      for (int k = 0; k < 3; ++k) p[k] *= f;
+      // A record the reader would skip is passed over as the reader passes over it.
       double m[5];
-      convert_ahead(p, m);
+      if (!ahead_first_point(r, multi_axis, m)) continue;
       vsub3(m, rmtdat.output_point, next);
       break;
     }
     if (kind == ahead::kMultiAxis) {
-      const int32_t flag = r.item_count >= 1 ? r.record[5] : -1;
-      if (flag == 0 || flag == 1) multi_axis = flag;
+      ahead_multi_axis(r, multi_axis);
       continue;
     }
     if (kind == ahead::kFini) {

@@ -1,9 +1,9 @@
 // Stand-ins for the routines of the motion processor that this build does not have: the
-// rotary words and clamps, the index tables, the corner slowdown and deceleration span,
-// cutter-compensation vectors, wire EDM, punch presses and NURBS. Each does the least its
-// callers need: the plain path of a machine without the feature, or, where the post words
-// rely on some output, the simplest form of it. The comment above each says what the full
-// routine does. A test may watch the calls through standin_hook.h.
+// rotary clamps, the rotary limit cut and the repositioning for a solution change, the
+// linearised multi-axis move, the index tables, wire EDM, punch presses and NURBS. Each does
+// the least its callers need: the plain path of a machine without the feature, or, where the
+// post words rely on some output, the simplest form of it. The comment above each says what
+// the full routine does. A test may watch the calls through standin_hook.h.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -22,6 +22,7 @@
 #include "post/output/messages.h"
 #include "post/output/output.h"
 #include "post/output/output_run.h"
+#include "syss/shar/byte_helpers.h"
 
 namespace {
 StandinHook standin_hook = nullptr;
@@ -36,14 +37,8 @@ void note(std::string_view name, int32_t value) {
 
 void set_standin_hook(StandinHook hook) { standin_hook = hook; }
 
-gecutr_area gecutr;
-
 // ---- Linear and rapid moves ------------------------------------------------------------
 
-// The full routine writes the compensation codes that wait for a move; none wait here.
-void ccmchk(int32_t, int32_t, int32_t) {}
-// The full routine prepares the rotary word of axis s (renumbering, folding, sense).
-void rotset(int32_t) {}
 // The full routine writes the clamp and unclamp blocks of the rotary axes; none here.
 void aclamp(int32_t) {}
 
@@ -74,109 +69,23 @@ void nrbmot(int32_t&) { note("nrbmot"); }
 // compensation; no move is held here.
 void agicc() {}
 
-// ---- Cutter compensation ---------------------------------------------------------------
-
-// The full routine works out the compensation vectors of the block (kind 0 straight, 1 an
-// arc, 2 the last arc of a circle); none here.
-void cincut(int32_t) {}
-// The full routine works out the rotary angle of grinding compensation along the cutting
-// direction (kind 1 an arc); none here.
-void gricut(int32_t) {}
-
-// The full routine works out the I, J start-up vector of compensation kind 2 by the
-// compensation-vector rules. Here the start direction is taken from the first motion or
-// circle record ahead (the CL position is restored); in absolute mode the start-up is written
-// incrementally (code 117 before, 116 after); the start block carries the unit direction in
-// registers 21 and 22 with the feed code, and a code block of register 36 the ON code with
-// the pending offset register. FINI or a post command that ends the cutting (END, STOP,
-// OPSTOP, RAPID, RETRCT, GOHOME) before any motion gives message 90 and writes nothing.
-void gecut() {
-  ClLookAhead& cl = cl_look_ahead();
-  const int32_t here = cl.getpos();
-  ClAheadRecord& ahead = gecutr.ahead;
-  double direction[3] = {0.0, 0.0, 0.0};
-  bool found = false;
-  for (;;) {
-    ahead.record[2] = kRecordFini;
-    cl.rdahed(ahead);
-    const int32_t cls = ahead.record[2];
-    if (cls == kRecordFini || cls <= 0) break;
-    if (cls == kRecordPost) {
-      const int32_t major = ahead.record[3];
-      if (major == 1 || major == 2 || major == 3 || major == 5 || major == 7 || major == 17) break;
-      continue;
-    }
-    const double f = rclrdt.length_factor;
-    if (cls == kRecordCircle && ahead.record[3] == 2) {
-      // The tangent at the start of the circle: (start - centre) x axis.
-      double centre[6] = {ahead.values[5] * f, ahead.values[6] * f, ahead.values[7] * f,
-                          rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
-      double machine[5];
-      convpt(centre, machine);
-      const double r[3] = {rmtdat.output_point[0] - machine[0], rmtdat.output_point[1] - machine[1],
-                           rmtdat.output_point[2] - machine[2]};
-      const double* axis = &ahead.values[8];
-      direction[0] = r[1] * axis[2] - r[2] * axis[1];
-      direction[1] = r[2] * axis[0] - r[0] * axis[2];
-      found = true;
-      break;
-    }
-    if (cls == kRecordMotion && ahead.item_count >= 5) {
-      double point[6] = {ahead.values[2] * f, ahead.values[3] * f, ahead.values[4] * f,
-                         rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
-      double machine[5];
-      convpt(point, machine);
-      direction[0] = machine[0] - rmtdat.machine_point[0];
-      direction[1] = machine[1] - rmtdat.machine_point[1];
-      found = true;
-      break;
-    }
-  }
-  cl.setpos(here);
-  if (!found) {
-    pp_error(90, 0);
-    return;
-  }
-  double unit[2] = {0.0, 0.0};
-  int32_t ok = 0;
-  untv2(direction, ok, unit);
-  const bool absolute = L(438) == 0;
-  if (absolute) {
-    flgset(117, 1);
-    setup(38, 38, 1);
-  }
-  xcomon.cur(21) = unit[0];
-  xcomon.cur(22) = unit[1];
-  L(kRegisterFlag + 21) = L(kRegisterFlag + 22) = 1;
-  flgset(2, 1);
-  setup(21, 22, 1);
-  int32_t& register_pending = lppmsc.at(runflag::kCutcomRegisterPending);
-  if (register_pending) {
-    xcomon.cur(29) = R(56);
-    L(kRegisterFlag + 29) = 1;
-    register_pending = 0;
-  }
-  flgset(107, 1);
-  setup(36, 36, 1);
-  if (absolute) {
-    flgset(116, 1);
-    setup(38, 38, 1);
-  }
-}
-
 // ---- Rotary axes and index tables ------------------------------------------------------
 
-// The full routine chooses the rotary solution and works out the machine point of a
-// multi-axis CL point. Here the rotary axes keep the angles of the machine point.
-void cnvpt5(const double* p, double* q, int32_t& flag) {
-  for (int k = 0; k < 3; ++k) q[k] = p[k];
-  q[3] = rmtdat.machine_point[3];
-  q[4] = rmtdat.machine_point[4];
-  flag = 0;
+// The full routine subdivides a multi-axis move until the tool path keeps the tolerance of
+// LINTOL. Here the move is written whole, as a straight move of all five axes, with message 42.
+void mlxmot() {
+  block_sink().message(42, 0);
+  movf(3, rmtdat.machine_point, rmtdat.output_point);
+  linmot(1, 1, I(6), 3);
 }
-// The full routine subdivides a multi-axis move within the linearisation tolerance; here the
-// motion processor writes the point as a straight move.
-void mlxmot() {}
+
+// The full routine repositions for a change of the rotary solution: it retracts from the
+// part, turns to the other solution and re-engages at the same part point. Here the move goes
+// on in the new solution, with message 119, and the point is not finished (res 0).
+void rotopp(int32_t& res) {
+  res = 0;
+  block_sink().message(119, 0);
+}
 
 // The full routine works out the target angle of rotary axis a within its range and sense of
 // rotation. Here the machine angle is checked against the travel limits as it stands.

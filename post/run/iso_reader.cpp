@@ -628,7 +628,7 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
     if (!(sc == clw::kDisply && (equals_upper(text, "ON") || equals_upper(text, "OFF")))) {
       isostm.text_statement = true;
       put_text(record, text);
-      item_count = 0;
+      item_count = 11;  // the text items, as a binary text record holds them
       return;
     }
     // DISPLY/ON or OFF: the word after the "/" is read as a token.

@@ -180,8 +180,8 @@ TEST_F(IsoReader, StatementsGiveTheRecordsOfABinaryFile) {
 
 TEST_F(IsoReader, ItemCountsAndMotionState) {
   read("GOTO/1,2,3\nPPRINT HI\nGOTO/1,2,3,0,0,1\nFINI\n");
-  // Text commands carry no item count; their text is in the record.
-  EXPECT_EQ(counts_, (std::vector<int32_t>{5, 0, 8, 0}));
+  // A text command holds its 11 text items, as a binary text record does.
+  EXPECT_EQ(counts_, (std::vector<int32_t>{5, 11, 8, 0}));
   EXPECT_EQ(imtdat.reals_per_point, 6);
   EXPECT_EQ(L(587), 1);
   EXPECT_EQ(lmtdat.multi_axis, 1);
