@@ -18,6 +18,7 @@
 #include "post/motion/motion.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "syss/shar/byte_helpers.h"
 #include "tests/tools/kit/driver_kit.h"
 #include "tests/unit/block_output_fixture.h"
 
@@ -659,27 +660,104 @@ TEST_F(RotaryWords, RoundingCheck) {
   EXPECT_TRUE(messages().empty());
 }
 
-// A multi-axis move that the travel check sends to a limit is written in two pieces and the
-// run goes on (the check cannot move the point further than the limit).
-TEST_F(Kinematics, SplitAtTheLimitEnds) {
+// limchk: renumbering by whole turns brings any target within a travel of a turn or more,
+// so only a magnitude mode (2, 8), which gets there by resetting the table from its previous
+// position in the new numbering, can find a move beyond the travel; a travel narrower than a
+// turn is never reported.
+TEST_F(RotaryWords, LimchkReportsWhatNoRenumberingMends) {
+  struct Case {
+    int32_t mode;
+    double max, min, from, to, direction;
+    int32_t code;
+  };
+  const Case cases[] = {
+      // 350 + 20 = 370, renumbered 10; reset from 10 - 20 = -10, below -5.
+      {2, 355, -5, 350, 10, 0, 2},
+      {8, 355, -5, 350, 10, 0, 2},
+      {2, 355, -5, 350, 10, 1, 2},
+      // 10 - 20 = -10, renumbered 350; reset from 350 + 20 = 370, above 355.
+      {2, 355, -5, 10, 350, 0, 1},
+      // ROTATE absolute: 10 - 350 = -340, to 10 itself, within.
+      {2, 355, -5, 350, 10, 2, 0},
+      // The shortest way needs no reset; nor does a travel that takes the reset position.
+      {6, 355, -5, 350, 10, 0, 0},
+      {2, 360, -360, 350, 10, 0, 0},
+      // A travel narrower than a turn: 190 lies beyond 180, but it is not reported.
+      {2, 180, 0, 170, 190, 0, 0},
+      {2, 355, -5, 10, 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.from << " to " << c.to);
+    I(1292) = c.mode;
+    R(9) = c.max;
+    R(10) = c.min;
+    rmtdat.prev_output_point[3] = c.from;
+    rmtdat.machine_point[3] = c.to;
+    rmtdat.rotate_direction[0] = c.direction;
+    int32_t code = -1;
+    limchk(1, code);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(rmtdat.output_point[3], c.to);  // the register, as rotset sets it
+  }
+  // As rotset: L(455) makes the mode the sign of angle; the shortest way drops the ROTATE
+  // direction.
+  I(1292) = 6;
+  rmtdat.rotate_direction[0] = 1.0;
+  int32_t code = -1;
+  limchk(1, code);
+  EXPECT_EQ(rmtdat.rotate_direction[0], 0.0);
+  L(455) = 1;
+  limchk(1, code);
+  EXPECT_EQ(I(1292), 1);
+}
+
+// limpos: from 350 to 10 (-20 the shorter way) the maximum 355 is met a quarter of the way;
+// every coordinate goes a quarter of the way. A rotation of 0, or a limit past the target,
+// cuts nothing and leaves the machine point.
+TEST_F(RotaryWords, LimposCutsWhereTheLimitIsMet) {
+  R(9) = 355.0;
+  R(10) = -5.0;
+  const double previous[5] = {0, 0, 0, 350, 20};
+  const double target[5] = {4, 8, -4, 10, 30};
+  movf(5, previous, rmtdat.prev_machine_point);
+  movf(5, target, &R(1241));
+  ASSERT_TRUE(limpos(1));
+  const double* m = rmtdat.machine_point;
+  EXPECT_EQ(std::vector<double>(m, m + 5), std::vector<double>({1, 2, -1, 355, 22.5}));
+  for (const double to : {350.0, 352.0}) {
+    SCOPED_TRACE(to);
+    R(1244) = to;
+    const double before[5] = {9, 9, 9, 9, 9};
+    movf(5, before, rmtdat.machine_point);
+    EXPECT_FALSE(limpos(1));
+    EXPECT_EQ(std::vector<double>(m, m + 5), std::vector<double>(before, before + 5));
+  }
+}
+
+// A table A about X (magnitude mode, travel -5..355) turned by the tool axis from 350 to 10:
+// the table could not be reset to 10 from -10, so the move is cut where it meets 355 (message
+// 120), a quarter of the way in X; from there the table is reset (message 118: the reset
+// block at -5, the previous position in the new numbering) and the move goes on to 10.
+TEST_F(Kinematics, MoveBeyondTheTravelIsCutAtTheLimit) {
   machine(1, 0);
   I(1032) = 11;
-  R(9) = 100.0;
-  R(10) = 0.0;
+  R(9) = 355.0;
+  R(10) = -5.0;
   iclrdt.record_class = 5;
   iclrdt.record[2] = 5000;
   imtdat.reals_per_point = 6;
-  auto goto_ = [&](std::vector<double> v) {
+  auto goto_ = [&](double x, double a) {
+    const double v[6] = {x, 0, 0, 0, -std::sin(rad(a)), std::cos(rad(a))};
     iclrdt.record[3] = 5;
-    iclrdt.item_count = static_cast<int32_t>(v.size()) + 2;
-    for (size_t j = 0; j < v.size(); ++j) rclrdt.values[2 + j] = v[j];
+    iclrdt.item_count = 8;
+    for (int j = 0; j < 6; ++j) rclrdt.values[2 + j] = v[j];
     pp_motion();
   };
-  goto_({0, 0, 0, 0, -std::sin(rad(60)), std::cos(rad(60))});
-  goto_({0, 0, 0, 0, -std::sin(rad(150)), std::cos(rad(150))});
-  EXPECT_EQ(messages(), std::vector<int32_t>({120, 39}));
-  // The columns of this set-up put F before A.
-  EXPECT_EQ(blocks(), std::vector<std::string>({"G01F10.A60.", "A100."}));
+  for (const double a : {170.0, 340.0, 350.0}) goto_(0, a);
+  sink.nc.clear();
+  goto_(4, 10);
+  EXPECT_EQ(messages(), std::vector<int32_t>({120, 118}));
+  EXPECT_EQ(blocks(), std::vector<std::string>({"X1.A355.", "G92A-5.", "X4.A10."}));
 }
 
 // The CL file ahead of the current record for the joined rotary moves, and the reader that
