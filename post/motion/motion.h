@@ -235,11 +235,10 @@ inline void limrot(double a, int32_t s, int32_t& code) {
     if (a - max > 720.0) a = max + std::fmod(a - max, 360.0);  // a huge angle first
     while (a > max) a -= 360.0;
   }
-  // Rounding moves the angle by at most half a step: an angle a whole step inside both
-  // limits is within them, rounded or not.
-  const double res = std::fabs(R(15 + s));
-  const double step = I(7 + s) > 0 ? res * power_of_ten(-I(7 + s)) : res;
-  if (res >= 1e-10 && a - step >= min && a + step <= max) {
+  // Rounding moves the angle by at most half a step, and the step is at most R(15 + s): an
+  // angle that far inside both limits is within them, rounded or not.
+  const double step = std::fabs(R(15 + s));
+  if (step >= 1e-10 && a - step >= min && a + step <= max) {
     code = 0;
     return;
   }

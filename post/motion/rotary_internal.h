@@ -6,10 +6,13 @@
 
 #include <cstdint>
 
+#include "include/machine_data.h"
+#include "post/motion/motion.h"
+
 namespace rotary {
 
 // a rounded to the resolution R(15 + s), I(7 + s) of axis s.
-double round_angle(double a, int32_t s);
+inline double round_angle(double a, int32_t s) { return rndf(a, R(15 + s), I(7 + s)); }
 // a brought near the range max..min by whole turns at once, so that the turn-by-turn loops
 // that renumber it stay short for any finite value; a value that is not finite is returned
 // as it is.

@@ -60,6 +60,9 @@ void limchk(int32_t s, int32_t& code) {
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
   if (!(max - min >= 360.0) || (mode != kMagnitudeClw && mode != kMagnitudeCclw)) return;
   if (!std::isfinite(reg) || !std::isfinite(previous)) return;
+  // Without a ROTATE direction the rotation is at most half a turn (a step more with the
+  // rounding): from a previous register that far inside the travel the target is within.
+  if (rmtdat.rotate_direction[s - 1] == 0.0 && previous - 181.0 >= min && previous + 181.0 <= max) return;
   // The target in the numbering of the previous register, and its rotation.
   double d = rotary::round_angle(ang360(reg - previous), s);
   double a = 0.0;

@@ -25,8 +25,6 @@
 
 namespace rotary {
 
-double round_angle(double a, int32_t s) { return rndf(a, R(15 + s), I(7 + s)); }
-
 double near_range(double a, double max, double min) {
   if (!std::isfinite(a) || !std::isfinite(max) || !std::isfinite(min)) return a;
   if (a - max > 720.0) a = max + std::fmod(a - max, 360.0);
