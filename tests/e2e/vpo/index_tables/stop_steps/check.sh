@@ -1,0 +1,5 @@
+# The NC output whole; the messages of the table without stops and of the table with more
+# stops than the machine data holds, in their order, and no other.
+same_text "$CASE/expected.nc" part.ptp
+lines_in_order "$CASE/expected.lst.lines" part.lpt
+[ "$(grep -c 'RECORD NUMBER' part.lpt)" = 2 ]
