@@ -52,11 +52,13 @@ void rotsel() {
     block_sink().message(5, 0);
     n = kStops;
   }
-  const double target = ang360(rmtdat.machine_point[3]);
-  if (!std::isfinite(target)) {
+  // A target that is not a number leaves the table where it stands.
+  if (!std::isfinite(rmtdat.machine_point[3])) {
     block_sink().message(9, 0);
+    rmtdat.machine_point[3] = rmtdat.prev_machine_point[3];
     return;
   }
+  const double target = ang360(rmtdat.machine_point[3]);
   double& reg = rmtdat.output_point[3];
   double& previous = rmtdat.prev_output_point[3];
   const int32_t i = stop_of(target, n);
@@ -91,12 +93,14 @@ void hypdex() {
   I(8) = 0;
   R(16) = 1.0;
   I(895) = 2;
-  rotset(1);
-  const double value = xcomon.cur(17);
-  if (!std::isfinite(value)) {
+  // A target that is not a number leaves the table where it stands.
+  if (!std::isfinite(rmtdat.machine_point[3])) {
     block_sink().message(9, 0);
+    rmtdat.machine_point[3] = rmtdat.prev_machine_point[3];
     return;
   }
+  rotset(1);
+  const double value = xcomon.cur(17);
   const int32_t base = value < 0.0 ? I(1705) : I(1704);
   // The table spells three digits: 999 is the largest angle it takes.
   const int32_t n = static_cast<int32_t>(std::min(std::fabs(value), 999.0));

@@ -62,7 +62,7 @@ void mlxmot() {
   };
   cnvbck(rmtdat.prev_machine_point, rmtdat.prev_cl_point);
   const double tolerance = M(40);
-  if (!(tolerance > 0.0)) {
+  if (!std::isfinite(tolerance) || !(tolerance > 0.0)) {
     give_up(42);
     return;
   }

@@ -50,6 +50,8 @@ void limchk(int32_t s, int32_t& code) {
   // The register, as rotset sets it.
   double& reg = rmtdat.output_point[2 + s];
   const double previous = rmtdat.prev_output_point[2 + s];
+  // An angle that is not a number is not checked (nor compared: that would trap).
+  if (!std::isfinite(rmtdat.machine_point[2 + s]) || !std::isfinite(previous)) return;
   reg = rotary::round_angle(rmtdat.machine_point[2 + s], s);
   if (L(454 + s)) I(1291 + s) = 1;
   const int32_t mode = I(1291 + s);
@@ -59,7 +61,6 @@ void limchk(int32_t s, int32_t& code) {
   // find the move beyond; a travel narrower than a turn counts as kept.
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
   if (!(max - min >= 360.0) || (mode != kMagnitudeClw && mode != kMagnitudeCclw)) return;
-  if (!std::isfinite(reg) || !std::isfinite(previous)) return;
   // Without a ROTATE direction the rotation is at most half a turn (a step more with the
   // rounding): from a previous register that far inside the travel the target is within.
   if (rmtdat.rotate_direction[s - 1] == 0.0 && previous - 181.0 >= min && previous + 181.0 <= max) return;
@@ -85,13 +86,15 @@ bool limpos(int32_t s) {
   if (s != 1 && s != 2) return false;
   const double* previous = rmtdat.prev_machine_point;
   const double* target = &R(1241);
+  for (int k = 0; k < 5; ++k)
+    if (!std::isfinite(previous[k]) || !std::isfinite(target[k])) return false;
   // The rotation of the axis towards the target, the shorter way, and the limit it meets.
   const double total = fold(rotary::round_angle(previous[2 + s] - target[2 + s], s));
   const double limit = total <= 0.0 ? R(7 + 2 * s) : R(8 + 2 * s);
   const double part = fold(rotary::round_angle(previous[2 + s] - limit, s));
   // A rotation of 0, or a limit that does not lie between the ends of the move, leaves
   // nothing to cut.
-  if (total == 0.0 || !std::isfinite(total) || !std::isfinite(part)) return false;
+  if (total == 0.0 || !std::isfinite(part)) return false;
   const double f = part / total;
   if (!(f > 0.0 && f < 1.0)) return false;
   const double d4 = fold(previous[3] - target[3]), d5 = fold(previous[4] - target[4]);

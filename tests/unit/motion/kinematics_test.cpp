@@ -820,3 +820,110 @@ TEST_F(Kinematics, JoinedRotaryMovesReadOnThroughTheReader) {
 }
 
 }  // namespace
+
+// The moves of a five-axis machine with two tables (A about X, B about Y), all at the CL
+// point P = (0, 0, 1), the tool axis tilted by b in the XZ plane: its first solution is
+// (0, b), its second (180, b + 180). The machine point of P at (a, b) is R_X(-a) R_Y(-b) P.
+class TableSolutions : public Kinematics {
+ protected:
+  void SetUp() override {
+    Kinematics::SetUp();
+    machine(1, 2);
+    lmtdat.multi_axis = 1;
+    iclrdt.record_class = 5;
+    iclrdt.record[2] = 5000;
+    imtdat.reals_per_point = 6;
+  }
+  void goto_b(double b) {
+    const double v[6] = {0, 0, 1, std::sin(rad(b)), 0, std::cos(rad(b))};
+    iclrdt.record[3] = 5;
+    iclrdt.item_count = 8;
+    for (int j = 0; j < 6; ++j) rclrdt.values[2 + j] = v[j];
+    pp_motion();
+  }
+  void clear_output() {
+    sink.nc.clear();
+    sink.messages.clear();
+  }
+};
+
+// B travels from -80 to 90. At b = 80 only the first solution is within it (B 260 is -100),
+// at b = 100 only the second (B 280 is -80): the move is cut where B meets 90 (message 120),
+// at Z 0 half way; there the second solution, B 270 (-90), lies beyond: message 115, then
+// 119, and the move goes on to the target in the second solution without repositioning.
+TEST_F(TableSolutions, RepositioningRefusedWhereTheNewSolutionIsBeyond) {
+  R(11) = 90.0;
+  R(12) = -80.0;
+  L(815) = 1;
+  goto_b(80);
+  clear_output();
+  goto_b(100);
+  EXPECT_EQ(messages(), std::vector<int32_t>({120, 115, 119}));
+  // From (-.984808, 0, 0) at A0 B90 to R_X(-180) R_Y(-280) P = (.984808, 0, -.173648): A
+  // turns the negative way from 0 (a half turn), B 190 the shorter way, -170, to -80.
+  EXPECT_EQ(blocks(), std::vector<std::string>({"Z.B90.", "X.9848Z-.1736A-180.B-80."}));
+}
+
+// The clearance sphere goes through the previous point when that lies farther from the
+// centre of rotation than R(1237): the centre is M(7..9) - M(25..27) = (0, 0, -4), the
+// previous point (0, 0, 5) at A0 B0 lies 9 from it (5 from M(7..9)). The retract along the
+// tool axis (0, 0, 1) then starts on the sphere and does not move; the turn to the second
+// solution (180, 180) of P, q = (0, 0, -3), moved along its tool axis (0, 0, 1) onto the
+// sphere, is (0, 0, 5) again: the tables turn there; then the approach to 1 above q at the
+// maximum feed M(2) = 400 and the feed in at R(1239) = 10.
+TEST_F(TableSolutions, ClearanceSphereThroughThePreviousPoint) {
+  M(27) = 4.0;
+  R(1237) = 2.0;
+  R(1238) = 1.0;
+  C_set(491, "RETRACT");
+  I(2167) = 7;
+  goto_b(0);
+  EXPECT_EQ(blocks(), std::vector<std::string>({"G01Z5.F10."}));
+  clear_output();
+  I(1636) = 2;
+  int32_t res = -1;
+  rotopp(res);
+  EXPECT_EQ(res, 0);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(blocks(), std::vector<std::string>({"RETRACT", "G00A-180.B-180.", "G01Z-2.F400.", "Z-3.F10."}));
+}
+
+// The linearisation of a move that changes the solution. B travels from -90 to 90, A as it
+// likes; from b = 80 (first solution, A0 B80) to b = 100 (second, A180 B280), with
+// linearisation to .01: the first piece ends where A has turned part of the way in the
+// first solution, B staying at 80; for the rest, the first shortened point has the tool
+// axis of the angles half way (A near 110, B 360), whose first solution has B 180, beyond,
+// so it is taken in the second; the next shortening, nearer the start, is in the first
+// solution again: message 40, and the rest of the move goes out whole.
+TEST_F(TableSolutions, LinearisationAcrossASolutionChangeGoesOnWhole) {
+  R(11) = 90.0;
+  R(12) = -90.0;
+  M(40) = 0.01;
+  goto_b(80);
+  clear_output();
+  lmtdat.linearisation = 1;
+  goto_b(100);
+  EXPECT_EQ(messages(), std::vector<int32_t>({115, 40}));
+  const std::vector<std::string> b = blocks();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].find('B'), std::string::npos);
+  EXPECT_NE(b[0].find('A'), std::string::npos);
+  EXPECT_EQ(b[1], "X.9848Y.Z-.1736A180.B-80.");
+}
+
+// A tolerance of 0 (or one that is not a number) cannot be met: message 42 and the move in
+// one block, X, Y, Z and the angles of b = 40 at once.
+TEST_F(TableSolutions, LinearisationWithoutATolerance) {
+  goto_b(0);
+  lmtdat.linearisation = 1;
+  for (const double tolerance : {0.0, std::nan("")}) {
+    SCOPED_TRACE(tolerance);
+    clear_output();
+    M(40) = tolerance;
+    goto_b(40);
+    EXPECT_EQ(messages(), std::vector<int32_t>({42}));
+    // R_Y(-40) P = (-sin 40, 0, cos 40).
+    EXPECT_EQ(blocks(), std::vector<std::string>({"X-.6428Z.766B40."}));
+    goto_b(0);
+  }
+}
