@@ -38,6 +38,15 @@ void index_block(int32_t first, int32_t event) {
   setup(first, 75, 1);
 }
 
+// An axis that must move and is clamped is unclamped (code on + 1), one that must stand and
+// is not is clamped (code on).
+void clamp_for(bool move, int32_t& clamped, int32_t on) {
+  if (move == (clamped != 0)) {
+    acout(move ? on + 1 : on);
+    clamped = move ? 0 : 1;
+  }
+}
+
 }  // namespace
 
 void rotsel() {
@@ -129,20 +138,8 @@ void aclamp(int32_t k) {
     clamped5 = move5;
     known = 1;
   }
-  if (move4 && clamped4) {
-    acout(2);
-    clamped4 = 0;
-  } else if (!move4 && !clamped4) {
-    acout(1);
-    clamped4 = 1;
-  }
-  if (move5 && clamped5) {
-    acout(4);
-    clamped5 = 0;
-  } else if (!move5 && !clamped5) {
-    acout(3);
-    clamped5 = 1;
-  }
+  clamp_for(move4, clamped4, 1);
+  clamp_for(move5, clamped5, 3);
 }
 
 void acout(int32_t k) {
