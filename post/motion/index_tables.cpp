@@ -73,6 +73,9 @@ void rotsel() {
   const int32_t i = stop_of(target, n);
   const int32_t j = stop_of(ang360(previous), n);
   reg = previous = R(859 + i);
+  // The table stands at the stop: a target between two stops is not the table's angle, and
+  // the next rotary word must not turn it on from there.
+  rmtdat.machine_point[3] = R(859 + i);
   if (I(983) == 6) {
     if (i == j) return;
     xcomon.cur(31) = I(1712 + i);
