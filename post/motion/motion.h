@@ -290,15 +290,18 @@ void limchk(int32_t s, int32_t& code);
 // The machine point becomes the point of the move from the previous machine point to the
 // target R(1241..1245) where axis s meets the limit it runs into, the other coordinates at
 // the same fraction of the move. false (the machine point unchanged) when the move does not
-// meet that limit between its ends (a rotation of 0 among them). w: rmtdat.machine_point.
+// meet that limit between its ends (a rotation of 0 among them). r: rmtdat.prev_machine_point,
+// R(1241..1245), the travel limits. w: rmtdat.machine_point.
 bool limpos(int32_t s);
 // A change of the rotary solution repositioned: from the previous point the tool retracts
-// along its axis onto the clearance sphere (C(491) first), turns there to the previous part
-// point in the solution in use (a rapid), approaches it to R(1238) above at the maximum feed,
-// C(492), and feeds in at R(1239) (L(817) per revolution); message 119 when the solution in
-// use lies beyond the travel at the previous point (nothing moves). res 1 when the combined
-// rotary moves that follow (L(814)) took the point over. r: R(1237..1239), M(2), M(7..9),
-// M(25..27). w: the previous points, lmtdat.rotary_reposition, the blocks.
+// along its axis onto the clearance sphere about the centre of rotation M(7..9) - M(25..27)
+// (radius R(1237), or the previous point's distance when that is larger; C(491) first),
+// turns there to the previous part point in the solution in use (a rapid), approaches it to
+// R(1238) above at the maximum feed, C(492), and feeds in at R(1239) (L(817) per
+// revolution); message 119 when the solution in use lies beyond the travel at the previous
+// point (nothing moves). res 1 when the combined rotary moves that follow (L(814)) took the
+// point over. r: R(1236..1239), M(2). w: the previous points, lmtdat.rotary_reposition, the
+// blocks.
 void rotopp(int32_t& res);
 
 // Index tables and rotary clamps (index_tables.cpp).
@@ -308,13 +311,16 @@ void rotopp(int32_t& res);
 // the forced 4th-axis word for each stop, 6 one block of the stop's M code I(1712 + i). The
 // stops are the first I(984) (at most 36) angles R(860...), ascending: the target's is the
 // first at or past it, else the last. Message 9 and no block for a table without stops or a
-// target that is not a number, message 5 for more stops than the table holds. w: L(8),
-// I(895), the 4th rotary register and its previous value.
+// target that is not a number, message 5 for more stops than the table holds. The table
+// then stands at the stop: the machine angle takes it. r: I(983), I(984), R(860..895),
+// I(1713..1748). w: L(8), I(895), rmtdat (the 4th machine angle, rotary register and its
+// previous value).
 void rotsel();
 // The three-digit index table: the signed angle of the 4th-axis word (the sign of angle
 // rule, whole degrees) as three blocks of word 31, the hundreds, tens and units digits each
 // added to the base I(1704) (I(1705) for a negative angle), code 18 with the first. Message 9
-// and no block for an angle that is not a number. w: L(455), L(8), I(8), R(16), I(895).
+// and no block for a target that is not a number (the table stays). w: L(455), L(8), I(8),
+// R(16), I(895).
 void hypdex();
 // Automatic clamping (L(793), not in turning mode): k 1 the 4th axis moves and the 5th
 // stands, 2 the other way, 3 both move, 4 neither; an axis that must move and is clamped is
@@ -323,7 +329,8 @@ void hypdex();
 void aclamp(int32_t k);
 // One clamp block: k 1 the 4th clamp on, 2 off, 3 the 5th on, 4 off; the code text C(484 + k)
 // of I(2137 + k) characters after the sequence number, with a dwell block of R(115) seconds
-// first when L(431) asks; nothing when the axis word is not valid or the code empty.
+// first when L(431) asks; nothing when the axis word is not valid or the code empty. r:
+// C(485..488), I(2138..2141), I(1686), I(1687), L(431), R(115). w: the NC and listing lines.
 void acout(int32_t k);
 
 // Machining time (machining_time.cpp).
