@@ -36,36 +36,38 @@ double deviation() {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-}  // namespace
+// The target of the move and the solution state of its conversion, kept while the
+// shortened points are converted.
+struct Target {
+  double cl[6], machine[5], rejected[5];
+  int32_t solution, l819, l820;
 
-void mlxmot() {
-  double target_cl[6], target_machine[5];
-  movf(6, rmtdat.cl_point, target_cl);
-  movf(5, rmtdat.machine_point, target_machine);
-  // The solution state of the target's conversion: the shortened points are converted too.
-  const int32_t solution = I(1636), l819 = L(819), l820 = L(820);
-  double rejected[5];
-  movf(5, &R(1241), rejected);
-  auto restore_target = [&] {
-    movf(6, target_cl, rmtdat.cl_point);
-    movf(5, target_machine, rmtdat.machine_point);
+  void keep() {
+    movf(6, rmtdat.cl_point, cl);
+    movf(5, rmtdat.machine_point, machine);
+    movf(5, &R(1241), rejected);
+    solution = I(1636);
+    l819 = L(819);
+    l820 = L(820);
+  }
+  void restore() const {
+    movf(6, cl, rmtdat.cl_point);
+    movf(5, machine, rmtdat.machine_point);
+    movf(5, rejected, &R(1241));
     I(1636) = solution;
     L(819) = l819;
     L(820) = l820;
-    movf(5, rejected, &R(1241));
-  };
-  // The whole (rest of the) move without linearisation, after message n.
-  auto give_up = [&](int32_t n) {
-    block_sink().message(n, 0);
-    restore_target();
-    piece();
-  };
-  cnvbck(rmtdat.prev_machine_point, rmtdat.prev_cl_point);
-  const double tolerance = M(40);
-  if (!std::isfinite(tolerance) || !(tolerance > 0.0)) {
-    give_up(42);
-    return;
   }
+  // The whole (rest of the) move without linearisation, after message n.
+  void give_up(int32_t n) const {
+    block_sink().message(n, 0);
+    restore();
+    piece();
+  }
+};
+
+// The pieces of the move to the target, from the previous point.
+void pieces_to(const Target& target, double tolerance) {
   int32_t shortenings = 0, pieces = 0, noted = 0;
   bool first = true;
   for (;;) {
@@ -76,8 +78,8 @@ void mlxmot() {
     }
     double d = deviation();
     if (shortenings > kShortenings || pieces >= kPieces || !std::isfinite(d)) {
-      give_up(42);
-      break;
+      target.give_up(42);
+      return;
     }
     if (d < tolerance) {
       piece();
@@ -88,9 +90,9 @@ void mlxmot() {
       }
       movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
       movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
-      if (shortenings == 0) break;
+      if (shortenings == 0) return;
       // The rest of the move from the end of this piece.
-      restore_target();
+      target.restore();
       first = true;
       shortenings = 0;
       continue;
@@ -117,10 +119,27 @@ void mlxmot() {
     }
     ++shortenings;
     if (I(1636) != noted) {
-      give_up(40);
-      break;
+      target.give_up(40);
+      return;
     }
   }
+}
+
+}  // namespace
+
+void mlxmot() {
+  Target target;
+  target.keep();
+  cnvbck(rmtdat.prev_machine_point, rmtdat.prev_cl_point);
+  // The rotary moves that follow are joined to the whole move, after its last piece: joined
+  // to a piece they would be passed over while the pieces go on to the target.
+  const int32_t combine = L(814);
+  L(814) = 0;
+  const double tolerance = M(40);
+  if (!std::isfinite(tolerance) || !(tolerance > 0.0)) target.give_up(42);
+  else pieces_to(target, tolerance);
   movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
   movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+  L(814) = combine;
+  if (combine) rtrdhd();
 }
