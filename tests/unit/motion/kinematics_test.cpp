@@ -1,8 +1,9 @@
 // The four- and five-axis kinematics and the rotary words on small set-ups: tool axes to
 // angles and back for every pair of rotary planes, the choice between the two solutions,
-// machine points of tables and heads, the locked axis, the polar point, the sphere, and the
-// rotary word of each direction mode with its travel check, with the blocks and messages
-// collected in memory. Expected values are worked out by hand; the comments give the steps.
+// machine points of tables and heads, the locked axis, the polar point, the sphere, the
+// rotary word of each direction mode with its travel check, the moves cut at a rotary limit,
+// the repositioning for a change of solution and the linearised multi-axis move, with the
+// blocks and messages collected in memory. Expected values are worked out by hand; the comments give the steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
