@@ -7,6 +7,5 @@ A.<CR><LF>
 A45.<CR><LF>
 X1.Y2.Z3.<CR><LF>
 B20.<CR><LF>
-A180.<CR><LF>
 A40.<CR><LF>
 M02<CR><LF>

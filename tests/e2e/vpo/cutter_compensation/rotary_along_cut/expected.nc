@@ -1,0 +1,14 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X1.F10.<CR><LF>
+C100.<CR><LF>
+G41Y1.<CR><LF>
+C10.<CR><LF>
+X3.<CR><LF>
+C100.<CR><LF>
+Y3.<CR><LF>
+C190.<CR><LF>
+X1.<CR><LF>
+G40X.<CR><LF>
+M02<CR><LF>

@@ -1,0 +1,8 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01Z.F10.<CR><LF>
+X2.A-10.<CR><LF>
+X4.A-20.<CR><LF>
+G92A340.<CR><LF>
+X6.A330.<CR><LF>
