@@ -92,7 +92,7 @@ bool valid_chosen(std::span<const char> prompt, bool not_valid_now) {
   return choice != 2;
 }
 
-bool code_valid(int32_t k) { return k >= 1 && k <= 600 && I(3473 + k) == 1; }
+bool code_valid(int32_t k) { return k >= 1 && k <= 600 && I(kCodeValid + k) == 1; }
 
 }  // namespace
 
@@ -182,5 +182,5 @@ void ut480(int32_t state, int32_t k, std::span<char, 24> text) {
 }
 
 void ut490(int32_t k, std::span<char> text) {
-  fixed_text(code_valid(k) ? C_view(493 + k) : std::string_view("NOT VALID"), text);
+  fixed_text(code_valid(k) ? C_view(kCodeText + k) : std::string_view("NOT VALID"), text);
 }

@@ -2,7 +2,9 @@
 // unit factors of the run, the channels of the run and the start-up flag.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // Record classes: word 3 of a CL record is the class times 1000.
@@ -13,6 +15,14 @@ constexpr int32_t kClassMotion = 5;
 constexpr int32_t kClassToolShape = 6;
 constexpr int32_t kClassMultiAxis = 9;
 constexpr int32_t kClassFini = 14;
+// Word 3 of a record of each class.
+constexpr int32_t kRecordSource = kClassSource * 1000;
+constexpr int32_t kRecordPost = kClassPost * 1000;
+constexpr int32_t kRecordCircle = kClassCircle * 1000;
+constexpr int32_t kRecordMotion = kClassMotion * 1000;
+constexpr int32_t kRecordToolShape = kClassToolShape * 1000;
+constexpr int32_t kRecordMultiAxis = kClassMultiAxis * 1000;
+constexpr int32_t kRecordFini = kClassFini * 1000;
 
 constexpr int kClRecordWords = 256;
 constexpr int kClSlots = 64;
@@ -56,3 +66,18 @@ static_assert(std::is_trivially_copyable_v<iclrdt_area> && std::is_standard_layo
 extern iclrdt_area iclrdt;
 extern rclrdt_area rclrdt;
 extern lclrdt_area lclrdt;
+
+// Largest magnitude taken as a value of a CL record (a coordinate, a tool-axis component, a
+// post-command value). Beyond it no output register format holds the whole digits, doubles
+// no longer carry a fraction, and the products and squares of the motion arithmetic could
+// overflow: a larger value, NaN or infinity is a corrupt file.
+constexpr double kMaxClValue = 1e15;
+
+// A value of a motion record that the motion arithmetic can take: not NaN, not infinite
+// (told by the exponent bits, since even comparing a NaN traps) and within kMaxClValue.
+inline bool cl_value_in_reach(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
+  return (bits & kExponent) != kExponent && std::fabs(v) <= kMaxClValue;
+}

@@ -62,6 +62,31 @@ inline void C_set(int k, std::string_view text) {
   for (size_t j = 0; j < s.size(); ++j) s[j] = j < n ? text[j] : ' ';
 }
 
+// Bases of the item tables: entry n of a table is the item base + n (n from 1), so that an
+// item in code keeps the number the machine data file gives it (I(kCodeActive + n) is
+// I(5273 + n)).
+// Function codes n = 1..600.
+constexpr int kCodeText = 493;         // C(493 + n): the text of code n
+constexpr int kCodeGroup = 2173;       // I(2173 + n): its functional group
+constexpr int kCodeModality = 2773;    // I(2773 + n): 1 it is not modal (0 modal)
+constexpr int kCodeValid = 3473;       // I(3473 + n): the machine has code n
+constexpr int kCodeTextLength = 4073;  // I(4073 + n): the characters of its text
+constexpr int kCodeType = 4673;        // I(4673 + n): its type (1 a G code)
+constexpr int kCodeActive = 5273;      // I(5273 + n): code n is on, due in the next block
+// Functional groups g = 1..100.
+constexpr int kGroupInUse = 3373;      // I(3373 + g): group g is in use
+constexpr int kCodeInForce = 7904;     // I(7904 + g): the code in force of group g (0 none)
+// Word addresses (output registers) r = 1..75.
+constexpr int kRegisterName = 8;          // C(8 + r): the address name of register r
+constexpr int kRegisterPoint = 11;        // L(11 + r): its value is written with a point
+constexpr int kRegisterDigits = 138;      // I(138 + r): digits of its number format
+constexpr int kRegisterDecimals = 213;    // I(213 + r): decimals
+constexpr int kRegisterZeros = 288;       // I(288 + r): zero suppression
+constexpr int kRegisterColumn = 438;      // I(438 + r): its column in the listing
+constexpr int kRegisterNameLength = 513;  // I(513 + r): characters of its address name
+constexpr int kRegisterValid = 878;       // I(878 + r): register r may be written
+constexpr int kRegisterFlag = 892;        // L(892 + r): register r is due in the next block
+
 // The run-time text of ccomon after C(1109) (1-based positions and lengths).
 constexpr int kCItemsLength = 24964;       // characters of C(1..1109)
 constexpr int kEobTokenPos = 24965;        // "<EOB>", 5 characters

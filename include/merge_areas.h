@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "include/motion_state.h"
 #include "include/output_state.h"
 
 // Elements of the run rows that belong to a head (1-based element numbers). The axis code
@@ -37,6 +38,7 @@ struct imrsav_head {
   int32_t run_427;                           // rppmsc element 427, truncated
   int32_t code_in_force[kFunctionGroups];    // I(7904 + g) of each functional group g
   int32_t code_active[kFunctionGroups];      // I(5273 + code) of that code (0 when none)
+  icircl_area circle_area;                   // the circle set-up of the head
 };
 
 // Logicals of one head (0 or 1).
@@ -53,6 +55,7 @@ struct lmrsav_head {
   int32_t item_430;             // L(430)
   int32_t output_flags[kNumRegisters];  // L(893..967)
   int32_t home_defined;         // GOHOME: the home point of this head is defined
+  lcircl_area circle_area;      // the circle's straight pieces and its helix shift
 };
 
 // Reals of one head.
@@ -71,6 +74,7 @@ struct rmrsav_head {
   double feed;                   // M(1)
   double register_current[kNumRegisters];
   double register_last[kNumRegisters];
+  rcircl_area circle_area;       // the circle record and the prepared circle of the head
 };
 
 // Address names of one head (blank-padded, 12 characters each but C(88), 1).

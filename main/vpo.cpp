@@ -17,35 +17,38 @@
 #include "post/output/listing_pages.h"
 #include "post/output/nc_files.h"
 #include "post/run/main_loop.h"
+#include "generator/eob_screen.h"
 #include "post/run/merge.h"
-#include "post/run/tape_punch.h"
 #include "post/run/run_services.h"
+#include "post/run/run_sink.h"
 #include "post/run/switches.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
 #include "syss/shar/arg.h"
 #include "syss/shar/start.h"
 #include "syss/shar/text_helpers.h"
+#include "tape/tape.h"
 
 namespace {
 
 // Whether a required switch is given with a value (any abbreviation down to one letter).
 bool has_value(const char* name) {
-  cmsg n;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, n);
   cmsg value;
-  return arg_ftn_get_switch(n, 1, value) == 0;
+  return arg_ftn_get_switch(counted(name), 1, value) == 0;
 }
 
-// The machine's home position as the first FROM of the run.
+// The machine's home position as the first FROM of the run. A FROM with L(838) and RESET
+// handled writes a preset block, here the program's first block: the start-up codes go on
+// before it, as before any record, so that it carries them as a first block does.
 void initial_from() {
+  if (lclrdt.startup_pending != 0 && L(838) != 0 && I(766) == 1) strtup();
   imtdat.reals_per_point = (M(53) != 0.0 || M(54) != 0.0) ? 6 : 3;
   const double home[6] = {M(50), M(51), M(52), M(53), M(54), M(55)};
   cnvbck(home, rmtdat.cl_point);
   for (int k = 0; k < imtdat.reals_per_point; ++k) rclrdt.values[2 + k] = rmtdat.cl_point[k];
-  iclrdt.record[2] = 5000;
+  iclrdt.record[2] = kRecordMotion;
   iclrdt.record[3] = 3;
-  iclrdt.record_class = 5;
+  iclrdt.record_class = kClassMotion;
   iclrdt.item_count = 8;
   imtdat.point_index = 0;
   pp_motion();
@@ -74,14 +77,13 @@ void load_message(int32_t number, int32_t field) {
 }
 
 void connect_load_output() {
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
+  connect_output_to_machine_data();
   mdata_output.pp_error = load_message;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
 }
 
-void close_run_files() {
+// Closes the run's files: 0, or the negative status of a listing that did not reach the
+// printer.
+int32_t close_run_files() {
   // The CL file, and the scratch CL file that this run had made from a CL source.
   const std::string cl_name = filenm.cl_file.str();
   ppclos(iclrdt.cl_channel);
@@ -89,9 +91,11 @@ void close_run_files() {
     int32_t s = 0;
     fm1510(filenm.cl_file, isoint.cl_file_type, s);
   }
+  int32_t status = 0;
   if (I(749) == 1) ppclos(iclrdt.listing_channel);
-  else if (I(749) == 2) lpccls(I(751));
+  else if (I(749) == 2) status = lpccls(I(751));
   if (I(750) > 0) ppclos(iclrdt.nc_channel);
+  return status;
 }
 
 }  // namespace
@@ -100,6 +104,8 @@ void close_run_files() {
 // status (0 for a run that did its job). The process's exit is MAIN__'s.
 int32_t vpo_run() {
   g_listing_ready = false;
+  // Output to a punch asks for the end-of-block codes through the punch's screen.
+  tape_screens.end_of_block = eobset;
   int32_t run_status = sys_ftn_init_main();
   bool files_opened = false;
   if (run_status < 0) {
@@ -117,10 +123,8 @@ int32_t vpo_run() {
       return 0;
     }
     {
-      cmsg n;
-      cmsg_ftn_convert_char_to_cmsg("R", L_SPEC, n);
       cmsg value;
-      if (arg_ftn_get_switch(n, 1, value) == 0) {
+      if (arg_ftn_get_switch(counted("R"), 1, value) == 0) {
         std::string v = value.str().substr(0, 3);
         for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         L(694) = v == "BLK" ? 0 : 1;
@@ -141,8 +145,11 @@ int32_t vpo_run() {
       } else {
         files_opened = true;
         getpos(iclrdt.cl_channel, iclrdt.cl_start_position);
-        if (isoint.cl_file_type == 96) I(841) = 1;
+        // The initial FROM writes through the run's sink like any record: the preset block
+        // of a FROM goes into the NC output and the listing.
         connect_post_words();
+        cl_look_ahead_connect();
+        run_sink_connect();
         initial_from();
         if (I(1166) == 0) {
           contrl(run_status);
@@ -153,7 +160,8 @@ int32_t vpo_run() {
           intmrg();
           mrgcnt(run_status);
         }
-        close_run_files();
+        // A listing that was not printed fails the run (its spool file is kept).
+        if (const int32_t closed = close_run_files(); closed != 0 && run_status == 0) run_status = closed;
         if (run_status == 0 && I(750) == 2) {
           punch(filenm.nc_output.view(), C_view(422), L(579) != 0 ? 3 : 1);
           delvn(filenm.nc_output.view());

@@ -41,15 +41,15 @@ void look_ahead_kind4() {
   lmtdat.cutcom_off_ahead = 0;
   while (moves < 3) {
     const int32_t position = cl.getpos();
-    ahead.record[2] = 14000;
+    ahead.record[2] = kRecordFini;
     cl.rdahed(ahead);
     const int32_t cls = ahead.record[2];
-    if (cls == 14000 || cls <= 0) break;
-    if (cls == 2000 && ahead.cutcom_off_words()) {
+    if (cls == kRecordFini || cls <= 0) break;
+    if (cls == kRecordPost && ahead.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       break;
     }
-    if ((cls == 5000 && ahead.record[3] != 6) || cls == 3000) {
+    if ((cls == kRecordMotion && ahead.record[3] != 6) || cls == kRecordCircle) {
       ++moves;
       imtdat.cutcom_off_position = position;
     }
@@ -61,13 +61,13 @@ void look_ahead_kind4() {
 void offset_register_to_29() {
   if (!flag(runflag::kCutcomRegisterPending)) return;
   xcomon.cur(29) = R(56);
-  L(892 + 29) = 1;
+  L(kRegisterFlag + 29) = 1;
   flag(runflag::kCutcomRegisterPending) = 0;
 }
 }  // namespace
 
 void cutcom() {
-  // 1.
+  // 1. No short path is known yet.
   flag(runflag::kCutcomShortPath) = 0;
   int32_t position = 0, w = 0;
   // 2. The first word.
@@ -77,7 +77,7 @@ void cutcom() {
 
   const bool was_on = flag(runflag::kCompensationOn) != 0;
   bool on = true;
-  // 3.
+  // 3. On, off, left or right: the compensation codes and the placement of the codes.
   switch (w) {
     case kOn:
       placement_on();
@@ -95,7 +95,7 @@ void cutcom() {
     case kLeft:
     case kRight: {
       const int32_t same = w == kLeft ? 109 : 110, other = w == kLeft ? 110 : 109;
-      if (was_on && L(412) != 0 && C_view(493 + 107) == C_view(493 + other)) {
+      if (was_on && L(412) != 0 && C_view(kCodeText + 107) == C_view(kCodeText + other)) {
         flgset(108, 0);
         if (I(991) == 3) L(893) = L(894) = 1;
         if (L(687) != 0) stevnt(0, 3, "");
@@ -127,17 +127,18 @@ void cutcom() {
     if (j <= 7) { flgset(100 + (j - 5), 1); continue; }
     if (value_count_at(k) == 1) {
       xcomon.cur(23) = rclrdt.values[position - 1] * rclrdt.length_factor;
-      L(892 + 23) = 1;
+      L(kRegisterFlag + 23) = 1;
     }
     flgset(422 + (j - 8), 1);
     setup(32, 32, 0);
   }
 
-  // 6.
+  // 6. Codes placed with the next motion (I(2145)) are written there.
   if (I(2145) != 0) return;
 
   if (on) {
-    // 7.
+    // 7. Compensation on: the wire-EDM kind waits for its lead-in; the others write the
+    // start-up.
     if (I(958) == 4) {
       flag(runflag::kCompensationStartPending) = 1;
       look_ahead_kind4();
@@ -174,7 +175,7 @@ void cutcom() {
   }
   if (I(958) == 5) {
     xcomon.cur(21) = 40.0;
-    L(892 + 21) = 1;
+    L(kRegisterFlag + 21) = 1;
     xcomon.cur(29) = 0.0;
   }
   if (I(991) == 3) L(893) = L(894) = 1;

@@ -24,6 +24,13 @@ void tool_list_add(double number);
 // of the motion processor, shared with SET/ADJUST and the tool-length adjust).
 bool adjust_off_in_force();
 
+// The tool-change words of the slots of a command: for each of the 25 slots j that the
+// command's slot items enable (I(slots + j) = 1), the word address n = I(1361 + j) takes the
+// address name C(282 + j) and the value R(976 + j) and is due; one that is due already is
+// first written in a block of its own. The slot items of LOAD, TURRET and TMARK:
+constexpr int32_t kLoadSlots = 2055, kTurretSlots = 2080, kTmarkSlots = 2105;
+void tool_change_slot_words(int32_t slots);
+
 // The whole part of a double within 32 bits (values beyond the range are clamped).
 int32_t whole_part(double v);
 

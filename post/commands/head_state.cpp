@@ -53,6 +53,9 @@ void transfer_motion_share(int32_t h, bool save) {
   many(rmtdat.origin, r.origin, 3);
   many(rmtdat.trans, r.trans, 3);
   one(lmtdat.circle, l.circle);
+  one(icircl, i.circle_area);
+  one(lcircl, l.circle_area);
+  one(rcircl, r.circle_area);
   one(lmtdat.restate_motion_code, l.restate_motion_code);
   one(lmtdat.circles_suppressed, l.circles_suppressed);
   one(lmtdat.feed_restate, l.feed_restate);
@@ -86,7 +89,7 @@ void save_head(int32_t h) {
   for (int k = 1; k <= kNumRegisters; ++k) {
     r.register_current[k - 1] = xcomon.cur(k);
     r.register_last[k - 1] = xcomon.out(k);
-    l.output_flags[k - 1] = L(892 + k);
+    l.output_flags[k - 1] = L(kRegisterFlag + k);
   }
 
   if (I(1300) == 0) {
@@ -97,23 +100,23 @@ void save_head(int32_t h) {
   }
 
   for (int g = 1; g <= kFunctionGroups; ++g) {
-    const int32_t code = I(7904 + g);
+    const int32_t code = I(kCodeInForce + g);
     i.code_in_force[g - 1] = code;
-    i.code_active[g - 1] = code >= 1 && code <= 600 ? I(5273 + code) : 0;
+    i.code_active[g - 1] = code >= 1 && code <= 600 ? I(kCodeActive + code) : 0;
   }
 }
 
 // The G codes whose text begins with the G address of either head take the address of the
 // head restored.
 void readdress_g_codes(int32_t h) {
-  const int32_t n = std::min<int32_t>(I(513 + kRegisterG), kAddressNameLength);
+  const int32_t n = std::min<int32_t>(I(kRegisterNameLength + kRegisterG), kAddressNameLength);
   if (n < 1) return;
   const char* name1 = cmrsav.head[0].register_names[kRegisterG - 1];
   const char* name2 = cmrsav.head[1].register_names[kRegisterG - 1];
   const char* wanted = cmrsav.head[h - 1].register_names[kRegisterG - 1];
   for (int k = 1; k <= 600; ++k) {
-    if (I(4673 + k) != 1) continue;
-    std::span<char> text = C(493 + k);
+    if (I(kCodeType + k) != 1) continue;
+    std::span<char> text = C(kCodeText + k);
     if (static_cast<int32_t>(text.size()) < n) continue;
     if (std::memcmp(text.data(), name1, n) == 0 || std::memcmp(text.data(), name2, n) == 0)
       std::memcpy(text.data(), wanted, n);
@@ -144,7 +147,7 @@ void restore_head(int32_t h) {
   for (int k = 1; k <= kNumRegisters; ++k) {
     xcomon.cur(k) = r.register_current[k - 1];
     xcomon.out(k) = r.register_last[k - 1];
-    L(892 + k) = l.output_flags[k - 1];
+    L(kRegisterFlag + k) = l.output_flags[k - 1];
   }
 
   if (I(1300) == 0) {
@@ -158,8 +161,8 @@ void restore_head(int32_t h) {
 
   for (int g = 1; g <= kFunctionGroups; ++g) {
     const int32_t code = i.code_in_force[g - 1];
-    I(7904 + g) = code;
-    if (code >= 1 && code <= 600) I(5273 + code) = i.code_active[g - 1];
+    I(kCodeInForce + g) = code;
+    if (code >= 1 && code <= 600) I(kCodeActive + code) = i.code_active[g - 1];
   }
 
   if (I(1300) == 0) readdress_g_codes(h);

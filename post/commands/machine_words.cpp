@@ -69,10 +69,10 @@ void clear_parse_flags() {
 
 // The code in force of the group of function code n is active: due in the coming block.
 bool group_code_active(int32_t n) {
-  const int32_t g = I(2173 + n);
+  const int32_t g = I(kCodeGroup + n);
   if (g < 1 || g > 100) return false;
-  const int32_t in_force = I(7904 + g);
-  return in_force >= 1 && in_force <= 600 && I(5273 + in_force) == 1;
+  const int32_t in_force = I(kCodeInForce + g);
+  return in_force >= 1 && in_force <= 600 && I(kCodeActive + in_force) == 1;
 }
 
 }  // namespace
@@ -231,6 +231,8 @@ void scycle() {
   auto single_step = [&] {
     if (value_count_at(2) == 1) rcycdt.step[0] = value_at(vp) * rclrdt.length_factor;
   };
+  // A type word starts a cycle of its own: no subtype of an earlier cycle carries over.
+  if (k >= 3 && k <= 10) icycdt.subtype = 0;
   switch (k) {
     case 11:  // AVOID
       if (t == 6 || t == 7) lcycdt.avoid = 1;
@@ -241,10 +243,13 @@ void scycle() {
       lmtdat.cycle = 0;
       if (t == 6 || t == 7) {
         punset(2);
-        if (group_code_active(I(2173 + 273) > 0 ? 273 : 59)) setup(31, 33, 1);
+        if (group_code_active(I(kCodeGroup + 273) > 0 ? 273 : 59)) setup(31, 33, 1);
       }
       clear_cycle_parameters();
-      if (I(3491) == 1 && !lcycdt.simulated) code_block(18, 0, 33, 33, 402);
+      if (I(3491) == 1 && !lcycdt.simulated) {
+        code_block(18, 0, 33, 33, 402);
+        lmtdat.cycle_code_check = 0;  // the cycle block in force is cancelled
+      }
       return;
     }
     case 2:  // ON
@@ -271,7 +276,7 @@ void scycle() {
   }
   cyparm();
   const int32_t n = (b >= 10 && b <= 13) ? b + 9 : b + 17;
-  if ((n >= 1 && n <= 600 && I(3473 + n) != 0) || I(1424) != 0) {
+  if ((n >= 1 && n <= 600 && I(kCodeValid + n) != 0) || I(1424) != 0) {
     lmtdat.cycle = 1;
     lcycdt.simulated = 0;
   } else if (b < 2 || b > 37) {

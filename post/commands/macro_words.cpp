@@ -25,7 +25,7 @@ double value(int j) { return rclrdt.values[j - 1]; }
 
 void force(int32_t r, double v) {
   xcomon.cur(r) = v;
-  L(892 + r) = 1;
+  L(kRegisterFlag + r) = 1;
 }
 
 // A block of registers first..last with the sequence number left off when off is set.
@@ -45,7 +45,7 @@ void macst() {
 }
 
 void macnd() {
-  L(892 + 48) = 1;
+  L(kRegisterFlag + 48) = 1;
   block_without_number(L(603), 48, 48, kMacroEvent);
 }
 
@@ -95,7 +95,7 @@ void ndlpsb() {
   if (hwords.loop_level <= 0) { pp_error(105, 0); return; }
   if (value_count_at(1) < 1) { pp_error(6, 0); return; }
   xcomon.cur(49) = I(1657 + hwords.loop_level);
-  L(892 + 49) = 1;
+  L(kRegisterFlag + 49) = 1;
   --hwords.loop_level;
   if (iclrdt.minor_word_count >= 1 && word_at(2) == kRepeat && value_count_at(1) + value_count_at(2) >= 2) {
     force(50, value(2));

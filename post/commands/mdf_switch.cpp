@@ -27,15 +27,6 @@
 #include "syss/shar/text_helpers.h"
 
 namespace {
-std::string trimmed(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-}  // namespace
-
-namespace {
 // The items MACH keeps across the reload.
 struct Kept {
   std::vector<int32_t> ints;
@@ -132,7 +123,7 @@ void pp_mach(int32_t& status) {
   // reader gives text records an item count of 0.
   unpack(std::span<const int32_t>(iclrdt.record, kClRecordWords), std::span<char, 132>(text).first<66>());
   const std::string_view field(text.data(), text.size());
-  const std::string name = trimmed(field);
+  const std::string name = trim_ends(field);
   // A MACH without a name (also the record the ISO reader makes of a major word it does
   // not know) is no switch: the command is refused and the run goes on.
   if (name.empty()) { refuse_command(); return; }
@@ -140,9 +131,8 @@ void pp_mach(int32_t& status) {
   // 2. The name as given, then with ".mdfa", then with ".mdf".
   static const char* const kExtensions[] = {"", ".mdfa", ".mdf"};
   for (const char* ext : kExtensions) {
-    cmsg in, out;
-    cmsg_ftn_convert_char_to_cmsg(name + ext, 132, in);
-    runlnk.pp02(in, out, status);
+    cmsg out;
+    runlnk.pp02(counted(name + ext), out, status);
     if (status >= 0) {
       set_file2(name + ext);
       status = 0;

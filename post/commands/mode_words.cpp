@@ -97,9 +97,9 @@ void stpcgm(int32_t m) {
   const int32_t codes[2] = {209 + m, 399 + m};
   for (int i = 0; i < 2; ++i) {
     const int32_t n = codes[i];
-    if (I(3473 + n) != 1) continue;
+    if (I(kCodeValid + n) != 1) continue;
     flgset(n, 0);
-    if (I(5273 + n) != 1) continue;
+    if (I(kCodeActive + n) != 1) continue;
     udtout(11 + m, 0);
     udtout(11 + m, 1);
     code_block(i == 0 ? 31 : 32, i == 0 ? 31 : 32, 408);

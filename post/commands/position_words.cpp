@@ -44,6 +44,20 @@ void rapid() {
   if (L(687)) { hwords.rapid_event = 1; lmtdat.event_rapid = 1; }
 }
 
+namespace {
+
+// The largest helix angle in degrees: its quarter turns fit a 32-bit count.
+constexpr double kMaxHelixAngle = 90.0 * 2147483647.0;
+
+// A helix whose pitch or angle cannot be swept: message 9, and no helix is pending.
+void refuse_helix() {
+  pp_error(9, 0);
+  R(1088) = 0.0;
+  R(1089) = -1.0;
+}
+
+}  // namespace
+
 void helix() {
   if (I(1635) < 2) { pp_error(2, 0); return; }
   R(1088) = 0.0;
@@ -65,13 +79,15 @@ void helix() {
   // A zero angle or pitch would divide by zero: the helix is refused as malformed.
   if (depth_given && angle) {
     if (R(1089) == 0.0) { pp_error(6, 0); return; }
-    R(1088) = depth * 360.0 / R(1089);
+    if (!quotient_in_reach(depth * 360.0, R(1089), R(1088))) return refuse_helix();
     pitch = true;
   } else if (pitch && depth_given) {
     if (R(1088) == 0.0) { pp_error(6, 0); return; }
-    R(1089) = depth * 360.0 / R(1088);
+    if (!quotient_in_reach(depth * 360.0, R(1088), R(1089))) return refuse_helix();
   }
   if (!pitch || R(1088) == 0.0) { pp_error(6, 0); return; }
+  // The circle output sweeps the angle in quarter turns that it counts in 32 bits.
+  if (!(std::fabs(R(1089)) <= kMaxHelixAngle)) return refuse_helix();
   L(680) = 1;
 }
 
@@ -92,7 +108,7 @@ void powr() {
     }
     R(1260) = value(1);
     xcomon.cur(26) = R(1260);
-    L(892 + 26) = 1;
+    L(kRegisterFlag + 26) = 1;
     code = R(1260) != 0.0 ? 452 : 453;
   }
   flgset(code, 0);
@@ -128,7 +144,7 @@ void fflush() {
   } else if (k == minors() + 1 && value_count_at(k) == 1) {
     R(1261) = value(first_value(k));
     xcomon.cur(25) = R(1261);
-    L(892 + 25) = 1;
+    L(kRegisterFlag + 25) = 1;
   }
   flgset(code, 1);
   if (!L(831)) code_block(25, 31, kEventCode);
@@ -175,12 +191,12 @@ void stan() {
   }
   const int32_t w = k <= minors() + 1 ? word_at(k) : 0;
   auto taper_flags = [&]() {
-    L(892 + 22) = 1;
-    if (second) L(892 + 21) = 1;
+    L(kRegisterFlag + 22) = 1;
+    if (second) L(kRegisterFlag + 21) = 1;
   };
   if (w == 161) {  // NOW
     if (L(828)) { taper_flags(); linout(1, 1, 0); }
-    else { xcomon.cur(27) = slope; L(892 + 27) = 1; code_block(27, 27, kEventCode); }
+    else { xcomon.cur(27) = slope; L(kRegisterFlag + 27) = 1; code_block(27, 27, kEventCode); }
   } else if (w == 162) {  // NEXT
     if (L(828)) taper_flags();
     else { hwords.pending_taper = 1; lmtdat.stan_pending = 1; xcomon.cur(27) = slope; xcomon.out(27) = slope; }
@@ -191,7 +207,7 @@ void stan() {
     linout(1, 1, 0);
   } else {
     xcomon.cur(27) = slope;
-    L(892 + 27) = 1;
+    L(kRegisterFlag + 27) = 1;
     if (!L(835)) code_block(27, 27, kEventCode);
   }
 }
@@ -216,13 +232,27 @@ void widen_travel(int axis, double v) {
   if (v > rmtdat.max_travel[axis]) rmtdat.max_travel[axis] = v;
 }
 
-// The current point becomes the start of the next motion.
+// The current point becomes the start of the next motion: the previous points, and the last
+// axis positions from which the move length takes the spindle axis.
 void points_to_previous() {
   for (int i = 0; i < 6; ++i) rmtdat.prev_cl_point[i] = rmtdat.cl_point[i];
   for (int i = 0; i < 5; ++i) {
     rmtdat.prev_machine_point[i] = rmtdat.machine_point[i];
     rmtdat.prev_output_point[i] = rmtdat.output_point[i];
   }
+  for (int i = 0; i < 3; ++i) rmtdat.last_axis[i] = rmtdat.output_point[i];
+}
+
+// RESET of axis (0..4 X, Y, the third axis, the fourth and fifth) with register r: the machine,
+// output and previous output coordinate and the register take the value, the register is
+// due and the axis travel range is widened to include it.
+void reset_axis(int axis, int32_t r, double value) {
+  rmtdat.machine_point[axis] = value;
+  rmtdat.output_point[axis] = value;
+  rmtdat.prev_output_point[axis] = value;
+  xcomon.cur(r) = value;
+  L(kRegisterFlag + r) = 1;
+  widen_travel(axis, value);
 }
 
 // RESET/axis,value...: each axis word takes its value. False after a refused word.
@@ -236,39 +266,31 @@ bool reset_axes() {
     const int32_t slot = run_word_index(kResetWords, 5, w);
     if (slot >= 0 && slot <= 2) {
       const int axis = slot;
-      const int32_t r = axis < 2 ? axis + 1 : (I(6) == 1 ? 3 : I(6) == 2 ? 9 : I(6) == 3 ? 8 : 0);
-      if (r == 0 || I(878 + r) != 1) { pp_error(3, k); continue; }
+      const int32_t r = axis < 2 ? axis + 1 : (I(6) >= 1 && I(6) <= 3 ? spindle_axis_register() : 0);
+      if (r == 0 || I(kRegisterValid + r) != 1) { pp_error(3, k); continue; }
       double m = v * f;
       if (I(1) == 0 && axis < 2) m += rmtdat.tool_offset[axis];
-      rmtdat.machine_point[axis] = m;
-      rmtdat.output_point[axis] = m;
-      rmtdat.prev_output_point[axis] = m;
-      xcomon.cur(r) = m;
-      L(892 + r) = 1;
-      widen_travel(axis, m);
+      reset_axis(axis, r, m);
       set = true;
     } else if (slot == 3 || slot == 4) {
       const int32_t r = slot == 3 ? 17 : 18;
-      if (I(878 + r) != 1 || I(983) == 5) { pp_error(3, k); continue; }
-      const int axis = slot;
-      rmtdat.machine_point[axis] = v;
-      rmtdat.output_point[axis] = v;
-      rmtdat.prev_output_point[axis] = v;
-      xcomon.cur(r) = v;
-      L(892 + r) = 1;
-      widen_travel(axis, v);
+      if (I(kRegisterValid + r) != 1 || I(983) == 5) { pp_error(3, k); continue; }
+      reset_axis(slot, r, v);
       set = true;
     } else if (w == kVaxis || w == kWaxis) {
       const int32_t r = w == kVaxis ? 8 : 9;
-      if (I(878 + r) != 1) { pp_error(3, k); continue; }
+      if (I(kRegisterValid + r) != 1) { pp_error(3, k); continue; }
       xcomon.cur(r) = v * f;
-      L(892 + r) = 1;
+      L(kRegisterFlag + r) = 1;
       set = true;
     } else {
       pp_error(3, k);
     }
   }
-  if (set) cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  if (set) {
+    cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+    points_to_previous();
+  }
   return set;
 }
 
@@ -293,9 +315,9 @@ void reset() {
       if (I(1) == 1) L(895) = 1;
       if (I(1709) == 2) {
         xcomon.cur(14) = M(49);
-        L(892 + 14) = 1;
-        L(892 + 21) = 1;
-        L(892 + 22) = 1;
+        L(kRegisterFlag + 14) = 1;
+        L(kRegisterFlag + 21) = 1;
+        L(kRegisterFlag + 22) = 1;
       }
       set = true;
     } else if (minors() == 0 && (lead == 2 || lead == 3)) {
@@ -321,9 +343,9 @@ void reset() {
     if (set) flgset(432, 0);
   }
   if (!set) return;
-  const int32_t g = I(2173 + 432);
+  const int32_t g = I(kCodeGroup + 432);
   if (g >= 1 && g <= 100) {
-    const int32_t in_force = I(7904 + g);
+    const int32_t in_force = I(kCodeInForce + g);
     if (in_force >= 1 && in_force <= 600) flgset(in_force, 1);
   }
   code_block(32, 32, 402);
@@ -336,9 +358,9 @@ void reset() {
     convpt(rmtdat.cl_point, rmtdat.machine_point);
     rmtdat.output_point[0] = rmtdat.machine_point[0] - R(1083);
     rmtdat.output_point[1] = rmtdat.machine_point[1] - R(1084);
-    const int32_t motion_group = I(2173 + 2);
+    const int32_t motion_group = I(kCodeGroup + 2);
     if (motion_group >= 1 && motion_group <= 100) {
-      const int32_t motion_code = I(7904 + motion_group);
+      const int32_t motion_code = I(kCodeInForce + motion_group);
       if (motion_code >= 1 && motion_code <= 600) flgset(motion_code, 1);
     }
     L(893) = 1;
@@ -432,7 +454,7 @@ void rtrct() {
       rmtdat.machine_point[axis - 1] = M(10);
       rmtdat.output_point[axis - 1] = M(10);
       setcrd(axis == 1 ? 1 : 0, axis == 2 ? 1 : 0, axis == 3 ? I(6) : 0);
-      const int32_t r = axis < 3 ? axis : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
+      const int32_t r = axis < 3 ? axis : spindle_axis_register();
       xcomon.out(r) = xcomon.cur(r);
     } else {
       pp_error(3, 2);
@@ -473,7 +495,10 @@ void rtrct() {
     double m[5];
     convpt(origin, m);
     const double d = hwords.retract_distance;
-    z = m[2] + (d - n[0] * (rmtdat.machine_point[0] - m[0]) - n[1] * (rmtdat.machine_point[1] - m[1])) / n[2];
+    const double rise = d - n[0] * (rmtdat.machine_point[0] - m[0]) - n[1] * (rmtdat.machine_point[1] - m[1]);
+    // A plane all but parallel to the Z axis has no point in reach above X and Y.
+    if (!(std::fabs(rise) <= kMaxClValue * std::fabs(n[2]))) { pp_error(16, 0); return; }
+    z = m[2] + rise / n[2];
   }
   hwords.retract_move_length = std::fabs(z - rmtdat.machine_point[2]);
   rmtdat.machine_point[2] = z;
@@ -492,17 +517,17 @@ void zero_number_text(double n) {
   const int32_t a = I(5118) == 2 ? 31 : 32;
   char text[24];
   std::fill(std::begin(text), std::end(text), ' ');
-  const int32_t name_length = std::clamp<int32_t>(I(513 + a), 0, 12);
-  const std::string_view name = C_view(8 + a);
+  const int32_t name_length = std::clamp<int32_t>(I(kRegisterNameLength + a), 0, 12);
+  const std::string_view name = C_view(kRegisterName + a);
   int32_t length = 0;
   for (int32_t j = 0; j < name_length && j < static_cast<int32_t>(name.size()); ++j) text[length++] = name[static_cast<size_t>(j)];
   char number[24];
   std::fill(std::begin(number), std::end(number), ' ');
-  xrealc(n + R(102), I(213 + a), number);
+  xrealc(n + R(102), I(kRegisterDecimals + a), number);
   for (char ch : number)
     if (ch != ' ' && length < 24) text[length++] = ch;
-  C_set(493 + 445, std::string_view(text, 24));
-  I(4073 + 445) = length;
+  C_set(kCodeText + 445, std::string_view(text, 24));
+  I(kCodeTextLength + 445) = length;
 }
 
 }  // namespace
@@ -531,13 +556,13 @@ void zero() {
       if (option <= 3) {
         pending = 0;
         const int axis = option - 1;
-        const int32_t r = axis < 2 ? axis + 1 : (I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3);
+        const int32_t r = axis < 2 ? axis + 1 : spindle_axis_register();
         if (n == 1) {
           rmtdat.machine_point[axis] = value(first_value(k)) * f;
-          L(892 + r) = 1;
+          L(kRegisterFlag + r) = 1;
           flags[axis] = true;
         } else if (same_follows) {
-          L(892 + r) = 1;
+          L(kRegisterFlag + r) = 1;
           flags[axis] = true;
           ++k;
         } else {
@@ -549,10 +574,10 @@ void zero() {
         const int32_t r = option == 4 ? 17 : 18;
         if (n == 1) {
           rmtdat.machine_point[axis] = value(first_value(k));
-          L(892 + r) = 1;
+          L(kRegisterFlag + r) = 1;
           rotset(option == 4 ? 1 : 2);
         } else if (same_follows) {
-          L(892 + r) = 1;
+          L(kRegisterFlag + r) = 1;
           rotset(option == 4 ? 1 : 2);
           ++k;
         } else {

@@ -36,7 +36,7 @@ int32_t lookup(int32_t k, int32_t& position) {
 // block.
 void rotary_word(int32_t b) {
   xcomon.cur(16 + b) = rmtdat.machine_point[2 + b];
-  L(892 + 16 + b) = 1;
+  L(kRegisterFlag + 16 + b) = 1;
 }
 
 // A rotation beyond the travel limits goes first to the limit, in a block of its own.
@@ -50,7 +50,7 @@ void cut_at_limit(int32_t a) {
   std::memcpy(cl, rmtdat.cl_point, sizeof cl);
   for (int i = 0; i < 5; ++i) R(1241 + i) = machine[i];
   const int32_t cut = beyond4 ? 1 : 2;
-  limpos(cut);
+  if (!limpos(cut)) return;  // the rotation does not meet that limit on its way
   std::memcpy(rmtdat.output_point, rmtdat.machine_point, sizeof rmtdat.output_point);
   rotary_word(cut);
   pp_error(120, 0);
@@ -94,7 +94,7 @@ void rotate() {
     }
     next = 4;
   }
-  // 3.
+  // 3. No reference angle unless ROTREF gives one.
   reference = 0.0;
 
   // 4. Further words.
@@ -112,19 +112,20 @@ void rotate() {
     }
   }
 
-  // 5.
+  // 5. The machine angle takes the target; the rotary registers forced as I(2159), I(2160)
+  // ask.
   rmtdat.machine_point[2 + a] = target;
   rmtdat.rotary_travel_reference[a - 1] = target;  // the feed-rate angle
   if (I(1425 + a) == 1) reference = target;
-  if (I(2159) == 1) L(892 + 17) = 1;
-  if (I(2160) == 1) L(892 + 18) = 1;
+  if (I(2159) == 1) L(kRegisterFlag + 17) = 1;
+  if (I(2160) == 1) L(kRegisterFlag + 18) = 1;
 
   // 6. Output by the kind of table. The rotary word of a positioning table takes the target
-  // angle as it stands (rotset prepares nothing more in this build).
+  // angle; the move (linmot through rotset) writes it by the direction mode and the travel.
   switch (I(983)) {
     case 1:
       if (L(687) != 0) stevnt(8, 0, C_view(411));
-      L(892 + 16 + a) = 1;
+      L(kRegisterFlag + 16 + a) = 1;
       xcomon.cur(16 + a) = target;
       if (I(1 + a) == 0) lmtdat.rapid = 1;
       if (!lmtdat.lock[a - 1]) {
@@ -140,7 +141,7 @@ void rotate() {
     case 2: hypdex(); break;
     case 3: case 5: case 6: rotsel(); break;
     case 4:
-      L(892 + 16 + a) = 1;
+      L(kRegisterFlag + 16 + a) = 1;
       xcomon.cur(16 + a) = target;
       rotset(a);
       code_block(16 + a, 16 + a, 411);
@@ -149,7 +150,8 @@ void rotate() {
     default: break;
   }
 
-  // 7.
+  // 7. The point stands at the target: CL point and previous points follow, and the motion
+  // flags are cleared but the cycle start, the combine flags and the reference.
   const double kept_reference = reference;
   lmtdat.rotate_flags[0] = lmtdat.rotate_flags[1] = 0;
   cnvbck(rmtdat.machine_point, rmtdat.cl_point);

@@ -94,7 +94,7 @@ void swtch() {
   if (L(467) != 0) {
     lppmsc.at(runflag::kSwitchGiven) = 1;
   } else {
-    L(892 + 28) = 1;
+    L(kRegisterFlag + 28) = 1;
     code_block(28, 28, 408);
   }
 }
@@ -170,7 +170,7 @@ void setool() {
   C_set(20, C_view(313 + a));
   C_set(21, C_view(341 + a));
   C_set(22, C_view(344 + a));
-  I(449) = I(438 + a);
+  I(449) = I(kRegisterColumn + a);
   I(2173) = 0;
   R(1257) = R(1258) = R(1259) = 0.0;
 }
@@ -201,7 +201,7 @@ namespace {
 void wire_height_out() {
   if (L(730) == 0) return;
   xcomon.cur(14) = M(49);
-  L(892 + 14) = 1;
+  L(kRegisterFlag + 14) = 1;
   if (I(3904) == 1) code_block(431, 1, 14, 32, 408);
   else code_block(14, 14, 408);
   ledmdt.wire_height_stated = 1;
@@ -291,11 +291,11 @@ void adjst() {
                                         : v * std::pow(10.0, I(164) - I(165)) + tool;
     rmtdat.tool_offset_code = combined;
     xcomon.cur(26) = combined;
-    if (L(443) == 0) L(892 + 26) = 1;
+    if (L(443) == 0) L(kRegisterFlag + 26) = 1;
   } else if (L(443) == 0) {
     if (with_register) {
       xcomon.cur(27) = v;
-      L(892 + 27) = 1;
+      L(kRegisterFlag + 27) = 1;
     }
     L(813) = 0;
   }
@@ -304,6 +304,6 @@ void adjst() {
   if (off && I(1470) > 1) flgset(209, 1);
   if (L(687) != 0) stevnt(8, 0, C_view(408));
   if (L(465) != 0 && with_register) setup(26, 26, 1);
-  else if (I(7905) != 0 && I(5273 + I(7905)) == 1) setup(32, 32, 1);
-  else if (L(796) != 0 || L(892 + 27) != 0) setup(27, 27, 1);
+  else if (I(7905) != 0 && I(kCodeActive + I(7905)) == 1) setup(32, 32, 1);
+  else if (L(796) != 0 || L(kRegisterFlag + 27) != 0) setup(27, 27, 1);
 }

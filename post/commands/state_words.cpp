@@ -54,9 +54,9 @@ void code_word(int32_t r) {
   if (minors() != 0 || leading_values() != 1) { pp_error(6, 0); return; }
   const double n = value(1);
   if (!(n >= 0.0 && n <= 999.0)) { pp_error(9, 2); return; }
-  if (L(892 + r)) setup(r, r, 1);  // the earlier word still waits: its own block first
+  if (L(kRegisterFlag + r)) setup(r, r, 1);  // the earlier word still waits: its own block first
   xcomon.cur(r) = n;
-  L(892 + r) = 1;
+  L(kRegisterFlag + r) = 1;
   code_block(r, r, kEventCode);
 }
 

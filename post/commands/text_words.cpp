@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kText = 66;
-constexpr int kListingColumns = 132;
 constexpr int32_t kOn = 71, kOff = 72, kAuto = 88, kNext = 162, kIncr = 66, kNow = 161;
 
 double value(int j) { return rclrdt.values[j - 1]; }
@@ -158,74 +157,24 @@ void restart_state() {
   L(893) = 1;
   L(894) = 1;
   if (!lathe) {
-    const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
-    L(892 + third) = 1;
-    if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(892 + 17) = 1;
-    if (I(896) == 1 && I(3) != 0) L(892 + 18) = 1;
+    const int32_t third = spindle_axis_register();
+    L(kRegisterFlag + third) = 1;
+    if (I(895) == 1 && I(2) != 0 && I(983) != 5) L(kRegisterFlag + 17) = 1;
+    if (I(896) == 1 && I(3) != 0) L(kRegisterFlag + 18) = 1;
   }
   const bool spindle_flag = lathe ? L(767) : L(715);
   const bool coolant_flag = lathe ? L(765) : L(713);
   if (spindle_flag && lspndt.on) {
     flgset(122, 1);
-    if (I(667) >= 1 && I(667) <= kNumRegisters) L(892 + I(667)) = 1;
+    if (I(667) >= 1 && I(667) <= kNumRegisters) L(kRegisterFlag + I(667)) = 1;
   }
   align_in_command();
   setup(26, 26, 1);
   if (L(445) && L(918)) { L(918) = 0; L(797) = 1; }
   if (coolant_flag && toolrun.coolant_on) {
     // The coolant code in force becomes "coolant on" without a block of its own.
-    const int32_t g = I(2173 + 161);
-    if (g >= 1 && g <= 100) I(7904 + g) = 161;
-  }
-}
-
-// The tool-change words of TMARK's user-word slots, set as LOAD sets its own.
-void tmark_user_words() {
-  for (int32_t j = 1; j <= 25; ++j) {
-    if (I(2105 + j) != 1) continue;
-    const int32_t n = I(1361 + j);
-    if (n < 1 || n > kNumRegisters) continue;
-    if (L(892 + n)) setup(n, n, 1);
-    C_set(8 + n, std::string(C_view(282 + j)));
-    xcomon.cur(n) = R(976 + j);
-    L(892 + n) = 1;
-  }
-}
-
-// The end of a program section before FINI or a PARTNO: the rewind or end-of-tape block
-// of I(1045), the trailing leader, and with the listing open the end report and the tool
-// list.
-void section_end() {
-  switch (I(1045)) {
-    case 2: rwstop(1); break;
-    case 3: rwstop(0); break;
-    case 4: {
-      clear_image();
-      std::span<char> image = block_image();
-      int32_t p = 0;
-      if (L(464) != 0) {
-        nsub();
-        p = kListingColumns;
-        strip(image.first(kListingColumns), p);
-      }
-      const int item = L(414) != 0 ? 104 : 103;
-      const int32_t count = std::clamp(L(414) != 0 ? I(1047) : I(1046), 0, C_length(item));
-      std::copy_n(C_view(item).begin(), count, image.begin() + p);
-      p += count;
-      if (I(749) > 0) prnter(std::string_view(image.data(), kListingColumns));
-      if (L(463) != 0) addeob(image, p);
-      prepun(p);
-      add_tape_length(p);
-      if (I(750) > 0) gpwrit(iclrdt.nc_channel, std::string_view(image.data(), image.size()), p, 1);
-      clear_image();
-      break;
-    }
-    default: break;
-  }
-  leader(M(24));
-  if (I(749) > 0) {
-    endmsg();
-    if (I(809) == 1 || I(851) == 1) toolst();
+    const int32_t g = I(kCodeGroup + 161);
+    if (g >= 1 && g <= 100) I(kCodeInForce + g) = 161;
   }
 }
 
@@ -323,7 +272,7 @@ void tmark() {
     tmark_line("TMARK/AUTO");
     rwstop(1);
   }
-  tmark_user_words();
+  tool_change_slot_words(kTmarkSlots);
   // The note of a tool change, by this TMARK or a LOAD or TURRET whose motion has not
   // come yet.
   if (lmtdat.full_position) restart_state();
@@ -350,6 +299,9 @@ void seqno() {
       return;
     case kIncr:
       if (after < 1) break;
+      // An increment beyond the sequence number's digits would put every block back to the
+      // start number.
+      if (!(std::fabs(value(v2)) <= ten_to_digits())) { pp_error(9, 2); return; }
       R(1210) = value(v2);
       if (lead >= 1) xcomon.cur(46) = value(1) - R(1210);
       if (after >= 2) I(135) = whole_part(value(v2 + 1));
@@ -374,7 +326,7 @@ void endsb(int32_t kind, int32_t& status) {
   ClLookAhead& cl = cl_look_ahead();
   int32_t position = 0;
   ClAheadRecord next;
-  next.record[2] = kClassFini * 1000;
+  next.record[2] = kRecordFini;
   next.record[3] = 0;
   if (channel >= 0) {
     position = cl.getpos();
@@ -388,12 +340,12 @@ void endsb(int32_t kind, int32_t& status) {
 
   for (int r = 1; r <= kNumRegisters; ++r) {
     xcomon.cur(r) = xcomon.out(r);
-    L(892 + r) = 0;
+    L(kRegisterFlag + r) = 0;
   }
   int32_t saved_codes[600];
   for (int n = 1; n <= 600; ++n) {
-    saved_codes[n - 1] = I(5273 + n);
-    I(5273 + n) = 0;
+    saved_codes[n - 1] = I(kCodeActive + n);
+    I(kCodeActive + n) = 0;
   }
   udtout(2, 0);
   udtout(2, 1);
@@ -403,7 +355,7 @@ void endsb(int32_t kind, int32_t& status) {
   int32_t reload = 0;
   if (!(kind == 2 && next_end)) {
     if (next_fini || next_partno) {
-      section_end();
+      tape_end();
       if (next_partno) reload = 1;  // the file named for the switch, the run's figures kept
     } else {
       leader(M(24));
@@ -417,47 +369,62 @@ void endsb(int32_t kind, int32_t& status) {
     lclrdt.startup_pending = 1;
   }
   hwords.new_section = 1;
-  for (int n = 1; n <= 600; ++n) I(5273 + n) = saved_codes[n - 1];
+  for (int n = 1; n <= 600; ++n) I(kCodeActive + n) = saved_codes[n - 1];
 }
 
 void timesb() {
   const bool merged = I(1166) == 2 || I(1166) == 3;
   const int32_t lead = value_count_at(1);
-  auto current_entry = []() -> int32_t {
-    return ippmsc.at(kIppmscToolCount);
-  };
-  auto head_of_operation = []() -> int32_t {
-    const int32_t e = imrgdt.current_entry;
-    const int32_t h = e >= 1 && e <= kMaxOperations ? imrgdt.head[e - 1] : 1;
-    return h == 2 ? 1 : 0;
-  };
-  auto merged_total = []() { rmtdat.machining_time = rmrgdt.base_time + std::max(rmrgdt.head_time[0], rmrgdt.head_time[1]); };
-  if (lead >= 1) {
-    const double t = value(1);
-    if (merged) {
-      rmrgdt.head_time[head_of_operation()] += t;
-      merged_total();
-    } else {
-      rmtdat.machining_time += t;
-    }
-    const int32_t e = current_entry();
-    if (e >= 1 && e <= kToolListSize) rppmsc.at(kRppmscToolMinutes + e - 1) += t;
-  }
+  const int32_t entry = ippmsc.at(kIppmscToolCount);  // the tool in use
+  const bool listed = entry >= 1 && entry <= kToolListSize;
+  const int32_t e = imrgdt.current_entry;
+  const int32_t head = (e >= 1 && e <= kMaxOperations ? imrgdt.head[e - 1] : 1) == 2 ? 1 : 0;
+  // The minutes added (a value before the minor words) and the factor of SCALE.
+  const double added = lead >= 1 ? value(1) : 0.0;
+  double f = 1.0;
+  bool scale = false;
   for (int32_t k = 2; k <= iclrdt.minor_word_count + 1; ++k) {
     if (word_at(k) != 25 || value_count_at(k) < 1) continue;
     int32_t v = 1;
     for (int32_t j = 1; j < k; ++j) v += value_count_at(j);
-    const double f = value(v);
-    if (merged) {
-      rmrgdt.head_time[0] *= f;
-      rmrgdt.head_time[1] *= f;
-      rmrgdt.base_time *= f;
-      merged_total();
-    } else {
-      rmtdat.machining_time *= f;
-    }
-    for (int32_t e = 1; e <= kToolListSize; ++e) rppmsc.at(kRppmscToolMinutes + e - 1) *= f;
+    f = value(v);
+    scale = true;
     break;
+  }
+  if (lead >= 1 || scale) {
+    // Every time the record changes stays a number in reach, or the command is ignored:
+    // the new times are worked out first and taken only when each of them is.
+    double head_time[2] = {rmrgdt.head_time[0], rmrgdt.head_time[1]};
+    double base_time = rmrgdt.base_time;
+    double total = rmtdat.machining_time;
+    double tool = listed ? rppmsc.at(kRppmscToolMinutes + entry - 1) : 0.0;
+    bool sound = magnitude_in_reach(added) && magnitude_in_reach(f);
+    if (sound) {
+      if (merged) {
+        head_time[head] += added;
+        head_time[0] *= f;
+        head_time[1] *= f;
+        base_time *= f;
+        total = base_time + std::max(head_time[0], head_time[1]);
+      } else {
+        total = (total + added) * f;
+      }
+      tool = (tool + added) * f;
+      sound = magnitude_in_reach(head_time[0]) && magnitude_in_reach(head_time[1]) &&
+              magnitude_in_reach(base_time) && magnitude_in_reach(total) && magnitude_in_reach(tool);
+      for (int32_t j = 1; sound && j <= kToolListSize; ++j)
+        if (j != entry) sound = magnitude_in_reach(rppmsc.at(kRppmscToolMinutes + j - 1) * f);
+    }
+    if (!sound) { pp_error(9, 0); return; }
+    if (merged) {
+      rmrgdt.head_time[0] = head_time[0];
+      rmrgdt.head_time[1] = head_time[1];
+      rmrgdt.base_time = base_time;
+    }
+    rmtdat.machining_time = total;
+    for (int32_t j = 1; j <= kToolListSize; ++j)
+      if (j != entry) rppmsc.at(kRppmscToolMinutes + j - 1) *= f;
+    if (listed) rppmsc.at(kRppmscToolMinutes + entry - 1) = tool;
   }
   const bool now = (iclrdt.minor_word_count >= 1 && word_at(2) == kNow) ||
                    (iclrdt.minor_word_count >= 2 && word_at(3) == kNow);
@@ -465,10 +432,10 @@ void timesb() {
   char label[33] = "  MACHINE TIME =         MINUTES";
   char digits[24];
   std::fill(std::begin(digits), std::end(digits), ' ');
-  int32_t total = 6, overflow = 0;
-  double t = rmtdat.machining_time;
-  xlrcs(t, total, 2, 2, 1, std::span<char>(digits, 7), overflow);
-  rmtdat.machining_time = t;
+  int32_t width = 6, overflow = 0;
+  double listed_time = rmtdat.machining_time;
+  xlrcs(listed_time, width, 2, 2, 1, std::span<char>(digits, 7), overflow);
+  rmtdat.machining_time = listed_time;
   // The decimal point goes to column 20 of the label (column 22 of the line).
   int32_t point = -1;
   for (int j = 0; j < 7; ++j)
@@ -501,15 +468,15 @@ void usersb() {
     const int32_t r = I(1361 + j);
     if (r < 1 || r > kNumRegisters) { v += n; continue; }
     if (n < 2) {
-      if (L(892 + r)) setup(r, r, 1);
-      C_set(8 + r, C_view(282 + j));
+      if (L(kRegisterFlag + r)) setup(r, r, 1);
+      C_set(kRegisterName + r, C_view(282 + j));
       xcomon.cur(r) = R(951 + 25 * state + j);
-      L(892 + r) = 1;
+      L(kRegisterFlag + r) = 1;
     } else {
       for (int32_t i = 0; i < n && r + i <= kNumRegisters; ++i) {
-        if (L(892 + r + i)) setup(r + i, r + i, 1);
+        if (L(kRegisterFlag + r + i)) setup(r + i, r + i, 1);
         xcomon.cur(r + i) = value(v + i);
-        L(892 + r + i) = 1;
+        L(kRegisterFlag + r + i) = 1;
       }
     }
     v += n;

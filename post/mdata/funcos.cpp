@@ -19,36 +19,35 @@ void apply(const mdata::CodeRun* runs, int count, int base) {
 }  // namespace
 
 void funcos() {
-  using namespace mdata;
   I(2146) = 239;
   for (int n = 1; n <= kNumCodes; ++n) {
-    I(2173 + n) = 1;  // group
-    I(4673 + n) = 1;  // type
-    I(2773 + n) = 1;  // modality
-    std::span<char> text = C(493 + n);
+    I(kCodeGroup + n) = 1;  // group
+    I(kCodeType + n) = 1;  // type
+    I(kCodeModality + n) = 1;  // modality
+    std::span<char> text = C(kCodeText + n);
     std::fill(text.begin(), text.end(), ' ');
-    I(3473 + n) = 0;  // validity
+    I(kCodeValid + n) = 0;  // validity
   }
-  apply(kCodeGroup, kCodeGroupCount, 2173);
+  apply(mdata::kCodeGroup, mdata::kCodeGroupCount, kCodeGroup);
   // Modality and validity: the codes outside their runs are 0.
-  for (int n = 1; n <= kNumCodes; ++n) I(2773 + n) = 0;
-  apply(kCodeModality, kCodeModalityCount, 2773);
-  apply(kCodeValidity, kCodeValidityCount, 3473);
-  apply(kCodeType, kCodeTypeCount, 4673);
-  for (int g = 1; g <= kNumGroups; ++g) I(3373 + g) = 0;
-  apply(kGroupFlags, kGroupFlagsCount, 3373);
-  for (int k = 0; k < kCodeTextsCount; ++k) {
-    std::span<char> text = C(493 + kCodeTexts[k].code);
-    std::string_view value = kCodeTexts[k].text;
+  for (int n = 1; n <= kNumCodes; ++n) I(kCodeModality + n) = 0;
+  apply(mdata::kCodeModality, mdata::kCodeModalityCount, kCodeModality);
+  apply(mdata::kCodeValidity, mdata::kCodeValidityCount, kCodeValid);
+  apply(mdata::kCodeType, mdata::kCodeTypeCount, kCodeType);
+  for (int g = 1; g <= kNumGroups; ++g) I(kGroupInUse + g) = 0;
+  apply(mdata::kGroupFlags, mdata::kGroupFlagsCount, kGroupInUse);
+  for (int k = 0; k < mdata::kCodeTextsCount; ++k) {
+    std::span<char> text = C(kCodeText + mdata::kCodeTexts[k].code);
+    std::string_view value = mdata::kCodeTexts[k].text;
     std::copy_n(value.begin(), std::min(value.size(), text.size()), text.begin());
   }
   for (int n = 1; n <= kNumCodes; ++n) {
-    I(5273 + n) = 0;
-    std::string_view text = C_view(493 + n);
+    I(kCodeActive + n) = 0;
+    std::string_view text = C_view(kCodeText + n);
     const size_t last = text.find_last_not_of(' ');
-    I(4073 + n) = last == std::string_view::npos ? 0 : static_cast<int32_t>(last + 1);
+    I(kCodeTextLength + n) = last == std::string_view::npos ? 0 : static_cast<int32_t>(last + 1);
   }
-  for (int g = 1; g <= kNumGroups; ++g) I(7904 + g) = 0;
+  for (int g = 1; g <= kNumGroups; ++g) I(kCodeInForce + g) = 0;
   I(7901) = kNumEntries;
   for (int k = 1; k <= kNumEntries; ++k) I(5873 + k) = 1;
   vldmap();

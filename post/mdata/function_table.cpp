@@ -54,11 +54,11 @@ constexpr CodeItemRun kCodeItems[] = {
     {435, 435, 1179}, {436, 436, 1210}, {437, 438, 1212},
 };
 
-int32_t& validity(int n) { return I(3473 + n); }
-int32_t& text_length(int n) { return I(4073 + n); }
-int32_t& code_type(int n) { return I(4673 + n); }
-int32_t& group(int n) { return I(2173 + n); }
-int32_t& modality(int n) { return I(2773 + n); }
+int32_t& validity(int n) { return I(kCodeValid + n); }
+int32_t& text_length(int n) { return I(kCodeTextLength + n); }
+int32_t& code_type(int n) { return I(kCodeType + n); }
+int32_t& group(int n) { return I(kCodeGroup + n); }
+int32_t& modality(int n) { return I(kCodeModality + n); }
 int32_t& code_column(int n) { return I(5948 + n); }
 int32_t& position(int e) { return I(6548 + e); }
 
@@ -96,7 +96,7 @@ void build_code(int n, double value) {
     ut530(31, value, n);
   } else {
     validity(n) = 0;
-    C_set(493 + n, "");
+    C_set(kCodeText + n, "");
     text_length(n) = 0;
   }
 }
@@ -111,7 +111,7 @@ int32_t packed_length(std::string_view s) {
 bool code_laid_out(int n) {
   if (validity(n) != 1) return false;
   const int32_t g = group(n);
-  return g >= 1 && g <= kNumGroups && I(3373 + g) == 1;
+  return g >= 1 && g <= kNumGroups && I(kGroupInUse + g) == 1;
 }
 
 // A column width from a sum of machine-data items, taken in 64 bits and held within one
@@ -123,7 +123,8 @@ int32_t bounded_width(int64_t width) {
 
 // The widest column an address needs for one of its alternative formats of `digits`.
 int32_t alternative_width(int r, int32_t digits) {
-  return bounded_width(int64_t{I(513 + r)} + digits + packed_length(C_view(112 + r)) + (L(11 + r) ? 1 : 0));
+  return bounded_width(int64_t{I(kRegisterNameLength + r)} + digits + packed_length(C_view(112 + r)) +
+                       (L(kRegisterPoint + r) ? 1 : 0));
 }
 
 }  // namespace
@@ -132,26 +133,26 @@ void ut530(int32_t w, double value, int32_t n) {
   if (w < 1 || w > kNumAddresses || n < 1 || n > kNumCodes) return;
   std::array<char, 12 + 24> text;
   text.fill(' ');
-  const int32_t letters = std::clamp<int32_t>(I(513 + w), 0, C_length(8 + w));
-  std::copy_n(C_view(8 + w).begin(), letters, text.begin());
+  const int32_t letters = std::clamp<int32_t>(I(kRegisterNameLength + w), 0, C_length(kRegisterName + w));
+  std::copy_n(C_view(kRegisterName + w).begin(), letters, text.begin());
   double v = value;
-  int32_t total = I(138 + w), overflow = 0;
-  xlrcs(v, total, I(213 + w), I(288 + w), L(11 + w), std::span<char>(text.data() + letters, 24), overflow);
+  int32_t total = I(kRegisterDigits + w), overflow = 0;
+  xlrcs(v, total, I(kRegisterDecimals + w), I(kRegisterZeros + w), L(kRegisterPoint + w), std::span<char>(text.data() + letters, 24), overflow);
   int32_t count = static_cast<int32_t>(text.size());
   strip(text, count);
-  C_set(493 + n, std::string_view(text.data(), static_cast<size_t>(count)));
-  text_length(n) = std::min(count, C_length(493 + n));
+  C_set(kCodeText + n, std::string_view(text.data(), static_cast<size_t>(count)));
+  text_length(n) = std::min(count, C_length(kCodeText + n));
 }
 
 void ut520(int32_t a, int32_t b) {
   if (a < 1 || a > kNumCodes || b < 1 || b > kNumCodes) return;
   const int32_t g = group(a);
   if (validity(a) == 1 && g >= 1 && g <= kNumGroups) {
-    const int32_t in_force = I(7904 + g);
-    if (in_force >= 1 && in_force <= kNumCodes && C_view(493 + in_force) != C_view(493 + a))
-      I(7904 + g) = 0;
+    const int32_t in_force = I(kCodeInForce + g);
+    if (in_force >= 1 && in_force <= kNumCodes && C_view(kCodeText + in_force) != C_view(kCodeText + a))
+      I(kCodeInForce + g) = 0;
   }
-  C_set(493 + b, C_view(493 + a));
+  C_set(kCodeText + b, C_view(kCodeText + a));
   validity(b) = validity(a);
   code_type(b) = code_type(a);
   modality(b) = modality(a);
@@ -198,21 +199,21 @@ void confun() {
     ut530(32, R(57), 239);
   }
 
-  for (int g = 1; g <= kNumGroups; ++g) I(3373 + g) = 0;
-  I(3373 + 1) = 2 - I(910);
-  I(3373 + 2) = 2 - I(909);
-  for (int g = 3; g <= 10; ++g) I(3373 + g) = 2 - I(908 + g);
-  I(3373 + 19) = 2 - I(919);
-  I(3373 + 11) = (I(807) == 1 && L(475) && !L(476)) ? 1 : 0;
+  for (int g = 1; g <= kNumGroups; ++g) I(kGroupInUse + g) = 0;
+  I(kGroupInUse + 1) = 2 - I(910);
+  I(kGroupInUse + 2) = 2 - I(909);
+  for (int g = 3; g <= 10; ++g) I(kGroupInUse + g) = 2 - I(908 + g);
+  I(kGroupInUse + 19) = 2 - I(919);
+  I(kGroupInUse + 11) = (I(807) == 1 && L(475) && !L(476)) ? 1 : 0;
   if (I(807) != 1) I(903) = 2;
-  I(3373 + 12) = I(806) == 1;
-  I(3373 + 13) = I(842) == 1 && I(2) != 0 && I(1292) == 3;
-  I(3373 + 14) = I(842) == 1 && I(3) != 0 && I(1293) == 3;
-  I(3373 + 15) = I(807) == 1 && I(1061) == 1 && L(477);
-  I(3373 + 16) = I(809) == 1 && L(468);
-  I(3373 + 17) = (I(851) == 1 && I(1161) % 2 != 0) || (I(809) == 1 && L(556));
-  I(3373 + 18) = (I(851) == 1 && I(1161) >= 2) || (I(809) == 1 && L(681));
-  I(3373 + 20) = I(717) == 1;
+  I(kGroupInUse + 12) = I(806) == 1;
+  I(kGroupInUse + 13) = I(842) == 1 && I(2) != 0 && I(1292) == 3;
+  I(kGroupInUse + 14) = I(842) == 1 && I(3) != 0 && I(1293) == 3;
+  I(kGroupInUse + 15) = I(807) == 1 && I(1061) == 1 && L(477);
+  I(kGroupInUse + 16) = I(809) == 1 && L(468);
+  I(kGroupInUse + 17) = (I(851) == 1 && I(1161) % 2 != 0) || (I(809) == 1 && L(556));
+  I(kGroupInUse + 18) = (I(851) == 1 && I(1161) >= 2) || (I(809) == 1 && L(681));
+  I(kGroupInUse + 20) = I(717) == 1;
 
   validity(103) = I(987) % 2;
   validity(104) = I(988) % 2;
@@ -242,7 +243,7 @@ void confun() {
 
 void mxaddr() {
   auto raise = [](int r, int k) {
-    if (r >= 1 && r <= kNumAddresses) I(513 + r) = std::max(I(513 + r), packed_length(C_view(k)));
+    if (r >= 1 && r <= kNumAddresses) I(kRegisterNameLength + r) = std::max(I(kRegisterNameLength + r), packed_length(C_view(k)));
   };
   if (I(1300) == 1) {
     for (int k = 267; k <= 282; ++k) {
@@ -275,18 +276,18 @@ void mxaddr() {
   if (I(765) == 1)
     for (int k = 1; k <= 25; ++k) raise(I(1360 + k), 283 + k);
   if (I(935) == 1) {
-    I(513 + 57) = 1;
-    if (L(569)) I(513 + 57) = I(1643);
-    if (L(593)) I(513 + 57) = std::max(I(513 + 57), I(1644));
+    I(kRegisterNameLength + 57) = 1;
+    if (L(569)) I(kRegisterNameLength + 57) = I(1643);
+    if (L(593)) I(kRegisterNameLength + 57) = std::max(I(kRegisterNameLength + 57), I(1644));
   }
 }
 
 void filset(int32_t r, int32_t column, int32_t& width) {
-  I(438 + r) = column;
+  I(kRegisterColumn + r) = column;
   std::string_view trailing = C_view(112 + r);
   if (I(1048) == 5) trailing = blank(C_view(416)) ? C_view(417) : C_view(416);
-  width = bounded_width(int64_t{I(138 + r)} + I(513 + r) + I(1687) + packed_length(trailing) +
-                        (I(363 + r) != 2 ? 1 : 0) + (L(11 + r) ? 1 : 0));
+  width = bounded_width(int64_t{I(kRegisterDigits + r)} + I(kRegisterNameLength + r) + I(1687) + packed_length(trailing) +
+                        (I(363 + r) != 2 ? 1 : 0) + (L(kRegisterPoint + r) ? 1 : 0));
 }
 
 namespace {
@@ -294,8 +295,8 @@ namespace {
 // The first letters of an address name into the heading line from a 1-based column:
 // at most the width, at least one letter, nothing past the line.
 void put_letters(int r, int32_t column, int32_t width, std::span<char> line) {
-  const int32_t letters = std::min(std::max<int32_t>(I(513 + r), 1), width);
-  std::string_view name = C_view(8 + r);
+  const int32_t letters = std::min(std::max<int32_t>(I(kRegisterNameLength + r), 1), width);
+  std::string_view name = C_view(kRegisterName + r);
   for (int32_t j = 0; j < letters && j < static_cast<int32_t>(name.size()); ++j) {
     const int64_t at = static_cast<int64_t>(column) - 1 + j;
     if (at >= 0 && at < static_cast<int64_t>(line.size())) line[static_cast<size_t>(at)] = name[j];
@@ -357,11 +358,11 @@ void colset() {
     if (e < 1 || e > kNumEntries) continue;
     if (e <= kNumAddresses) {
       const int r = e;
-      if (I(878 + r) != 1 || (r >= 33 && r <= 41)) continue;
+      if (I(kRegisterValid + r) != 1 || (r >= 33 && r <= 41)) continue;
       int32_t width = 0;
       if (r == 24 || r == 25 || r == 30) {
-        if (r == 24) C_set(8 + 24, C_view(105));
-        if (r == 25) C_set(8 + 25, C_view(110));
+        if (r == 24) C_set(kRegisterName + 24, C_view(105));
+        if (r == 25) C_set(kRegisterName + 25, C_view(110));
         const int32_t switch_item = r == 24 ? I(902) : r == 25 ? I(903) : I(908);
         if (switch_item != 1) continue;
         auto consider = [&](int32_t digits) { width = std::max(width, alternative_width(r, digits)); };
@@ -378,7 +379,7 @@ void colset() {
           if (mode == 2 || mode == 3) consider(I(1024));
           if (mode == 4) consider(I(1163));
         }
-        I(438 + r) = inside_image(column, width);
+        I(kRegisterColumn + r) = inside_image(column, width);
       } else {
         filset(r, column, width);
         if (r == 19 && I(897) == 1) {
@@ -386,7 +387,7 @@ void colset() {
           if (I(740) == 1) width = std::max(width, alternative_width(r, I(979)));
           if (I(742) == 1) width = std::max(width, alternative_width(r, I(1029)));
         }
-        I(438 + r) = inside_image(column, width);
+        I(kRegisterColumn + r) = inside_image(column, width);
       }
       hedset(r, column, width, heading);
       column += std::max(width, 0);

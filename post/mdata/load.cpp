@@ -147,11 +147,12 @@ void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data
 
 namespace {
 
-// The record loop over either kind of source.
+// The record loop over either kind of source. A failed read names the record it failed on
+// and the file (when its name is given).
 template <class Source>
-int32_t load_records(Source& source) {
+int32_t load_records(Source& source, std::string_view name) {
   std::array<int32_t, kMdfMaxData> data;
-  for (;;) {
+  for (int32_t record = 1;; ++record) {
     int32_t count = 0, type = 0, index = 0, status = 0;
     data.fill(0);
     redmdf(source, count, type, index, data, status);
@@ -160,7 +161,8 @@ int32_t load_records(Source& source) {
     if (status < 0) {
       if (!L(694)) {
         con::write_line(" ERROR READING MDF FILE");
-        con::write_line(" ");
+        con::write_line(name.empty() ? std::string(" ")
+                                     : " RECORD " + std::to_string(record) + " OF " + std::string(name));
       }
       poster(status);
       return status;
@@ -171,12 +173,52 @@ int32_t load_records(Source& source) {
 
 }  // namespace
 
-int32_t mdf_load_records(MdfWordSource& source) { return load_records(source); }
-int32_t mdf_load_records(int32_t& channel) { return load_records(channel); }
+int32_t mdf_load_records(MdfWordSource& source) { return load_records(source, {}); }
+int32_t mdf_load_records(int32_t& channel, std::string_view name) { return load_records(channel, name); }
+
+namespace {
+
+// The number formats that the block builder writes words with: the digits and decimals of
+// the 75 word addresses, and the pairs that the run copies into them (the feed word's
+// formats by feed mode, the spindle word's by speed kind, the thread lead words').
+struct FormatPair { int digits, decimals; };
+constexpr FormatPair kCopiedFormats[] = {
+    {10, 11},   {12, 13},   {14, 15},   {16, 17},   {1290, 1291},  // feed: IPM, IPR, inverse, DPM, extended
+    {699, 703}, {700, 704}, {701, 705},                             // spindle: RPM, SFM, SMM
+    {979, 980}, {1029, 1030}, {1077, 1078}};                        // thread leads
+// The most digits a word's number field holds with its point.
+constexpr int32_t kMostFormatDigits = 11;
+
+// One item held to first..last; a value outside gets a message naming the item.
+void bound_item(int n, int32_t first, int32_t last) {
+  const int32_t v = I(n);
+  if (v >= first && v <= last) return;
+  I(n) = v < first ? first : last;
+  con::write_line("");
+  con::write_line("FORMAT ITEM I(" + std::to_string(n) + ") = " + std::to_string(v) + " OUT OF RANGE " +
+                  std::to_string(first) + " TO " + std::to_string(last) + ". ASSUMED " + std::to_string(I(n)) + ".");
+  con::write_line("");
+}
+
+void bound_format(FormatPair f) {
+  bound_item(f.digits, 0, kMostFormatDigits);
+  bound_item(f.decimals, 0, I(f.digits));
+}
+
+}  // namespace
+
+// Every number format is held to what the block builder can write: 0 to 11 digits, and
+// decimals from 0 to the digits. A format outside (from a damaged or hand-written file)
+// would make the rounding overflow or place the point where the digits are not.
+void bound_number_formats() {
+  for (int r = 1; r <= kNumRegisters; ++r) bound_format({kRegisterDigits + r, kRegisterDecimals + r});
+  for (const FormatPair& f : kCopiedFormats) bound_format(f);
+}
 
 void mdf_after_load() {
   initcm();
   cnvmdf();
+  bound_number_formats();
   intlst();
   if (headr2.line_counter == 0) headr2.line_counter = I(136);
   if (I(1300) == 1) {
@@ -201,10 +243,12 @@ void ppinit(const cmsg& name, int32_t& status) {
   intchr();
   int32_t channel = -1;
   opnmdf(0, name, channel, 1, status);
+  std::string opened(name.view());
   if (status < 0) {
     cmsg translated;
     const int32_t tst = mdf_channel::translate_logical(name, 0, translated);
     if (tst >= 0) opnmdf(0, translated, channel, 1, status);
+    if (tst >= 0) opened = translated.str();
     if (status < 0) {
       if (!L(694)) {
         con::write_line(" ERROR OPENING MDF FILE");
@@ -216,7 +260,7 @@ void ppinit(const cmsg& name, int32_t& status) {
       return;
     }
   }
-  status = mdf_load_records(channel);
+  status = mdf_load_records(channel, opened);
   // The channel is closed on every path; a read channel is kept.
   const int32_t cst = mdf_channel::close(channel, 0);
   if (status < 0) return;
@@ -254,6 +298,173 @@ void spncnv() {
   }
 }
 
+namespace {
+
+// The upgrade of a file of the first layout (before version 1): the items that moved, the
+// spindle table (spncnv), the punch device names, the event codes, the start line, the
+// spindle-axis address names and the function-code table (confun).
+void upgrade_first_layout() {
+  // The function-code table below is formed with the word formats: they are held to what
+  // the block builder writes first.
+  bound_number_formats();
+  if (I(129) >= 0) {
+    for (int k = 1429; k <= 1465; ++k) I(k) = I(129);
+    I(129) = -1;
+  }
+  if (R(86) != -939.0) spncnv();
+  if (!c_equals(85, "*******")) {
+    std::span<char> to = C(421);
+    std::string_view from = C_view(85);
+    std::copy_n(from.begin(), std::min<size_t>({7, to.size(), from.size()}), to.begin());
+    std::span<char> to2 = C(422);
+    std::string_view from2 = C_view(86);
+    std::copy_n(from2.begin(), std::min<size_t>({5, to2.size(), from2.size()}), to2.begin());
+    C_set(86, "*****");
+    C_set(85, "*******");
+  }
+  if (!L(687)) I(937) = 2;
+  if (I(134) != -999) {
+    R(1210) = I(134);
+    R(1211) = I(1699);
+    I(134) = -999;
+  }
+  if (R(1207) != -999.0) {
+    M(49) = R(1207);
+    R(1207) = -999.0;
+  }
+  if (I(56) < 4) I(889) = 1;
+  I(1287) = I(1263);
+  if (!L(697)) I(1688) = I(1689) = I(1690) = I(1162);
+  if (R(1159) == 0.0) R(1159) = 1.0;
+  if (I(1035) == 4) {
+    I(7904) = 0;
+  } else {
+    C_set(1095, "<RWS>");
+    I(7904) = 1;
+  }
+  if (L(459)) {
+    L(459) = 0;
+    I(7904) += 1;
+    build_start_line();
+  }
+  for (int k = 1; k <= 4; ++k)
+    if (I(1690 + k) != 1) R(1193 + k) = -1.0;
+  if (I(1079) == 0) I(1079) = 3;
+  const int32_t a = I(1079);
+  if (a >= 1 && a <= 3) {  // the spindle axis: X, Y or Z
+    copy_c(307 + a, 19);
+    copy_c(310 + a, 18);
+    copy_c(313 + a, 20);
+    copy_c(341 + a, 21);
+    copy_c(344 + a, 22);
+    I(kRegisterColumn + a) = I(449);
+  }
+  for (int i = 1; i <= 2; ++i) {
+    I(8005 + i) = I(1061);
+    if (I(2148 + i) == 0) I(2148 + i) = I(1060);
+    if (I(2150 + i) == 0) I(2150 + i) = I(1063);
+  }
+  confun();
+  ut520(3, 7);
+  ut520(4, 8);
+}
+
+// Before 1037: the compensation codes of a wire EDM, the preset code G92.
+void upgrade_to_1037() {
+  if (I(958) == 4) {
+    I(3584) = I(3585) = I(3586) = 1;
+    I(3580) = I(3582) = I(3583) = 0;
+    I(1105) = I(1107) = I(1108) = 1;
+  }
+  if (!L(599) && c_blank(925)) {
+    C_set(925, "G92");
+    I(3905) = 1;
+  }
+}
+
+// Before 1052: the 7-bit punch flag from the tape-code items, and the event codes.
+void upgrade_to_1052() {
+  L(579) = !(L(749) || L(414) || L(417) || L(418) || L(748) || L(750) || L(751) || L(752));
+  if (L(687)) {
+    I(937) = 1;
+    I(197) = 0;
+    I(272) = 0;
+    I(347) = 4;
+    I(422) = 3;
+    I(572) = 3;
+    L(70) = 0;
+    L(220) = 1;
+    C_set(67, "( )");
+  }
+}
+
+// Before 1108: the spindle axis and its validity, the axis validity items, the circle-centre
+// words, the coolant codes, the axis-motion order and the G codes 162 to 165.
+void upgrade_to_1108(int32_t v) {
+  if (I(1079) == 0) I(1079) = 3;
+  if (I(56) == 4 && I(1079) >= 1 && I(1079) <= 75) I(889) = I(kRegisterValid + I(1079));
+  I(882) = I(883) = 1;
+  if (I(1) == 1) I(884) = 1;
+  if (L(568) && L(574)) I(882) = I(883) = I(884) = 2;
+  if (I(940) != 1) {
+    if (L(574) && !L(568)) {
+      I(940) = 1;
+      copy_c(70, 12);
+      I(200) = I(142);
+      I(275) = I(217);
+      I(350) = I(292);
+      I(425) = I(367);
+      I(500) = I(442);
+      I(575) = I(517);
+      L(73) = L(15);
+      L(223) = L(165);
+      L(539) = L(481);
+    } else if (L(568) || L(745) || L(746)) {
+      I(940) = 1;
+    }
+  }
+  if (I(1048) == 1) {
+    I(916) = 1;
+    I(3381) = 1;
+  } else {
+    I(3589) = I(3590) = 0;
+    I(3381) = 0;
+    I(916) = 2;
+  }
+  I(2170) = I(1032);
+  if (I(1706) == 1) for (int k = 2935; k <= 2938; ++k) I(k) = 0;
+  else if (I(1706) == 2) for (int k = 2935; k <= 2938; ++k) I(k) = 1;
+  if (v > 0) {
+    ut520(162, 600);
+    ut520(164, 162);
+    ut520(165, 164);
+    ut520(163, 165);
+    ut520(600, 163);
+  }
+}
+
+// Before 1200: the sequence item I(8012), the head codes of a machine that does not merge,
+// the rotary travel rules and flags, the spindle-range placement.
+void upgrade_to_1200() {
+  if (I(1076) > 5) {
+    I(8012) = I(1076);
+    I(1076) = 1;
+  } else {
+    I(8012) = 1;
+  }
+  if (I(1166) == 0) I(3908) = I(3742) = I(3909) = I(3743) = 0;
+  if (I(1292) < 1 || I(1292) > 8) I(1292) = 2;
+  if (I(1293) < 1 || I(1293) > 8) I(1293) = 2;
+  for (int j = 1; j <= 2; ++j) L(7 + j) = R(7 + 2 * j) <= 360.0 && R(8 + 2 * j) >= 0.0;
+  if (L(438)) {
+    if (I(1050) == 1) L(103) = L(104) = 1;
+    else if (I(1050) == 2) L(103) = L(104) = 0;
+  }
+  I(8013) = L(582) ? 3 : 1;
+}
+
+}  // namespace
+
 void cnvmdf() {
   int32_t kept = I(8005);
   if (kept == 1) kept = 1030;
@@ -262,153 +473,28 @@ void cnvmdf() {
 
   if (v < 1100 && I(1300) == 1 && !L(693)) I(1) = 1;
 
-  if (v <= 0) {
-    if (I(129) >= 0) {
-      for (int k = 1429; k <= 1465; ++k) I(k) = I(129);
-      I(129) = -1;
-    }
-    if (R(86) != -939.0) spncnv();
-    if (!c_equals(85, "*******")) {
-      std::span<char> to = C(421);
-      std::string_view from = C_view(85);
-      std::copy_n(from.begin(), std::min<size_t>({7, to.size(), from.size()}), to.begin());
-      std::span<char> to2 = C(422);
-      std::string_view from2 = C_view(86);
-      std::copy_n(from2.begin(), std::min<size_t>({5, to2.size(), from2.size()}), to2.begin());
-      C_set(86, "*****");
-      C_set(85, "*******");
-    }
-    if (!L(687)) I(937) = 2;
-    if (I(134) != -999) {
-      R(1210) = I(134);
-      R(1211) = I(1699);
-      I(134) = -999;
-    }
-    if (R(1207) != -999.0) {
-      M(49) = R(1207);
-      R(1207) = -999.0;
-    }
-    if (I(56) < 4) I(889) = 1;
-    I(1287) = I(1263);
-    if (!L(697)) I(1688) = I(1689) = I(1690) = I(1162);
-    if (R(1159) == 0.0) R(1159) = 1.0;
-    if (I(1035) == 4) {
-      I(7904) = 0;
-    } else {
-      C_set(1095, "<RWS>");
-      I(7904) = 1;
-    }
-    if (L(459)) {
-      L(459) = 0;
-      I(7904) += 1;
-      build_start_line();
-    }
-    for (int k = 1; k <= 4; ++k)
-      if (I(1690 + k) != 1) R(1193 + k) = -1.0;
-    if (I(1079) == 0) I(1079) = 3;
-    const int32_t a = I(1079);
-    if (a >= 1 && a <= 3) {  // the spindle axis: X, Y or Z
-      copy_c(307 + a, 19);
-      copy_c(310 + a, 18);
-      copy_c(313 + a, 20);
-      copy_c(341 + a, 21);
-      copy_c(344 + a, 22);
-      I(438 + a) = I(449);
-    }
-    for (int i = 1; i <= 2; ++i) {
-      I(8005 + i) = I(1061);
-      if (I(2148 + i) == 0) I(2148 + i) = I(1060);
-      if (I(2150 + i) == 0) I(2150 + i) = I(1063);
-    }
-    confun();
-    ut520(3, 7);
-    ut520(4, 8);
-  }
+  if (v <= 0) upgrade_first_layout();
 
   if (v < 1036 && I(1) != 0) I(1166) = 0;
   if (v >= 1 && v <= 1036) I(3384) = (I(807) == 1 && L(475) && !L(476)) ? 1 : 0;
 
-  if (v < 1037) {
-    if (I(958) == 4) {
-      I(3584) = I(3585) = I(3586) = 1;
-      I(3580) = I(3582) = I(3583) = 0;
-      I(1105) = I(1107) = I(1108) = 1;
-    }
-    if (!L(599) && c_blank(925)) {
-      C_set(925, "G92");
-      I(3905) = 1;
-    }
-  }
+  if (v < 1037) upgrade_to_1037();
 
   if (v < 1050)
     for (int k = 3573; k <= 3575; ++k) I(k) = 2 - I(k);
 
-  if (v < 1052) {
-    L(579) = !(L(749) || L(414) || L(417) || L(418) || L(748) || L(750) || L(751) || L(752));
-    if (L(687)) {
-      I(937) = 1;
-      I(197) = 0;
-      I(272) = 0;
-      I(347) = 4;
-      I(422) = 3;
-      I(572) = 3;
-      L(70) = 0;
-      L(220) = 1;
-      C_set(67, "( )");
-    }
-  }
+  if (v < 1052) upgrade_to_1052();
 
   if (v < 1101) {
     ut520(418, 445);
     C_set(938, "");
   }
 
-  if (v < 1108) {
-    if (I(1079) == 0) I(1079) = 3;
-    if (I(56) == 4 && I(1079) >= 1 && I(1079) <= 75) I(889) = I(878 + I(1079));
-    I(882) = I(883) = 1;
-    if (I(1) == 1) I(884) = 1;
-    if (L(568) && L(574)) I(882) = I(883) = I(884) = 2;
-    if (I(940) != 1) {
-      if (L(574) && !L(568)) {
-        I(940) = 1;
-        copy_c(70, 12);
-        I(200) = I(142);
-        I(275) = I(217);
-        I(350) = I(292);
-        I(425) = I(367);
-        I(500) = I(442);
-        I(575) = I(517);
-        L(73) = L(15);
-        L(223) = L(165);
-        L(539) = L(481);
-      } else if (L(568) || L(745) || L(746)) {
-        I(940) = 1;
-      }
-    }
-    if (I(1048) == 1) {
-      I(916) = 1;
-      I(3381) = 1;
-    } else {
-      I(3589) = I(3590) = 0;
-      I(3381) = 0;
-      I(916) = 2;
-    }
-    I(2170) = I(1032);
-    if (I(1706) == 1) for (int k = 2935; k <= 2938; ++k) I(k) = 0;
-    else if (I(1706) == 2) for (int k = 2935; k <= 2938; ++k) I(k) = 1;
-    if (v > 0) {
-      ut520(162, 600);
-      ut520(164, 162);
-      ut520(165, 164);
-      ut520(163, 165);
-      ut520(600, 163);
-    }
-  }
+  if (v < 1108) upgrade_to_1108(v);
 
   const bool suppression_kept = v >= 1052 && v <= 1109;
   for (int n = 1; n <= 75; ++n) {
-    if (I(288 + n) == -1) I(288 + n) = suppression_kept ? 3 : 0;
+    if (I(kRegisterZeros + n) == -1) I(kRegisterZeros + n) = suppression_kept ? 3 : 0;
     if (I(363 + n) == -1) I(363 + n) = suppression_kept ? 2 : 0;
   }
 
@@ -423,23 +509,7 @@ void cnvmdf() {
     if (v >= 1108 && !L(756)) M(55) = 0.019;
   }
 
-  if (v < 1200) {
-    if (I(1076) > 5) {
-      I(8012) = I(1076);
-      I(1076) = 1;
-    } else {
-      I(8012) = 1;
-    }
-    if (I(1166) == 0) I(3908) = I(3742) = I(3909) = I(3743) = 0;
-    if (I(1292) < 1 || I(1292) > 8) I(1292) = 2;
-    if (I(1293) < 1 || I(1293) > 8) I(1293) = 2;
-    for (int j = 1; j <= 2; ++j) L(7 + j) = R(7 + 2 * j) <= 360.0 && R(8 + 2 * j) >= 0.0;
-    if (L(438)) {
-      if (I(1050) == 1) L(103) = L(104) = 1;
-      else if (I(1050) == 2) L(103) = L(104) = 0;
-    }
-    I(8013) = L(582) ? 3 : 1;
-  }
+  if (v < 1200) upgrade_to_1200();
 
   lppmsc.at(kLppmscTurretHandled) = 1;
   if (v < 1300) {
@@ -470,8 +540,8 @@ void pcdata(int32_t head) {
   if (head != 1 && head != 2) return;
   const int h = head;
   for (int j = 1; j <= 6; ++j) {
-    I(878 + j) = I(1295 + 7 * h + j);
-    copy_c(8 + j, 258 + 8 * h + j);
+    I(kRegisterValid + j) = I(1295 + 7 * h + j);
+    copy_c(kRegisterName + j, 258 + 8 * h + j);
   }
   I(895) = I(1302 + 7 * h);
   I(1032) = I(1394 + h);
@@ -593,7 +663,7 @@ void intlst() {
   lmtdat.polar_mode = I(1300) == 1 && I(1) == 1 && I(1301) == 2;
   if (L(465)) I(905) = 2;
   for (int n = 1; n <= 600; ++n)
-    if (I(4073 + n) == 0) I(3473 + n) = 0;
+    if (I(kCodeTextLength + n) == 0) I(kCodeValid + n) = 0;
   if (I(1) == 3 && I(1709) == 1) {
     L(730) = 0;
     I(892) = 2;

@@ -72,7 +72,7 @@ void redmdf(int32_t& channel, int32_t& count, int32_t& type, int32_t& index,
   redmdf(source, count, type, index, data, status);
 }
 
-void mdfa2b(std::string_view mdfa_name, std::string_view mdf_name) {
+int32_t mdfa2b(std::string_view mdfa_name, std::string_view mdf_name) {
   cmsg text_name, binary_name;
   cmsg_ftn_convert_char_to_cmsg(mdfa_name, L_SPEC, text_name);
   cmsg_ftn_convert_char_to_cmsg(mdf_name, L_SPEC, binary_name);
@@ -80,30 +80,31 @@ void mdfa2b(std::string_view mdfa_name, std::string_view mdf_name) {
   int32_t text = mdf_channel::open_text(text_name, 1, kMdfaFileType);
   if (text < 0) {
     report_open(mdfa_name, " **ASCII MDFA NOT FOUND**", text);
-    return;
+    return text;
   }
   int32_t binary = mdf_channel::open_binary(binary_name, 3, kMdfFileType);
   if (binary < 0) {
     mdf_channel::close(text, 0);
     report_open(mdf_name, " **BINARY MDF OPEN ERROR**", binary);
-    return;
+    return binary;
   }
   mdf_channel::set_line_limit(text, kMdfMaxLine);
 
   ChannelLines lines(text);
   ChannelRecords records(binary);
-  if (mdfa_convert(lines, records) != 0) {
+  if (const int32_t st = mdfa_convert(lines, records, trim_right(mdfa_name)); st != 0) {
     // The conversion reported its failure: no binary MDF is made of the part written.
     mdf_channel::close(text, 0);
     mdf_channel::close(binary, 1);
-    return;
+    return st;
   }
   int32_t st = mdf_channel::close(text, 0);
   if (st < 0) {
     poster(st);
     mdf_channel::close(binary, 1);
-    return;
+    return st;
   }
   st = mdf_channel::close(binary, 0);
   if (st < 0) poster(st);
+  return st < 0 ? st : 0;
 }

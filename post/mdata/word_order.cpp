@@ -18,11 +18,11 @@ int32_t& position(int e) { return I(6548 + e); }
 
 // A valid word address, or a valid code of a functional group in use.
 bool entry_valid(int e) {
-  if (e <= kNumAddresses) return I(878 + e) == 1;
+  if (e <= kNumAddresses) return I(kRegisterValid + e) == 1;
   const int n = e - kNumAddresses;
-  if (I(3473 + n) != 1) return false;
-  const int32_t g = I(2173 + n);
-  return g >= 1 && g <= 100 && I(3373 + g) == 1;
+  if (I(kCodeValid + n) != 1) return false;
+  const int32_t g = I(kCodeGroup + n);
+  return g >= 1 && g <= 100 && I(kGroupInUse + g) == 1;
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void vldmap() {
     for (int r = 1; r <= kNumAddresses; ++r)
       if (I(1213 + r) == v) first[r] = ++next;
   for (int n = 1; n <= kNumEntries - kNumAddresses; ++n) {
-    const int32_t type = I(4673 + n);
+    const int32_t type = I(kCodeType + n);
     first[kNumAddresses + n] = type == 1 ? first[kGWord] : type == 2 ? first[kMWord] : 0;
   }
 
@@ -43,10 +43,10 @@ void vldmap() {
   for (int i = 1; i <= kNumAddresses; ++i) {
     if (first[kGWord] != 0 && i == first[kGWord]) {
       // The G codes first, in two passes from the last entry down; the first pass takes
-      // those whose item I(2173 + e) is not 1.
+      // those whose item I(kCodeGroup + e) is not 1.
       std::array<bool, kNumEntries + 1> taken{};
       for (int e = kNumEntries; e > kNumAddresses; --e)
-        if (first[e] == i && I(2173 + e) != 1) { unique[e] = ++counter; taken[e] = true; }
+        if (first[e] == i && I(kCodeGroup + e) != 1) { unique[e] = ++counter; taken[e] = true; }
       for (int e = kNumEntries; e > kNumAddresses; --e)
         if (first[e] == i && !taken[e]) unique[e] = ++counter;
       for (int e = kNumAddresses; e >= 1; --e)

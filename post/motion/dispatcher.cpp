@@ -9,7 +9,9 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/motion/circles.h"
 #include "post/motion/motion.h"
+#include "post/motion/rotary_checks.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
@@ -30,6 +32,12 @@ int32_t record_reals() {
   return n > kClValues - 2 ? kClValues - 2 : n;
 }
 
+// The reals of the whole points of the current record (a partial point at its end left out).
+int32_t whole_reals(int32_t per_point) {
+  const int32_t reals = record_reals();
+  return reals - reals % per_point;
+}
+
 // The wire-EDM lead-out hold-back: looks ahead for a CUTCOM/OFF before the next motion.
 // Returns true when this record is left to the lead-out.
 bool lead_out_holds_back() {
@@ -43,8 +51,8 @@ bool lead_out_holds_back() {
     const int32_t position = cl.getpos();
     cl.rdahed(r);
     const int32_t kind = r.record_class();
-    if (kind == 5 || kind == 14) break;
-    if (kind == 2 && r.cutcom_off_words()) {
+    if (kind == kClassMotion || kind == kClassFini) break;
+    if (kind == kClassPost && r.cutcom_off_words()) {
       lmtdat.cutcom_off_ahead = 1;
       imtdat.cutcom_off_position = position;
       break;
@@ -73,9 +81,16 @@ void start_travel_statistics() {
 // The item of the code in force of the functional group of function code n; nullptr when
 // the code has no group.
 int32_t* group_current_code(int32_t n) {
-  const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
+  const int32_t g = n >= 1 && n <= 600 ? I(kCodeGroup + n) : 0;
   if (g < 1 || g > 100) return nullptr;
-  return &I(7904 + g);
+  return &I(kCodeInForce + g);
+}
+
+// The tool axis of the point is exactly that of the previous point.
+bool tool_axis_unchanged() {
+  const double* a = &rmtdat.cl_point[3];
+  const double* b = &rmtdat.prev_cl_point[3];
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
 }  // namespace
@@ -89,16 +104,31 @@ void pp_motion() {
   // 3. Rapid substitution; threads are never rapid.
   if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
-  // 4. The lathe thread check is not made: no point of a thread is skipped.
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
-  const int32_t reals = record_reals();
+  // 4. A thread cycle that makes its own approach and return: their records are dropped.
+  if (I(1754) == 2) {
+    int32_t drop = 0;
+    thdchk(drop);
+    if (drop == 1) {
+      I(880) = saved_880;
+      udtaft();
+      clrflg();
+      return;
+    }
+  }
   // 5. The first point of the record.
   movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
-  if (reals % per_point != 0) block_sink().message(7, 0);
-  const int32_t whole = reals - reals % per_point;
-  // 6. The points.
-  while (imtdat.point_index < whole) {
+  if (record_reals() % per_point != 0) block_sink().message(7, 0);
+  // A machine without the I, J and R words has no circular interpolation: a circle's points
+  // are ordinary moves from the first (rounded, and with their own feed and event).
+  const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
+  if (!circular) lmtdat.circle = 0;
+  bool circle_done = false;
+  // 6. The points. The record in hand may change under the loop (a circle given up after
+  // taking in the record that continues it, rotary moves joined into a record ahead): the
+  // points are those of the record in hand.
+  while (imtdat.point_index < whole_reals(per_point)) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
     movf(per_point, v, rmtdat.cl_point);
     if (per_point == 3) movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
@@ -149,31 +179,62 @@ void pp_motion() {
       udtout(3, 0);
       udtout(3, 1);
     }
-    // 7. No rotary travel check or change of rotary solution is made: a point is never
-    // split.
-    L(821) = 0;
-    // 8. The output kind: a rapid or a linear move. Punch-press, four-axis wire-EDM,
-    // circular, canned-cycle, multi-axis and lathe-thread motion are written as the straight
-    // moves a machine without them gets.
-    if (lmtdat.rapid) {
-      rapmot();
-    } else {
-      if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
-      if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
-      linmot(1, 1, I(6), 3);
+    // 7. to 10. The rotary checks; a move that a rotary axis cannot make in one piece is
+    // split at the limit and finished from there.
+    SplitMove split;
+    bool circle_given_up = false;
+    for (;;) {
+      if (!rotary_checks(split)) break;  // repositioned: the point is finished
+      // 8. The output kind: a circle, a rapid, a hole of a canned cycle, a linearised
+      // multi-axis move, a lathe thread or a linear move. Punch-press (with its cycles) and
+      // four-axis wire-EDM motion are written as the straight moves a machine without them
+      // gets.
+      if (lmtdat.circle && I(1424) == 0) {
+        if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+        cntmot();
+        if (icircl.state > 0) {
+          // Given up: the points again, as ordinary moves (the record may be another now).
+          circle_given_up = true;
+          break;
+        }
+        // 12. The circle took the record's points.
+        movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
+        movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+        circle_done = true;
+        break;
+      }
+      if (lmtdat.rapid) {
+        if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
+        rapmot();
+      } else if (lmtdat.cycle && I(1424) == 0) {
+        cycmot();
+      } else if ((lmtdat.multi_axis || lmtdat.polar_mode) && I(1) == 1 && I(2) != 0 && lmtdat.linearisation) {
+        mlxmot();
+      } else if (lmtdat.thread && I(1) == 0) {
+        thdmot();
+      } else {
+        if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+        if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
+        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
+        linmot(1, 1, I(6), 3);
+      }
+      // 9. The point becomes the previous point.
+      if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
+        rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
+      movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
+      if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
+      movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+      if (!split.pending) break;
+      // 10. From the limit to the target.
+      split.resume();
     }
-    // 9. The point becomes the previous point.
-    if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
-      rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
-    movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
-    if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
-    movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
-    // 10. The next point.
+    if (circle_given_up) continue;  // the same point index, as an ordinary move
+    if (circle_done) break;
     imtdat.point_index += per_point;
   }
   // 11. The end of the record.
-  imtdat.point_index = 0;
-  // 13.
+  if (!circle_done) imtdat.point_index = 0;
+  // 13. The forced-Y item back; the user texts after the motion and the per-record flags.
   I(880) = saved_880;
   udtaft();
   clrflg();
@@ -185,6 +246,7 @@ void fromv() {
   lmtdat.from_in_progress = 1;
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   movf(per_point, rmtdat.cl_point, rmtdat.from_point);
+  if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0)) subrot(3);
   movf(3, rmtdat.machine_point, rmtdat.output_point);
   movf(3, rmtdat.machine_point, rmtdat.prev_output_point);
   movf(3, rmtdat.machine_point, rmtdat.last_axis);
@@ -193,7 +255,7 @@ void fromv() {
   spnchk();
   setcrd(1, 1, I(6));
   // The coordinate registers count as written: the next move writes only what changes.
-  const int32_t third = I(6) == 2 ? 9 : I(6) == 3 ? 8 : 3;
+  const int32_t third = spindle_axis_register();
   for (int32_t r : {1, 2, third}) xcomon.out(r) = xcomon.cur(r);
   rotset(1);
   rotset(2);

@@ -129,10 +129,10 @@ void fedset() {
         feed_format(I(1028) == 4 ? 1 : I(1028));
         xcomon.cur(24) = rmtdat.rapid_feed;
       } else if (lmtdat.rapid_letter && !(L(799) && lmtdat.rapid_letter_in_force)) {
-        C_set(8 + 57, std::string_view(cmoton.rapid_letter, sizeof cmoton.rapid_letter));
-        I(513 + 57) = imtdat.rapid_set[2];
+        C_set(kRegisterName + 57, std::string_view(cmoton.rapid_letter, sizeof cmoton.rapid_letter));
+        I(kRegisterNameLength + 57) = imtdat.rapid_set[2];
         L(161 + 57) = 1;
-        L(892 + 57) = 1;
+        L(kRegisterFlag + 57) = 1;
         lmtdat.feed_restate = 1;
       } else if (lmtdat.slash) {
         L(573) = 1;
@@ -171,7 +171,7 @@ void fedset() {
     time_feed() = f;
     if (L(578) && lmtdat.rotary_in_block && !lmtdat.rapid && !lmtdat.cycle) {
       xcomon.cur(54) = rmtdat.rotary_feed_radius;
-      L(892 + 54) = 1;
+      L(kRegisterFlag + 54) = 1;
     }
     const int32_t mode = I(1028);
     if (mode == 2) {

@@ -12,20 +12,21 @@
 #include "include/post_words.h"
 #include "include/run_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+
+rndfct_area rndfct;
 
 namespace {
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
-int32_t third_address(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
-
 // The code in force of the functional group of function code n, 0 when none.
 int32_t group_code(int32_t n) {
-  const int32_t g = n >= 1 && n <= 600 ? I(2173 + n) : 0;
-  return g >= 1 && g <= 100 ? I(7904 + g) : 0;
+  const int32_t g = n >= 1 && n <= 600 ? I(kCodeGroup + n) : 0;
+  return g >= 1 && g <= 100 ? I(kCodeInForce + g) : 0;
 }
 
 // Limit checks are left out while the FROM sets the registers, and for the spindle axis
@@ -71,8 +72,8 @@ void linout(int32_t x, int32_t y, int32_t t) {
   gset();
   // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
   // is due in this block.
-  const int32_t motion = I(7904 + 3);
-  const bool motion_due = motion >= 1 && motion <= 600 && I(5273 + motion) == 1;
+  const int32_t motion = I(kCodeInForce + 3);
+  const bool motion_due = motion >= 1 && motion <= 600 && I(kCodeActive + motion) == 1;
   if (lmtdat.rapid && motion_due && I(8009) != 0) {
     if (I(8009) >= 1 && I(8009) <= 3) {
       I(1028) = I(8009);
@@ -84,20 +85,27 @@ void linout(int32_t x, int32_t y, int32_t t) {
   setime();
   if (L(689)) {
     despan(x, y, t);
-    return;
+  } else {
+    if (lpp(runflag::kSlowdownGiven)) {
+      L(945) = 1;
+      lpp(runflag::kSlowdownGiven) = 0;
+    }
+    setcrd(x, y, t);
+    setup(1, 75, 1);
   }
-  if (lpp(runflag::kSlowdownGiven)) {
-    L(945) = 1;
-    lpp(runflag::kSlowdownGiven) = 0;
-  }
-  setcrd(x, y, t);
-  setup(1, 75, 1);
+  // The rotation belongs to the block just written: a further block of the move (the
+  // linear block after a block of the rotary axes) neither turns nor is timed or fed as
+  // turning.
+  rmtdat.rotary_travel[0] = rmtdat.rotary_travel[1] = 0.0;
+  lmtdat.rotary_in_block = 0;
 }
 
 void setcrd(int32_t x, int32_t y, int32_t t) {
   int32_t m = 0;
   const bool full = lmtdat.full_position || lmtdat.full_position_in_rapid;
   const bool lathe = I(1) == 0;
+  const bool compensation = lpp(runflag::kCompensationOn) != 0;
+  if (I(958) == 6 && compensation) gricut(lmtdat.circle ? 1 : 0);
   if (x == 1) {
     const double v = rmtdat.output_point[0];
     xcomon.cur(1) = v;
@@ -117,11 +125,11 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     if (limit_check_due(2)) limits(xcomon.current, 2);
   }
   if (t != 0) {
-    const int32_t a3 = third_address(t);
+    const int32_t a3 = third_axis_register(t);
     const double v = rmtdat.output_point[2];
     const bool rapid_plane = lmtdat.rapid && (I(1468) == 2 || (I(1468) == 4 && lmtdat.cycle));
     if (rapid_plane) {
-      L(892 + a3) = 0;
+      L(kRegisterFlag + a3) = 0;
       L(903) = 0;
       L(902) = 1;
       xcomon.cur(10) = (v - R(1214)) * R(19);
@@ -131,7 +139,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
       xcomon.cur(10) = (v - R(1214)) * R(19);
       xcomon.cur(a3) = v * R(19);
       L(902) = 1;
-      L(892 + a3) = 1;
+      L(kRegisterFlag + a3) = 1;
       flgset(37, 1);
       lpp(runflag::kTimeMode) = 1;
       lmtdat.rapid = 0;
@@ -143,14 +151,15 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
       if (limit_check_due(3)) limits(rmtdat.output_point, 3);
     } else {
       xcomon.cur(a3) = v * R(19);
-      if (I(2137) == 1 && !lmtdat.from_in_progress) L(892 + a3) = 1;
+      if (I(2137) == 1 && !lmtdat.from_in_progress) L(kRegisterFlag + a3) = 1;
       if (limit_check_due(3)) limits(xcomon.current, a3);
     }
-    if (v != rmtdat.prev_output_point[2] || L(892 + a3) || full) m += 4;
+    if (v != rmtdat.prev_output_point[2] || L(kRegisterFlag + a3) || full) m += 4;
     rmtdat.prev_output_point[2] = rmtdat.last_axis[2] = v;
     xcomon.listing[3] = v * R(19);
     xcomon.cur(11) = xcomon.out(11) = v * R(19);
   }
+  if ((I(958) == 3 || I(958) == 5) && compensation) cincut(lmtdat.circle ? (L(695) ? 2 : 1) : 0);
   if (L(687) && m > 0) stevnt(0, m, "");
   if (I(1709) == 2 && x == 1 && y == 1 && !lmtdat.from_in_progress) {
     if (I(2155) == 1) L(913) = 1;
@@ -176,13 +185,13 @@ void align() {
   auto motion_code = [&] {
     if (I(2175) == 0 || from) return;
     const int32_t c = group_code(2);
-    const int32_t g = I(2173 + 2);
+    const int32_t g = I(kCodeGroup + 2);
     if (c == 0) return;
     // A code written as the text of code 7, 8 or 58 (a copy made into another code
     // number, as the thread kinds are copied over 58) is not repeated: the next motion
     // writes its own code.
-    const std::string_view text = C_view(493 + c);
-    if (text == C_view(493 + 7) || text == C_view(493 + 8) || text == C_view(493 + 58)) I(7904 + g) = 0;
+    const std::string_view text = C_view(kCodeText + c);
+    if (text == C_view(kCodeText + 7) || text == C_view(kCodeText + 8) || text == C_view(kCodeText + 58)) I(kCodeInForce + g) = 0;
     else flgset(c, 1);
   };
   auto feed_mode = [&] {
@@ -193,13 +202,13 @@ void align() {
     L(589) = 0;
   };
   auto force_axes = [&] {
-    const int32_t third = third_address(I(6));
+    const int32_t third = spindle_axis_register();
     if (I(879) == 1 && I(1079) != 1) L(893) = 1;
     if (I(880) == 1 && I(1079) != 2) L(894) = 1;
-    if (I(881) == 1 && I(1079) != 3) L(892 + third) = 1;
+    if (I(881) == 1 && I(1079) != 3) L(kRegisterFlag + third) = 1;
     if (two_block_rapid && lmtdat.spindle_block) {
       L(893) = L(894) = 0;
-      L(892 + third) = 0;
+      L(kRegisterFlag + third) = 0;
       L(909) = L(910) = 0;
     }
   };
@@ -209,7 +218,7 @@ void align() {
   };
   auto spindle_word = [] {
     const int32_t a = I(667);
-    if (a >= 1 && a <= 75 && I(878 + a) == 1) L(892 + a) = 1;
+    if (a >= 1 && a <= 75 && I(kRegisterValid + a) == 1) L(kRegisterFlag + a) = 1;
   };
   auto compensation = [&] {
     if (!lpp(runflag::kCompensationOn)) return;
@@ -220,7 +229,7 @@ void align() {
       if (I(899) == 1) L(913) = 1;
       if (I(907) == 1) L(921) = 1;
     } else {
-      code_on(I(7904 + 6));
+      code_on(I(kCodeInForce + 6));
       if (I(907) == 1) L(921) = 1;
     }
   };
@@ -232,10 +241,10 @@ void align() {
       if (I(items + u) != 2) continue;
       const int32_t a = I(1361 + u);
       if (a < 1 || a > kNumRegisters) continue;
-      if (L(892 + a)) setup(a, a, 1);
-      C_set(8 + a, C_view(282 + u));
+      if (L(kRegisterFlag + a)) setup(a, a, 1);
+      C_set(kRegisterName + a, C_view(282 + u));
       xcomon.cur(a) = R(976 + u);
-      L(892 + a) = 1;
+      L(kRegisterFlag + a) = 1;
     }
   };
   // The adjust word is restated only when it has a value to state.
@@ -258,9 +267,9 @@ void align() {
     }
     if (L(708 + k) && !from) {
       force_axes();
-      const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : third_address(I(6));
-      if (!(k == 2 && L(705))) L(892 + spindle) = 1;
-      if (two_block_rapid && !lmtdat.spindle_block) L(892 + spindle) = 0;
+      const int32_t spindle = I(1079) == 1 ? 1 : I(1079) == 2 ? 2 : spindle_axis_register();
+      if (!(k == 2 && L(705))) L(kRegisterFlag + spindle) = 1;
+      if (two_block_rapid && !lmtdat.spindle_block) L(kRegisterFlag + spindle) = 0;
     }
     if (L(714 + k) && lspndt.on) {
       spindle_word();
@@ -293,7 +302,7 @@ void align() {
         code_on(group_code(114));
         spindle_word();
         const int32_t on = group_code(122);
-        if (L(554) && on >= 1 && on <= 600 && I(5273 + on) == 1) xcomon.cur(31) += rspndt.last_range;
+        if (L(554) && on >= 1 && on <= 600 && I(kCodeActive + on) == 1) xcomon.cur(31) += rspndt.last_range;
       }
     }
     if (L(762 + k)) lmtdat.feed_restate = 1;
@@ -371,9 +380,3 @@ void minmxf(double max, double min, double& v, int32_t& r) {
 }
 
 bool peqztl(double p, double q, double tol) { return std::fabs(tol) >= std::fabs(p - q); }
-
-double rndf(double v, double res, int32_t n) {
-  if (std::fabs(res) < 1e-10) return 0.0;
-  const double a = n > 0 ? 1.0 / (std::pow(10.0, -n) * res) : 1.0 / res;
-  return rnd(v * a, 0) / a;
-}

@@ -102,6 +102,32 @@ void setime() {
   timadd(t);
 }
 
+// The time of a canned-cycle block: the rapid to the clearance level over the hole (in
+// space with L(1), else the plane distance plus the spindle-axis distance), the feed to the
+// bottom level, the feed out again of the cycles that feed out (bores and taps), and the
+// rapid return of those that return at rapid (drills and the drag bores).
+void cytime(double& t) {
+  const int32_t a = I(1079) >= 1 && I(1079) <= 3 ? I(1079) : 3;
+  const double clearance = rcycdt.clearance_level;
+  double p[3] = {rcycdt.hole[0], rcycdt.hole[1], rcycdt.hole[2]};
+  p[a - 1] = clearance;
+  double rapid = 0.0;
+  if (L(1)) {
+    discal(5, p, rmtdat.last_axis, rapid);
+  } else {
+    discal(4, p, rmtdat.last_axis, rapid);
+    rapid += std::fabs(clearance - rmtdat.last_axis[a - 1]);
+  }
+  const double depth = std::fabs(rcycdt.bottom_level - clearance);
+  const int32_t code = icycdt.position_code;
+  if (icycdt.cycle_type == 1 || (code >= 16 && code <= 19)) rapid += depth;
+  const bool feeds_out = code == 14 || code == 15 || (code >= 24 && code <= 33);
+  const double feed = feeds_out ? 2.0 * depth : depth;
+  t = 0.0;
+  if (M(6) > 0.0) t += rapid / M(6);
+  if (time_feed() > 0.0) t += feed / time_feed();
+}
+
 void timadd(double t) {
   int32_t tool;
   if (I(1166) == 2 || I(1166) == 3) {

@@ -16,6 +16,17 @@ struct invtxs_area {
 };
 extern invtxs_area invtxs;
 
+// rndf (motion.h, defined in linear_output.cpp): the factors 1 / (10^-n x res) of the last two
+// resolutions asked for, so that the rotary axes, which ask for theirs at every point, do not
+// work them out again; next is the entry the next new resolution takes.
+struct rndfct_area {
+  double res[2];
+  int32_t n[2];
+  double factor[2];
+  int32_t next;
+};
+extern rndfct_area rndfct;
+
 // The tool-length adjust (tool_length.cpp): the last pre-selected T word written with
 // motion, -1 before the first.
 struct adjsel_area {
@@ -23,9 +34,12 @@ struct adjsel_area {
 };
 extern adjsel_area adjsel;
 
-// The I, J start-up of cutter compensation (gecut, standins.cpp): the record it reads ahead
-// into, which keeps what the last record read left beyond the items of the next one.
-struct gecutr_area {
-  ClAheadRecord ahead;
+// The P, Q vectors of cutter compensation (cincut, cutter_compensation.cpp), from one block
+// to the next; all clear at the start of a run.
+struct pq_flags_area {
+  int32_t pq_repeat;        // the last block carried a start or end vector: this one repeats it
+  int32_t pq_end_next;      // a CUTCOM/OFF follows the next move (end vector along the travel)
+  int32_t pq_side_change;   // a CUTCOM that changes the side lies ahead
+  int32_t pq_start_vector;  // the start vector against the travel goes out in this block
 };
-extern gecutr_area gecutr;
+extern pq_flags_area pqflags;

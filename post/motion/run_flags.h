@@ -35,6 +35,7 @@ constexpr int kCoolantOn = 147;           // the coolant is on (COOLNT)
 constexpr int kCutcomRegisterPending = 150;  // CUTCOM: the offset register waits for its block
 constexpr int kCutcomLeadOutDue = 151;    // CUTCOM: a wire-EDM lead-out is due
 constexpr int kCutcomShortPath = 152;     // CUTCOM: fewer than three moves before the OFF
+constexpr int kCutcomEndPending = 153;    // a CUTCOM/OFF lies ahead of the next move (P, V codes)
 // ippmsc
 constexpr int kToolNumber = 68;           // the tool in use (index into the tool list)
 constexpr int kFeedOutputMode = 69;       // SET/MODE feed output: 0 as programmed, 1 per minute,

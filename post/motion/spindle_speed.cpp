@@ -160,8 +160,8 @@ void ranges(int32_t& force, int32_t& write, int32_t& counter) {
 }
 
 void sprang(int32_t n, double& x) {
-  const int32_t digits = I(138 + n);
-  const int32_t decimals = I(213 + n);
+  const int32_t digits = I(kRegisterDigits + n);
+  const int32_t decimals = I(kRegisterDecimals + n);
   const double top = std::pow(10.0, digits);
   for (int32_t b = 1; b <= 40; ++b) {
     const double p = x * std::pow(10.0, digits - decimals - b);
@@ -183,13 +183,13 @@ void spahed(double& speed, int32_t& atend) {
   for (int guard = 0; guard < 1000000; ++guard) {
     cl.rdahed(rec);
     const int32_t cls = rec.record_class();
-    if (cls == 14) {
+    if (cls == kClassFini) {
       atend = 1;
       break;
     }
-    if (cls == 2 && rec.major_word() == 5) {
+    if (cls == kClassPost && rec.major_word() == 5) {
       take = true;
-    } else if (cls == 5) {
+    } else if (cls == kClassMotion) {
       if (take) {
         r = std::fabs(rclrdt.length_factor * rec.values[3]);
         take = false;

@@ -1,9 +1,8 @@
-// Stand-ins for the routines of the motion processor that this build does not have: the
-// canned cycles, the rotary words and clamps, the index tables, the corner slowdown and
-// deceleration span, cutter-compensation vectors, wire EDM, punch presses and NURBS. Each
-// does the least its callers need: the plain path of a machine without the feature, or, where
-// the post words rely on some output, the simplest form of it. The comment above each says
-// what the full routine does. A test may watch the calls through standin_hook.h.
+// Stand-ins for the routines of the motion processor that this build does not have: wire
+// EDM, punch presses and NURBS. Each does the least its callers need: the plain path of a
+// machine without the feature, or, where the post words rely on some output, the simplest
+// form of it. The comment above each says what
+// the full routine does. A test may watch the calls through standin_hook.h.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "post/output/messages.h"
 #include "post/output/output.h"
 #include "post/output/output_run.h"
+#include "syss/shar/byte_helpers.h"
 
 namespace {
 StandinHook standin_hook = nullptr;
@@ -36,42 +36,13 @@ void note(std::string_view name, int32_t value) {
 
 void set_standin_hook(StandinHook hook) { standin_hook = hook; }
 
-gecutr_area gecutr;
-
-// ---- Linear and rapid moves ------------------------------------------------------------
-
-// The full routine writes the compensation codes that wait for a move; none wait here.
-void ccmchk(int32_t, int32_t, int32_t) {}
-// The full routine ends a canned cycle before a rapid move; no cycle is built here.
-void cyonsb() {}
-// The full routine prepares the rotary word of axis s (renumbering, folding, sense).
-void rotset(int32_t) {}
-// The full routine writes the clamp and unclamp blocks of the rotary axes; none here.
-void aclamp(int32_t) {}
-// The full routine writes the slowdown code before a corner; none here.
-void slomot() {}
-// The full routine splits a block into its deceleration span; here the block is written
-// whole at the full feed.
-void despan(int32_t x, int32_t y, int32_t t) {
-  setcrd(x, y, t);
-  setup(1, 75, 1);
-}
-
 // ---- Machining time --------------------------------------------------------------------
 
-// The full routine computes the time of a canned-cycle block; here it takes none.
-void cytime(double& t) { t = 0.0; }
 // The full routine computes the time of a punch-press block; here it takes none.
 void puntim(double& t) { t = 0.0; }
 
-// ---- Canned cycles and punch presses ---------------------------------------------------
+// ---- Punch presses -----------------------------------------------------------------------
 
-// The full routine sets the cycle parameters after the type word of CYCLE.
-void cyparm() { note("cyparm"); }
-// The full routines set the drilling, boring and tapping cycles of CYCLE.
-void cdrill() { note("cdrill"); }
-void cybore() { note("cybore"); }
-void cyctap() { note("cyctap"); }
 // The full routine sets up or ends the nibbling of a punch press (mode 2: off).
 void punset(int32_t mode) { note("punset", mode); }
 
@@ -88,180 +59,6 @@ void edmmsb(int32_t kind, double value) {
 // The full routine writes the NURBS motion of the NURBS words.
 void nrbmot(int32_t&) { note("nrbmot"); }
 
-// ---- Cutter compensation ---------------------------------------------------------------
-
-// The full routine works out the I, J start-up vector of compensation kind 2 by the
-// compensation-vector rules. Here the start direction is taken from the first motion or
-// circle record ahead (the CL position is restored); in absolute mode the start-up is written
-// incrementally (code 117 before, 116 after); the start block carries the unit direction in
-// registers 21 and 22 with the feed code, and a code block of register 36 the ON code with
-// the pending offset register. FINI or a post command that ends the cutting (END, STOP,
-// OPSTOP, RAPID, RETRCT, GOHOME) before any motion gives message 90 and writes nothing.
-void gecut() {
-  ClLookAhead& cl = cl_look_ahead();
-  const int32_t here = cl.getpos();
-  ClAheadRecord& ahead = gecutr.ahead;
-  double direction[3] = {0.0, 0.0, 0.0};
-  bool found = false;
-  for (;;) {
-    ahead.record[2] = 14000;
-    cl.rdahed(ahead);
-    const int32_t cls = ahead.record[2];
-    if (cls == 14000 || cls <= 0) break;
-    if (cls == 2000) {
-      const int32_t major = ahead.record[3];
-      if (major == 1 || major == 2 || major == 3 || major == 5 || major == 7 || major == 17) break;
-      continue;
-    }
-    const double f = rclrdt.length_factor;
-    if (cls == 3000 && ahead.record[3] == 2) {
-      // The tangent at the start of the circle: (start - centre) x axis.
-      double centre[6] = {ahead.values[5] * f, ahead.values[6] * f, ahead.values[7] * f,
-                          rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
-      double machine[5];
-      convpt(centre, machine);
-      const double r[3] = {rmtdat.output_point[0] - machine[0], rmtdat.output_point[1] - machine[1],
-                           rmtdat.output_point[2] - machine[2]};
-      const double* axis = &ahead.values[8];
-      direction[0] = r[1] * axis[2] - r[2] * axis[1];
-      direction[1] = r[2] * axis[0] - r[0] * axis[2];
-      found = true;
-      break;
-    }
-    if (cls == 5000 && ahead.item_count >= 5) {
-      double point[6] = {ahead.values[2] * f, ahead.values[3] * f, ahead.values[4] * f,
-                         rmtdat.cl_point[3], rmtdat.cl_point[4], rmtdat.cl_point[5]};
-      double machine[5];
-      convpt(point, machine);
-      direction[0] = machine[0] - rmtdat.machine_point[0];
-      direction[1] = machine[1] - rmtdat.machine_point[1];
-      found = true;
-      break;
-    }
-  }
-  cl.setpos(here);
-  if (!found) {
-    pp_error(90, 0);
-    return;
-  }
-  double unit[2] = {0.0, 0.0};
-  int32_t ok = 0;
-  untv2(direction, ok, unit);
-  const bool absolute = L(438) == 0;
-  if (absolute) {
-    flgset(117, 1);
-    setup(38, 38, 1);
-  }
-  xcomon.cur(21) = unit[0];
-  xcomon.cur(22) = unit[1];
-  L(892 + 21) = L(892 + 22) = 1;
-  flgset(2, 1);
-  setup(21, 22, 1);
-  int32_t& register_pending = lppmsc.at(runflag::kCutcomRegisterPending);
-  if (register_pending) {
-    xcomon.cur(29) = R(56);
-    L(892 + 29) = 1;
-    register_pending = 0;
-  }
-  flgset(107, 1);
-  setup(36, 36, 1);
-  if (absolute) {
-    flgset(116, 1);
-    setup(38, 38, 1);
-  }
-}
-
-// ---- Rotary axes and index tables ------------------------------------------------------
-
-// The full routine works out the target angle of rotary axis a within its range and sense of
-// rotation. Here the machine angle is checked against the travel limits as it stands.
-void limchk(int32_t a, int32_t& beyond) {
-  const double angle = rmtdat.machine_point[2 + a];
-  beyond = angle > R(7 + 2 * a) || angle < R(8 + 2 * a) ? 1 : 0;
-}
-
-// The full routine moves rotary axis a to its travel limit by the rotary rules. Here the
-// machine point becomes the point of the move from the previous machine point to the target
-// R(1241..1245) where axis a meets the limit it runs into.
-void limpos(int32_t a) {
-  const double from = rmtdat.prev_machine_point[2 + a], to = R(1243 + a);
-  const double limit = to > from ? R(7 + 2 * a) : R(8 + 2 * a);
-  double f = to != from ? (limit - from) / (to - from) : 1.0;
-  f = f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
-  for (int i = 0; i < 5; ++i) {
-    const double p = rmtdat.prev_machine_point[i];
-    rmtdat.machine_point[i] = p + f * (R(1241 + i) - p);
-  }
-  rmtdat.machine_point[2 + a] = limit;
-}
-
-namespace {
-double angle360(double a) {
-  double r = std::fmod(a, 360.0);
-  return r < 0.0 ? r + 360.0 : r;
-}
-// The number of table stops I(984), kept within the items that hold their angles and codes.
-int32_t stops() { return std::clamp(I(984), 0, 100); }
-// The table stop (1..I(984)) of an angle: the first stop at or above it, else the last.
-int32_t stop_of(double angle) {
-  const int32_t n = stops();
-  for (int32_t k = 1; k <= n; ++k)
-    if (R(859 + k) >= angle360(angle) - 1e-9) return k;
-  return n;
-}
-void index_block(int32_t first, int32_t event) {
-  if (L(687) != 0) stevnt(8, 0, C_view(event));
-  setup(first, 75, 1);
-}
-}  // namespace
-
-// The full routine steps an index table to the stop nearest to the target by the rotary
-// rules, with the index characters of the machine data. Here the index table of the fourth
-// axis steps from its stop to the stop of the target: one block of code 259 a stop
-// (I(983) = 3), one block of the axis word a stop with the angle of the stop reached (5), or
-// one block with the M code I(1712 + i) of the target stop i (6).
-void rotsel() {
-  if (stops() < 1) return;
-  const int32_t i = stop_of(rmtdat.rotate_angle[0]);
-  const int32_t j = stop_of(xcomon.out(17));
-  xcomon.cur(17) = R(859 + i);
-  if (I(983) == 6) {
-    if (i == j) return;
-    xcomon.cur(31) = I(1712 + i);
-    L(892 + 31) = 1;
-    index_block(31, 411);
-    xcomon.out(17) = xcomon.cur(17);
-    return;
-  }
-  int32_t steps = i - j;
-  if (steps < 0) steps += stops();
-  for (int32_t s = 1; s <= steps; ++s) {
-    if (I(983) == 3) {
-      flgset(259, 1);
-      index_block(31, 411);
-    } else {
-      xcomon.cur(17) = R(859 + (j - 1 + s) % stops() + 1);  // the stop reached
-      L(892 + 17) = 1;
-      index_block(17, 411);
-    }
-  }
-  xcomon.cur(17) = R(859 + i);
-  xcomon.out(17) = xcomon.cur(17);
-}
-
-// The full routine also sets the fourth axis up for the three-digit index table and takes
-// the signed angle from its rotary word. Here the whole degrees of the target go out as three
-// blocks of word 31, the hundreds, tens and units digit each added to the clockwise base
-// I(1704) (the counter-clockwise base I(1705) for a negative angle), with code 18.
-void hypdex() {
-  const double angle = rmtdat.rotate_angle[0];
-  const int32_t base = angle < 0.0 ? I(1705) : I(1704);
-  const int32_t n = static_cast<int32_t>(std::min(std::fabs(angle), 999.0));
-  const int32_t digits[3] = {n / 100, (n / 10) % 10, n % 10};
-  flgset(18, 1);
-  for (int32_t d : digits) {
-    xcomon.cur(31) = base + d;
-    L(892 + 31) = 1;
-    index_block(31, 408);
-  }
-}
+// The full routine writes the held move of a wire-EDM compensation start without
+// compensation; no move is held here.
+void agicc() {}

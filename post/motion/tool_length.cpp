@@ -82,7 +82,7 @@ void adjset() {
     lpp(runflag::kCoolantHeld) = 0;
   }
   const int32_t j = spindle_axis();
-  L(795) = axis_changes(j) || (j >= 1 && j <= 3 && L(892 + j));
+  L(795) = axis_changes(j) || (j >= 1 && j <= 3 && L(kRegisterFlag + j));
   const bool go = L(447) && ((L(443) && L(795)) || (L(445) && !L(465) && !L(443)));
   if (!go) return;
   if (lpp(runflag::kAdjustOff)) {
@@ -118,7 +118,7 @@ void adjsub(int32_t x, int32_t y, int32_t t) {
   if ((x == 1 && I(1079) == 1) || (y == 1 && I(1079) == 2) || (t != 0 && I(1079) == 3) || t == -1) adjset();
   if (lathe && (L(443) || L(439))) adjset();
   const int32_t j = spindle_axis();
-  const int32_t third = t == 1 ? 895 : t == 2 ? 901 : t == 3 ? 900 : 0;
+  const int32_t third = t >= 1 && t <= 3 ? kRegisterFlag + third_axis_register(t) : 0;  // its flag item
   L(795) = (axis_changes(j) && t != 0) || (j == 3 && third != 0 && L(third)) ||
            (j == 1 && x == 1 && L(893)) || (j == 2 && y == 1 && L(894)) || t == -1;
   if (lathe && L(443) && L(795) && L(465) && !lpp(runflag::kAdjustOff)) {

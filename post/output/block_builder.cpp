@@ -23,6 +23,8 @@ namespace {
 constexpr int kCodes = 600;
 constexpr int kEntries = kNumRegisters + kCodes;
 constexpr int kMaxWord = 17;
+// The widest number field of a word (digits and point) that has outgrown its format.
+constexpr int kWideNumber = 24;
 constexpr int kListingSize = kBuilderListingSize;
 
 // The width of a listing line in the column arithmetic, at least 1 and at most the 132
@@ -32,27 +34,27 @@ int listing_width() { return std::clamp(static_cast<int>(I(589)), 1, kListingLin
 // At least 1 code per block, whatever the machine data says.
 int per_block(int32_t item) { return item > 0 ? item : 1; }
 
-bool code_valid(int n) { return I(3473 + n) == 1; }
-bool code_active(int n) { return I(5273 + n) == 1; }
+bool code_valid(int n) { return I(kCodeValid + n) == 1; }
+bool code_active(int n) { return I(kCodeActive + n) == 1; }
 
 // Codes n .. n + kCodeRun - 1 (n + kCodeRun - 1 <= kCodes): is any of them on?
 constexpr int kCodeRun = 24;
 static_assert(kCodes % kCodeRun == 0);
 bool any_active(int n) {
-  const int32_t* active = &I(5273 + n);
+  const int32_t* active = &I(kCodeActive + n);
   int on = 0;
   for (int k = 0; k < kCodeRun; ++k) on |= active[k] == 1;
   return on != 0;
 }
 bool group_in_use(int n) {
-  const int g = I(2173 + n);
-  return g >= 1 && g <= 100 && I(3373 + g) == 1;
+  const int g = I(kCodeGroup + n);
+  return g >= 1 && g <= 100 && I(kGroupInUse + g) == 1;
 }
 int word_order_length() { return std::clamp(static_cast<int>(I(7901)), 0, kEntries); }
 
 // The code in force of group 5 (the rapid group) is in this block.
 bool rapid_group_active() {
-  const int n = I(7904 + 5);
+  const int n = I(kCodeInForce + 5);
   return n >= 1 && n <= kCodes && code_active(n);
 }
 
@@ -77,7 +79,7 @@ bool apply_axis_rules(int r) {
   auto current = [&](double f) { c *= f; changed = true; };
   if (I(1) == 0) {
     if (r == 2 || r == 5) {
-      if ((r == 2 && L(432)) || (r == 5 && L(692))) both(2.0);
+      if (diameter_register(r)) both(2.0);
       if ((!L(585) && L(433)) || (L(585) && second)) both(-1.0);
     } else if (r == 1 || r == 4) {
       if ((!L(735) && L(734)) || (L(735) && second)) both(-1.0);
@@ -86,7 +88,7 @@ bool apply_axis_rules(int r) {
     const bool turning = lmtdat.polar_mode != 0;
     const bool spindle_pair = (r == 10 || r == 11);
     if (r == 1 || r == 2 || r == 4 || (spindle_pair && I(1079) == 1)) {
-      if (((r == 1 || spindle_pair) && L(747)) || (r == 2 && L(826)) || (r == 4 && L(692))) current(2.0);
+      if (spindle_pair ? turning && L(747) : diameter_register(r)) current(2.0);
       if (turning) {
         if (L(585) && second) current(-1.0);
         if (!L(585) && L(433)) current(-1.0);
@@ -123,17 +125,17 @@ bool third_axis(int r) {
 }
 
 bool put_word(int r) {
-  if (!L(161 + r) && I(138 + r) == 0) return false;
+  if (!L(161 + r) && I(kRegisterDigits + r) == 0) return false;
   char word[48];
   int len = 0;
   if (L(573) && (r == 1 || r == 2 || third_axis(r))) word[len++] = '/';
-  const std::string_view name = C_view(8 + r);
-  const int letters = std::clamp(static_cast<int>(I(513 + r)), 0, static_cast<int>(name.size()));
+  const std::string_view name = C_view(kRegisterName + r);
+  const int letters = std::clamp(static_cast<int>(I(kRegisterNameLength + r)), 0, static_cast<int>(name.size()));
   for (int j = 0; j < letters; ++j) word[len++] = name[j];
   while (len > 0 && word[len - 1] == ' ') --len;
-  if (len == 0 && I(138 + r) == 0) return false;
+  if (len == 0 && I(kRegisterDigits + r) == 0) return false;
 
-  const int d = I(213 + r);
+  const int d = I(kRegisterDecimals + r);
   double& cur = xcomon.cur(r);
   cur = rnd(cur, d);
   // An increment is rounded too, so that two equal rounded values never give "-0".
@@ -147,26 +149,38 @@ bool put_word(int r) {
     else word[len++] = '-';
   }
   if (!L(161 + r)) {
-    char field[12];
+    char field[kWideNumber];
     double magnitude = v;
-    int32_t total = I(138 + r);
+    int32_t total = I(kRegisterDigits + r);
     int32_t overflow = 0;
-    xlrcs(magnitude, total, d, I(288 + r), L(11 + r), field, overflow);
-    if (overflow) word_message(81, r);
-    int a = 0, b = std::clamp(static_cast<int>(total), 0, 12);
+    xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), std::span<char>(field, 12), overflow);
+    if (overflow) {
+      word_message(81, r);
+      // The number cut to its leading digits would read as another value on the control:
+      // it is written with every whole digit it needs, or, when not even the widest field
+      // holds them, the word is not written.
+      for (int32_t digits = I(kRegisterDigits + r) + 1; overflow && digits < kWideNumber; ++digits) {
+        magnitude = v;
+        total = digits;
+        xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), field, overflow);
+      }
+      if (overflow) return false;
+    }
+    int a = 0, b = std::clamp(static_cast<int>(total), 0, kWideNumber);
     while (a < b && field[a] == ' ') ++a;
     while (b > a && field[b - 1] == ' ') --b;
-    for (int j = a; j < b && len < kMaxWord; ++j) word[len++] = field[j];
+    for (int j = a; j < b; ++j) word[len++] = field[j];
   }
+  // The word holds at most kMaxWord characters; only its trailing characters are cut for
+  // that, never the address or the number.
   if (L(477 + r)) {
     for (char ch : C_view(112 + r))
       if (ch != ' ' && len < kMaxWord) word[len++] = ch;
   }
-  len = std::min(len, kMaxWord);
   if (len == 0) return false;
 
   std::span<char> image = block_image();
-  const int start = std::max(2, static_cast<int>(I(438 + r)));  // column 1 is kept for "/"
+  const int start = std::max(2, static_cast<int>(I(kRegisterColumn + r)));  // column 1 is kept for "/"
   const int end = std::min(start + len - 1, kBlockImageLength);
   if (start > end) return false;
   bool over = false;
@@ -177,7 +191,7 @@ bool put_word(int r) {
 }
 
 bool put_code(int n) {
-  const int length = std::clamp(static_cast<int>(I(4073 + n)), 0, 24);
+  const int length = std::clamp(static_cast<int>(I(kCodeTextLength + n)), 0, 24);
   if (length == 0) return false;
   const int need = length + std::max(0, static_cast<int>(I(1687)));
   std::span<char> image = block_image();
@@ -186,7 +200,7 @@ bool put_code(int n) {
     run = image[c - 1] == ' ' ? run + 1 : 0;
     if (run == need) {
       const int at = c - need + 1;
-      std::memcpy(&image[at - 1], C_view(493 + n).data(), static_cast<size_t>(length));
+      std::memcpy(&image[at - 1], C_view(kCodeText + n).data(), static_cast<size_t>(length));
       return true;
     }
   }
@@ -355,47 +369,48 @@ std::string_view listing_text(int32_t w) {
   return std::string_view(bldbuf.listing_text, static_cast<size_t>(std::clamp(w, 0, kListingSize)));
 }
 
-void output(int32_t mode) {
-  bool codes_off = bldbuf.codes_known_off;
-  bldbuf.codes_known_off = false;
-  if (lclrdt.startup_pending) {
-    initsb();
-    codes_off = false;
-  }
-  if (L(690) || L(691)) supres();
+namespace {
 
+// The registers that output lays into one block: their values before the axis rules (put
+// back where a rule changed them) and which of them were placed.
+struct BlockWords {
   double kept[kNumRegisters];
   // The last-output values as they were before the axis rules: a block that turns out
   // empty records nothing, so they are put back as well.
   double kept_out[kNumRegisters];
   bool changed[kNumRegisters] = {};
   bool done[kNumRegisters] = {};
-  auto restore = [&]() {
+  void restore() {
     for (int r = 1; r <= kNumRegisters; ++r) {
       if (!changed[r - 1]) continue;
       xcomon.cur(r) = kept[r - 1];
       xcomon.out(r) = kept_out[r - 1];
     }
-  };
-
-  // The words due: once all of them are placed, the rest of the word entries would only
-  // be passed over, as laying a word in changes no output flag. A message given meanwhile
-  // could, so after one the walk goes on to the end.
-  int words_due = 0;
-  {
-    const int32_t* flag = &L(892 + 1);
-    const int32_t* kind = &I(878 + 1);
-    // 72 of the 75 in a loop without remainder, which the compiler turns into vector code.
-    constexpr int kWhole = kNumRegisters / 8 * 8;
-    for (int k = 0; k < kWhole; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
-    for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
-    words_due -= (L(892 + 46) != 0) & (I(878 + 46) == 1);
   }
-  const unsigned messages_before = bldbuf.word_messages;
+};
 
-  int32_t first = 1;
+// The words due: the registers flagged that may be written, but the sequence number.
+int due_word_count() {
+  int words_due = 0;
+  const int32_t* flag = &L(kRegisterFlag + 1);
+  const int32_t* kind = &I(kRegisterValid + 1);
+  // 72 of the 75 in a loop without remainder, which the compiler turns into vector code.
+  constexpr int kWhole = kNumRegisters / 8 * 8;
+  for (int k = 0; k < kWhole; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
+  for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
+  words_due -= (L(kRegisterFlag + 46) != 0) & (I(kRegisterValid + 46) == 1);
+  return words_due;
+}
+
+// Lays the due words and the codes that are on into the block image, in the word order;
+// true when anything was placed. Once all due words are placed the rest of the word entries
+// would only be passed over, as laying a word in changes no output flag; a message given
+// meanwhile could, so after one the walk goes on to the end. codes_found_off: the codes
+// were found all off, so that none needs clearing.
+bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& codes_found_off) {
+  int words_due = due_word_count();
+  const unsigned messages_before = bldbuf.word_messages;
   bool any = false;
-  bool codes_found_off = false;
   const int entries = word_order_length();
   for (int e = 1; e <= entries; ++e) {
     if (e <= kNumRegisters) {
@@ -406,13 +421,13 @@ void output(int32_t mode) {
       const int p = I(7223 + e);
       if (p < 1 || p > kEntries) continue;
       const int r = I(6548 + p);
-      if (r < 1 || r > kNumRegisters || done[r - 1]) continue;
-      if (!L(892 + r) || I(878 + r) != 1 || r == 46) continue;
-      done[r - 1] = true;
+      if (r < 1 || r > kNumRegisters || b.done[r - 1]) continue;
+      if (!L(kRegisterFlag + r) || I(kRegisterValid + r) != 1 || r == 46) continue;
+      b.done[r - 1] = true;
       --words_due;
-      kept[r - 1] = xcomon.cur(r);
-      kept_out[r - 1] = xcomon.out(r);
-      changed[r - 1] = apply_axis_rules(r);
+      b.kept[r - 1] = xcomon.cur(r);
+      b.kept_out[r - 1] = xcomon.out(r);
+      b.changed[r - 1] = apply_axis_rules(r);
       if (put(r, first)) any = true;
     } else {
       // The codes follow the words: with none of them on, the rest of the walk is idle.
@@ -430,22 +445,13 @@ void output(int32_t mode) {
       if (code_active(n) && code_valid(n) && group_in_use(n) && put(e, first)) any = true;
     }
   }
+  return any;
+}
 
-  // Feed word with every block.
-  if (I(1162) == 3 && any && !L(922) && !L(916)) {
-    I(162) = I(10);
-    I(237) = I(11);
-    xcomon.cur(24) = 200.0;
-    put(24, first);
-  }
-  if (!any) {
-    restore();
-    return;
-  }
-
-  // The time since the last block belongs to the block that carries the move or the
-  // command: the code-only blocks written ahead of it show no time and leave it to that
-  // block.
+// The listing's block time. The time since the last block belongs to the block that carries
+// the move or the command: the code-only blocks written ahead of it (mode 0) show no time
+// and leave it to that block.
+void block_time(int32_t mode) {
   if (mode == 0) {
     xcomon.listing[9] = 0.0;
   } else {
@@ -453,10 +459,11 @@ void output(int32_t mode) {
     xcomon.listing[9] = std::min(block_time, 99.99);
     outrun.last_time_total = rmtdat.machining_time;
   }
+}
 
-  if (mode == 1 && L(792) && outrun.with_event_count > 0) udtwth();
-  else nsub();
-
+// The block laid out, ended and written: one NC record (two past 264 characters) and the
+// listing lines; then the image and the listing value line are blanked.
+void write_block() {
   int32_t n = 0, w = 0;
   format_block(n, w, I(749) > 0);
   const int blank_from = bldbuf.image_blank_from;
@@ -488,36 +495,73 @@ void output(int32_t mode) {
   std::fill(image.begin(), image.begin() + blank_from, ' ');
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
-
-  // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
-  if (!all_zero(&L(311 + 1))) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
-  // Every register that was due gets its value back (where an axis rule changed it) and
-  // counts as written. The flags change from block to block, so the loop takes no branch
-  // on them: a register that was not due keeps its values.
-  {
-    double* cur = xcomon.current;
-    double* last = xcomon.last;
-    int32_t* due = &L(892 + 1);
-    for (int k = 0; k < kNumRegisters; ++k) {
-      const bool was_due = due[k] != 0;
-      const double value = was_due && changed[k] ? kept[k] : cur[k];
-      cur[k] = value;
-      last[k] = was_due ? value : last[k];
-      due[k] = 0;
-    }
-  }
-  // Nothing after the walk turns a code on: codes found all off then need no clearing.
-  if (!codes_found_off) std::memset(&I(5273 + 1), 0, kCodes * sizeof(int32_t));
 }
 
-void gmsort() {
-  int n_g = 0, n_m = 0;
-  const bool all_off = function_codes_all_off();
+// Every register that was due gets its value back (where an axis rule changed it) and
+// counts as written. The flags change from block to block, so the loop takes no branch on
+// them: a register that was not due keeps its values. (Kept out of line: its loop compiles
+// to fewer instructions a register on its own.)
+[[gnu::noinline]] void registers_written(const BlockWords& b) {
+  // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
+  if (!all_zero(&L(311 + 1))) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
+  double* cur = xcomon.current;
+  double* last = xcomon.last;
+  int32_t* due = &L(kRegisterFlag + 1);
+  for (int k = 0; k < kNumRegisters; ++k) {
+    const bool was_due = due[k] != 0;
+    const double value = was_due && b.changed[k] ? b.kept[k] : cur[k];
+    cur[k] = value;
+    last[k] = was_due ? value : last[k];
+    due[k] = 0;
+  }
+}
+
+}  // namespace
+
+void output(int32_t mode) {
+  bool codes_off = bldbuf.codes_known_off;
+  bldbuf.codes_known_off = false;
+  if (lclrdt.startup_pending) {
+    initsb();
+    codes_off = false;
+  }
+  if (L(690) || L(691)) supres();
+
+  BlockWords words;
+  int32_t first = 1;
+  bool codes_found_off = false;
+  const bool any = lay_words_and_codes(words, codes_off, first, codes_found_off);
+  // Feed word with every block.
+  if (I(1162) == 3 && any && !L(922) && !L(916)) {
+    I(162) = I(10);
+    I(237) = I(11);
+    xcomon.cur(24) = 200.0;
+    put(24, first);
+  }
+  if (!any) {
+    words.restore();
+    return;
+  }
+  block_time(mode);
+  if (mode == 1 && L(792) && outrun.with_event_count > 0) udtwth();
+  else nsub();
+  write_block();
+  registers_written(words);
+  // Nothing after the walk turns a code on: codes found all off then need no clearing.
+  if (!codes_found_off) std::memset(&I(kCodeActive + 1), 0, kCodes * sizeof(int32_t));
+}
+
+namespace {
+
+// The G and M codes due in the block, counted (the G word register 32 and the M word
+// register 31 count as one each when due).
+void count_due_codes(bool all_off, int& n_g, int& n_m) {
+  n_g = n_m = 0;
   if (!all_off) {
     // Counted without branches, one straight pass over the three code tables.
-    const int32_t* valid = &I(3473 + 1);
-    const int32_t* active = &I(5273 + 1);
-    const int32_t* type = &I(4673 + 1);
+    const int32_t* valid = &I(kCodeValid + 1);
+    const int32_t* active = &I(kCodeActive + 1);
+    const int32_t* type = &I(kCodeType + 1);
     for (int k = 0; k < kCodes; ++k) {
       const int due = (valid[k] == 1) & (active[k] == 1);
       n_g += due & (type[k] == 1);
@@ -526,6 +570,136 @@ void gmsort() {
   }
   if (L(924)) ++n_g;  // the G word, register 32
   if (L(923)) ++n_m;  // the M word, register 31
+}
+
+// One of the code blocks written ahead of the block: the registers and the event name are
+// put aside, the first share_g G codes and share_m M codes due (in the word order) are
+// switched on alone, the G and M words go in when the codes leave room, and the block is
+// written with no time (output mode 0); then what was put aside comes back, less the codes
+// and words this block took.
+void early_code_block(int share_g, int share_m) {
+  double saved_value[kNumRegisters];
+  int32_t saved_flag[kNumRegisters];
+  for (int r = 1; r <= kNumRegisters; ++r) {
+    if (r == 46) continue;
+    saved_value[r - 1] = xcomon.cur(r);
+    saved_flag[r - 1] = L(kRegisterFlag + r);
+    xcomon.cur(r) = xcomon.out(r);
+    L(kRegisterFlag + r) = 0;
+  }
+  char saved_event[12];
+  std::memcpy(saved_event, C(67).data(), sizeof saved_event);
+  int32_t saved_active[kCodes];
+  for (int n = 1; n <= kCodes; ++n) {
+    saved_active[n - 1] = I(kCodeActive + n);
+    I(kCodeActive + n) = 0;
+  }
+
+  int taken_g = 0, taken_m = 0;
+  const int entries = word_order_length();
+  for (int p = 1; p <= entries; ++p) {
+    const int e = I(7223 + p);
+    if (e <= kNumRegisters || e > kEntries) continue;
+    const int n = e - kNumRegisters;
+    if (!code_valid(n) || saved_active[n - 1] != 1) continue;
+    const int type = I(kCodeType + n);
+    if (type == 1 && taken_g < share_g) {
+      I(kCodeActive + n) = 1;
+      ++taken_g;
+      saved_active[n - 1] = 0;
+    } else if (type == 2 && taken_m < share_m) {
+      I(kCodeActive + n) = 1;
+      ++taken_m;
+      saved_active[n - 1] = 0;
+    }
+  }
+  if (taken_g < share_g) {
+    xcomon.cur(32) = saved_value[31];
+    L(kRegisterFlag + 32) = saved_flag[31];
+    saved_flag[31] = 0;
+  }
+  if (taken_m < share_m) {
+    xcomon.cur(31) = saved_value[30];
+    L(kRegisterFlag + 31) = saved_flag[30];
+    saved_flag[30] = 0;
+  }
+  if (rapid_group_active() && I(1703) == 1 && I(902) == 1 && lmtdat.rapid && !lmtdat.rapid_feed_word &&
+      taken_g > 0) {
+    rapid_feed_word();
+    L(916) = 1;
+    saved_value[23] = xcomon.cur(24);
+    saved_flag[23] = 0;
+  }
+  if (L(687)) stevnt(8, 0, C_view(408));
+  output(0);
+
+  for (int r = 1; r <= kNumRegisters; ++r) {
+    if (r == 46) continue;
+    xcomon.cur(r) = saved_value[r - 1];
+    L(kRegisterFlag + r) = saved_flag[r - 1];
+  }
+  std::memcpy(C(67).data(), saved_event, sizeof saved_event);
+  for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = saved_active[n - 1];
+}
+
+// The start-up codes (units, absolute or incremental, code 430) due in the program's first
+// block, while block delete is on: they go out first in code blocks of their own without
+// the block-delete character, so that a control that skips the deleted blocks still reads
+// its units and coordinate mode. The other codes due wait for the block itself.
+void startup_codes_undeleted() {
+  static constexpr int kStartupCodes[] = {120, 121, 116, 117, 430};
+  int32_t held[kCodes];
+  for (int n = 1; n <= kCodes; ++n) {
+    held[n - 1] = I(kCodeActive + n);
+    I(kCodeActive + n) = 0;
+  }
+  int n_g = 0, n_m = 0;
+  for (const int n : kStartupCodes) {
+    if (held[n - 1] != 1 || !code_valid(n)) continue;
+    const int type = I(kCodeType + n);
+    if (type != 1 && type != 2) continue;
+    I(kCodeActive + n) = 1;
+    held[n - 1] = 0;
+    ++(type == 1 ? n_g : n_m);
+  }
+  const int32_t skip = outrun.optional_skip;
+  outrun.optional_skip = 0;
+  const int max_g = per_block(I(137));
+  const int max_m = per_block(I(7900));
+  while (n_g > 0 || n_m > 0) {
+    const int g = std::min(n_g, max_g), m = std::min(n_m, max_m);
+    early_code_block(g, m);
+    n_g -= g;
+    n_m -= m;
+  }
+  outrun.optional_skip = skip;
+  for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = held[n - 1];
+}
+
+// SELECT with a tool change pending: a block without the tool-change code and the
+// register-27 word first.
+void select_block_first() {
+  const int g = I(kCodeGroup + 204);
+  const int held = g >= 1 && g <= 100 ? I(kCodeInForce + g) : 0;
+  int32_t held_active = 0;
+  if (held >= 1 && held <= kCodes) {
+    held_active = I(kCodeActive + held);
+    I(kCodeActive + held) = 0;
+  }
+  const int32_t held_27 = L(kRegisterFlag + 27);
+  L(kRegisterFlag + 27) = 0;
+  output(1);
+  if (held >= 1 && held <= kCodes) I(kCodeActive + held) = held_active;
+  L(kRegisterFlag + 27) = held_27;
+}
+
+}  // namespace
+
+void gmsort() {
+  if (lclrdt.startup_pending && outrun.optional_skip) startup_codes_undeleted();
+  const bool all_off = function_codes_all_off();
+  int n_g = 0, n_m = 0;
+  count_due_codes(all_off, n_g, n_m);
   const int max_g = per_block(I(137));
   const int max_m = per_block(I(7900));
   const int blocks_g = (max_g + n_g - 1) / max_g;
@@ -536,99 +710,25 @@ void gmsort() {
   // Only the last block is written: the codes stay as they were counted.
   bool codes_unchanged = blocks <= 1;
 
+  // The codes beyond what one block takes go out in blocks of their own first, the last
+  // block of each kind taking what is left.
   int share_g = 0, share_m = 0;
   while (blocks > 1) {
     share_g = blocks == blocks_g ? last_g : (blocks < blocks_g ? max_g : share_g);
     share_m = blocks == blocks_m ? last_m : (blocks < blocks_m ? max_m : share_m);
-
-    double saved_value[kNumRegisters];
-    int32_t saved_flag[kNumRegisters];
-    for (int r = 1; r <= kNumRegisters; ++r) {
-      if (r == 46) continue;
-      saved_value[r - 1] = xcomon.cur(r);
-      saved_flag[r - 1] = L(892 + r);
-      xcomon.cur(r) = xcomon.out(r);
-      L(892 + r) = 0;
-    }
-    char saved_event[12];
-    std::memcpy(saved_event, C(67).data(), sizeof saved_event);
-    int32_t saved_active[kCodes];
-    for (int n = 1; n <= kCodes; ++n) {
-      saved_active[n - 1] = I(5273 + n);
-      I(5273 + n) = 0;
-    }
-
     --blocks;
-    int taken_g = 0, taken_m = 0;
-    const int entries = word_order_length();
-    for (int p = 1; p <= entries; ++p) {
-      const int e = I(7223 + p);
-      if (e <= kNumRegisters || e > kEntries) continue;
-      const int n = e - kNumRegisters;
-      if (!code_valid(n) || saved_active[n - 1] != 1) continue;
-      const int type = I(4673 + n);
-      if (type == 1 && taken_g < share_g) {
-        I(5273 + n) = 1;
-        ++taken_g;
-        saved_active[n - 1] = 0;
-      } else if (type == 2 && taken_m < share_m) {
-        I(5273 + n) = 1;
-        ++taken_m;
-        saved_active[n - 1] = 0;
-      }
-    }
-    if (taken_g < share_g) {
-      xcomon.cur(32) = saved_value[31];
-      L(892 + 32) = saved_flag[31];
-      saved_flag[31] = 0;
-    }
-    if (taken_m < share_m) {
-      xcomon.cur(31) = saved_value[30];
-      L(892 + 31) = saved_flag[30];
-      saved_flag[30] = 0;
-    }
-    if (rapid_group_active() && I(1703) == 1 && I(902) == 1 && lmtdat.rapid && !lmtdat.rapid_feed_word &&
-        taken_g > 0) {
-      rapid_feed_word();
-      L(916) = 1;
-      saved_value[23] = xcomon.cur(24);
-      saved_flag[23] = 0;
-    }
-    if (L(687)) stevnt(8, 0, C_view(408));
-    output(0);
-
-    for (int r = 1; r <= kNumRegisters; ++r) {
-      if (r == 46) continue;
-      xcomon.cur(r) = saved_value[r - 1];
-      L(892 + r) = saved_flag[r - 1];
-    }
-    std::memcpy(C(67).data(), saved_event, sizeof saved_event);
-    for (int n = 1; n <= kCodes; ++n) I(5273 + n) = saved_active[n - 1];
+    early_code_block(share_g, share_m);
   }
 
   if (rapid_group_active() && I(1703) == 1 && I(902) == 1) {
     L(916) = 1;
     if (lmtdat.rapid && !lmtdat.rapid_feed_word) rapid_feed_word();
   }
-
-  // SELECT with a tool change pending: a block without the tool-change code and the
-  // register-27 word first.
   if (L(797) && iclrdt.major_word == 126) {
-    const int g = I(2173 + 204);
-    const int held = g >= 1 && g <= 100 ? I(7904 + g) : 0;
-    int32_t held_active = 0;
-    if (held >= 1 && held <= kCodes) {
-      held_active = I(5273 + held);
-      I(5273 + held) = 0;
-    }
-    const int32_t held_27 = L(892 + 27);
-    L(892 + 27) = 0;
-    output(1);
+    select_block_first();
     codes_unchanged = false;
-    if (held >= 1 && held <= kCodes) I(5273 + held) = held_active;
-    L(892 + 27) = held_27;
   }
-
+  // The tool and adjust words held for the spindle-axis move go out with it.
   if (L(797) && L(795) && !(L(465) && L(443))) {
     L(797) = 0;
     L(918) = 1;

@@ -6,8 +6,6 @@
 
 namespace outfiles {
 
-// The text without its trailing blanks.
-std::string_view trim_right(std::string_view text);
 // The text without trailing blanks, at least 1 and at most 132 characters (a blank line is
 // one blank).
 std::string_view listing_line(std::string_view text);

@@ -20,6 +20,7 @@
 #include "syss/shar/arg.h"
 #include "syss/shar/env.h"
 #include "syss/vn02/number_fields.h"
+#include "syss/shar/text_helpers.h"
 
 using namespace outfiles;
 
@@ -50,7 +51,7 @@ void header_line(std::string_view text) {
   headr2.line_counter += 1;
 }
 
-// ---- The header lines, built once for each machine-data file ---------------------------
+// ---- The header lines, built for each machine-data file and part name -------------------
 
 
 int listing_width() { return std::clamp(I(589), 1, kLine); }
@@ -247,14 +248,16 @@ void header() {
     listing_form_feed();
   }
   lsthdr_area& h = lsthdr;
-  if (!h.started) {
-    const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
+  // The part name of the page is the one PARTNO gave last: a new part's pages carry its name.
+  const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
+  const bool new_part = !h.started || part != std::string_view(h.part_name, static_cast<size_t>(h.part_length));
+  if (new_part) {
     if (!part.empty()) std::memcpy(h.part_name, part.data(), part.size());
     h.part_length = static_cast<int>(part.size());
     h.started = true;
   }
   const std::string_view mdf = field_text(file2.mdf_name, sizeof file2.mdf_name);
-  if (!h.built || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
+  if (!h.built || new_part || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
   const int w = h.width;
   h.line1.put(w - 7, std::string("PAGE ") + std::string(headr1.page, sizeof headr1.page), w);
   header_line(h.line1.view(w));
@@ -373,9 +376,9 @@ void endmsg() {
     prnter("  COORDINATE AXIS TRAVEL - MINIMUM         MAXIMUM         TOTAL");
     auto axis_line = [](int r, double minimum, double maximum, double total) {
       LineBuffer line;
-      const int letters = std::clamp(I(513 + r), 0, 12);
-      line.put(5, trim_right(C_view(8 + r).substr(0, static_cast<size_t>(letters))), 32);
-      const int decimals = I(213 + r);
+      const int letters = std::clamp(I(kRegisterNameLength + r), 0, 12);
+      line.put(5, trim_right(C_view(kRegisterName + r).substr(0, static_cast<size_t>(letters))), 32);
+      const int decimals = I(kRegisterDecimals + r);
       char field[16];
       const double values[3] = {minimum, maximum, total};
       for (int k = 0; k < 3; ++k) {
@@ -385,14 +388,14 @@ void endmsg() {
       prnter(line.view(71));
     };
     for (int r : {1, 2, 3, 7, 8, 9}) {
-      if (I(878 + r) != 1) continue;
+      if (I(kRegisterValid + r) != 1) continue;
       const int axis = r <= 3 ? r - 1 : 2;  // addresses 7 to 9 travel with the third axis
       const double lo = rmtdat.min_travel[axis], hi = rmtdat.max_travel[axis];
       axis_line(r, lo, hi, std::fabs(hi - lo));
     }
     for (int k = 1; k <= 2; ++k) {
       const int r = (I(1) == 3 ? 20 : 16) + k;
-      if (I(878 + r) != 1) continue;
+      if (I(kRegisterValid + r) != 1) continue;
       double lo = rmtdat.min_travel[2 + k], hi = rmtdat.max_travel[2 + k];
       const double total = std::fabs(hi - lo);
       const int mode = I(1291 + k);

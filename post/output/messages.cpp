@@ -13,6 +13,7 @@
 #include "syss/console/console.h"
 #include "syss/error/error.h"
 #include "syss/vn02/number_fields.h"
+#include "syss/shar/text_helpers.h"
 
 namespace {
 
@@ -160,9 +161,10 @@ msgtab_area message_table() {
   return t;
 }
 
+// The text without its trailing blanks; a blank text is one blank.
 std::string_view trimmed(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view(" ", 1) : text.substr(0, last + 1);
+  const std::string_view t = trim_right(text);
+  return t.empty() ? std::string_view(" ", 1) : t;
 }
 
 char axis_letter(int32_t axis) {
@@ -186,7 +188,7 @@ void pp_error(int32_t n, int32_t field) {
     return;
   }
   // Messages are not given for the FROM records (class 5000, subtype 3).
-  if (iclrdt.record_class == 5 && iclrdt.record[3] == 3) return;
+  if (iclrdt.record_class == kClassMotion && iclrdt.record[3] == 3) return;
   const bool to_listing = L(436) != 0 && I(749) > 0;
   const bool to_console = L(435) != 0 && !(I(749) == 3 && to_listing);
   if (to_console || to_listing) {

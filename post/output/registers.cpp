@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/mdata/mdata.h"
 #include "post/output/output.h"
 #include "post/output/output_areas.h"
 
@@ -25,21 +27,12 @@ class EmptyLookAhead : public ClLookAhead {
   void setpos(int32_t) override {}
   void rdahed(ClAheadRecord& r) override {
     std::memset(&r, 0, sizeof r);
-    r.record[2] = 14000;
+    r.record[2] = kRecordFini;
   }
 };
 EmptyLookAhead empty_look_ahead;
 ClLookAhead* current_look_ahead = &empty_look_ahead;
 
-// The register is written doubled (a diameter): on a lathe register 2 with L(432) and 5
-// with L(692); on a production centre 1 with L(747), 2 with L(826) and 4 with L(692).
-// As a mask: bit r for register r.
-uint32_t diameter_registers() {
-  auto bit = [](int r, int32_t on) { return on ? 1u << r : 0u; };
-  if (I(1) == 0) return bit(2, L(432)) | bit(5, L(692));
-  if (I(1) == 1 && I(1300) > 0) return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
-  return 0;
-}
 
 // 10^n for the decimals of a word and the change test, built once with the same pow
 // call that each use made before, so that every rounding keeps its exact result.
@@ -56,16 +49,17 @@ class PowersOfTen {
  private:
   double table_[kHigh - kLow + 1];
 };
+
+// The text of code n as its 24 characters.
+std::string_view code_text(int n) { return C_view(kCodeText + n); }
+
+}  // namespace
+
 // Built on first use, so that a rounding during another file's start-up finds it ready.
 double power_of_ten(int32_t n) {
   static const PowersOfTen table;
   return table(n);
 }
-
-// The text of code n as its 24 characters.
-std::string_view code_text(int n) { return C_view(493 + n); }
-
-}  // namespace
 
 ClLookAhead& cl_look_ahead() { return *current_look_ahead; }
 void set_cl_look_ahead(ClLookAhead* reader) {
@@ -86,25 +80,20 @@ void outrun_start(int32_t mode) {
   outrun.with_event_count = 0;
 }
 
+void connect_output_to_machine_data() {
+  mdata_output.addeob = addeob;
+  mdata_output.absout = absout;
+  mdata_output.incout = incout;
+  mdata_output.sequence_block_counter = &outrun.block_counter;
+  mdata_output.run_start = outrun_start;
+}
+
 void add_tape_length(int32_t characters) {
   rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
 }
 
-namespace {
-// std::round (half away from zero) without the library call. Below 2^52 the conversion
-// to an integer truncates exactly and t - whole is exact; the sign is put back on, so
-// that a value that rounds to zero keeps the zero's sign as std::round gives it.
-double round_half_away(double t) {
-  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
-  double whole = static_cast<double>(static_cast<int64_t>(t));
-  const double fraction = t - whole;
-  if (fraction >= 0.5) whole += 1.0;
-  else if (fraction <= -0.5) whole -= 1.0;
-  return std::copysign(whole, t);
-}
-}  // namespace
-
 double rnd(double value, int32_t n) {
+  if (n == 0) return rnd_units(value);
   const double s = power_of_ten(n);
   double t = value * s;
   t += value >= 0.0 ? 0.000001 : -0.000001;
@@ -163,7 +152,7 @@ uint64_t rule_key(int32_t d, uint32_t rule) {
 
 // Register r through setup; rule is kDiameter for a register written doubled, else 0.
 inline void setup_register(int r, uint32_t rule) {
-  const int32_t d = I(213 + r);
+  const int32_t d = I(kRegisterDecimals + r);
   const RememberedPair& m = regrnd.pair[r - 1];
   double& cur = xcomon.cur(r);
   double& out = xcomon.out(r);
@@ -172,10 +161,21 @@ inline void setup_register(int r, uint32_t rule) {
   if (differ != 0) round_register(r, d, rule);
   cur = m.cur;
   out = m.out;
-  if (m.differs) L(892 + r) = 1;
+  if (m.differs) L(kRegisterFlag + r) = 1;
 }
 
 }  // namespace
+
+uint32_t diameter_registers() {
+  auto bit = [](int r, bool on) { return on ? 1u << r : 0u; };
+  // A lathe, a production centre turning among them: register 2, the turning axis.
+  if (I(1) == 0) return bit(2, L(432) || (I(1300) > 0 && L(826))) | bit(5, L(692));
+  if (I(1) == 1 && I(1300) > 0 && lmtdat.polar_mode)
+    return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
+  return 0;
+}
+
+bool diameter_register(int32_t r) { return r >= 1 && r <= 30 && ((diameter_registers() >> r) & 1u) != 0; }
 
 void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > last || first < 0 || last > kNumRegisters) return;
@@ -190,34 +190,34 @@ void setup(int32_t first, int32_t last, int32_t flag) {
 
 bool function_codes_all_off() {
   static constexpr int32_t kAllOff[600] = {};
-  return std::memcmp(&I(5273 + 1), kAllOff, sizeof kAllOff) == 0;
+  return std::memcmp(&I(kCodeActive + 1), kAllOff, sizeof kAllOff) == 0;
 }
 
 void flgset(int32_t n, int32_t force) {
   if (n <= 0 || n > 600) return;
-  const int g = I(2173 + n);
+  const int g = I(kCodeGroup + n);
   if (g <= 0 || g > 100) return;
-  const int in_force = I(7904 + g);
-  if (I(3373 + g) != 1) {
-    if (in_force > 0 && in_force <= 600) I(5273 + in_force) = 0;
+  const int in_force = I(kCodeInForce + g);
+  if (I(kGroupInUse + g) != 1) {
+    if (in_force > 0 && in_force <= 600) I(kCodeActive + in_force) = 0;
     return;
   }
-  if (I(3473 + n) != 1) return;
-  if (in_force > 0 && in_force <= 600 && I(5273 + in_force) == 1) force = 1;
+  if (I(kCodeValid + n) != 1) return;
+  if (in_force > 0 && in_force <= 600 && I(kCodeActive + in_force) == 1) force = 1;
   // Every other code of the group goes off. The loop runs over all codes without a test
   // of n (n keeps its state), so that it compiles to a straight vector pass; with no code
   // on there is nothing to switch off.
   if (!function_codes_all_off()) {
-    const int32_t kept = I(5273 + n);
-    const int32_t* group = &I(2173 + 1);
-    int32_t* active = &I(5273 + 1);
+    const int32_t kept = I(kCodeActive + n);
+    const int32_t* group = &I(kCodeGroup + 1);
+    int32_t* active = &I(kCodeActive + 1);
     for (int m = 0; m < 600; ++m) active[m] = group[m] == g ? 0 : active[m];
-    I(5273 + n) = kept;
+    I(kCodeActive + n) = kept;
   }
   const bool differs = in_force <= 0 || in_force > 600 || code_text(n) != code_text(in_force);
-  if (force == 1 || in_force == 0 || I(2773 + n) == 1 || differs) {
-    I(5273 + n) = 1;
-    I(7904 + g) = n;
+  if (force == 1 || in_force == 0 || I(kCodeModality + n) == 1 || differs) {
+    I(kCodeActive + n) = 1;
+    I(kCodeInForce + g) = n;
   }
 }
 
@@ -261,7 +261,7 @@ void coordinate_mode(bool incremental, int32_t flag) {
     const std::string_view chars = C_view(incremental ? 416 : 417).substr(0, 5);
     for (int r = 1; r <= 6; ++r) C_set(112 + r, chars);
   }
-  if (I(3473 + code) == 1) {
+  if (I(kCodeValid + code) == 1) {
     if (L(687) && flag == 1) stevnt(8, 0, C_view(408));
     setup(38, 38, flag);
   }
@@ -273,14 +273,14 @@ void incout(int32_t flag) { coordinate_mode(true, flag); }
 
 void savaw(std::span<const int32_t, kNumRegisters> flags) {
   for (int r = 1; r <= kNumRegisters; ++r) {
-    outrun.saved_output_flags[r - 1] = L(892 + r);
-    L(892 + r) = flags[r - 1];
+    outrun.saved_output_flags[r - 1] = L(kRegisterFlag + r);
+    L(kRegisterFlag + r) = flags[r - 1];
     if (flags[r - 1]) outrun.saved_output_flags[r - 1] = 0;
   }
 }
 
 void restaw() {
-  for (int r = 1; r <= kNumRegisters; ++r) L(892 + r) = outrun.saved_output_flags[r - 1];
+  for (int r = 1; r <= kNumRegisters; ++r) L(kRegisterFlag + r) = outrun.saved_output_flags[r - 1];
 }
 
 void synout(int32_t flag) {
@@ -299,7 +299,7 @@ void supres() {
     const bool drop = L(690) ? v == 0.0 : (L(691) && v == outrun.centre_reference[r - 4]);
     if (drop) {
       xcomon.out(r) = v;
-      L(892 + r) = 0;
+      L(kRegisterFlag + r) = 0;
     }
   }
 }

@@ -104,13 +104,13 @@ void add_sequence_word(Line& out) {
 void add_inch_metric(Line& out) {
   if (outrun.inmm_done) return;
   outrun.inmm_done = 1;
-  if (I(3373 + 10) != 1) return;
+  if (I(kGroupInUse + 10) != 1) return;
   const int code = L(416) ? 121 : 120;
-  if (I(3473 + code) == 1) {
-    const std::string_view text = C_view(493 + code);
-    out.add(text.substr(0, static_cast<size_t>(std::clamp(static_cast<int>(I(4073 + code)), 0, 24))));
+  if (I(kCodeValid + code) == 1) {
+    const std::string_view text = C_view(kCodeText + code);
+    out.add(text.substr(0, static_cast<size_t>(std::clamp(static_cast<int>(I(kCodeTextLength + code)), 0, 24))));
   }
-  I(3373 + 10) = 0;
+  I(kGroupInUse + 10) = 0;
 }
 
 // Expands one template line; tool is the tool of "<TOOLNO>" (has_tool false: none).
@@ -215,9 +215,11 @@ void getpps(int32_t n, std::span<char, 66> text, int32_t& status) {
   int32_t count = 0;
   for (;;) {
     cl.rdahed(record);
-    if (record.record_class() == 14) break;
-    if (record.record_class() == 2 && record.major_word() == 1044 && ++count == n) {
-      unpack(record.record, text);
+    if (record.record_class() == kClassFini) break;
+    if (record.record_class() == kClassPost && record.major_word() == 1044 && ++count == n) {
+      // The text is the items the record holds, up to the 11 of a text record.
+      const int32_t items = std::clamp(record.item_count, 0, 11);
+      unpack(std::span<const int32_t>(record.record, static_cast<size_t>(4 + 2 * items)), text);
       status = 1;
       break;
     }
@@ -230,22 +232,26 @@ void getool(int32_t& count, std::span<int32_t, 100> tools) {
   auto is_tool_record = [](int32_t major, int32_t first_minor) {
     return (major == 1075 && first_minor == 226) || (major == 1033 && first_minor == 81);
   };
-  // The first value of the first minor word of a record.
-  auto first_value = [](const double* values, const int32_t* counts, int32_t items) -> int32_t {
+  // The first value of the first minor word of a record, when the record holds it and it
+  // is a number within reach; a record without one names no tool.
+  auto first_value = [](const double* values, const int32_t* counts, int32_t items, int32_t& tool) {
     const int32_t at = std::clamp(counts[0], 0, 63);
-    if (at >= items) return 0;
-    return static_cast<int32_t>(values[at]);
+    if (counts[1] <= 0 || at >= items || !cl_value_in_reach(values[at])) return false;
+    tool = static_cast<int32_t>(std::clamp(values[at], -2147483648.0, 2147483647.0));
+    return true;
   };
-  if (iclrdt.record_class == 2 && is_tool_record(iclrdt.major_word, iclrdt.words[1]) && iclrdt.value_counts[1] > 0)
-    tools[static_cast<size_t>(count++)] = first_value(rclrdt.values, iclrdt.value_counts, kClValues);
+  if (iclrdt.record_class == kClassPost && is_tool_record(iclrdt.major_word, iclrdt.words[1]) &&
+      first_value(rclrdt.values, iclrdt.value_counts, kClValues, tools[0]))
+    ++count;
   ClLookAhead& cl = cl_look_ahead();
   const int32_t noted = cl.getpos();
   ClAheadRecord& record = strlin.getool_record;
   while (count < 100) {
     cl.rdahed(record);
-    if (record.record_class() == 14) break;
-    if (record.record_class() == 2 && is_tool_record(record.major_word(), record.words[1]) && record.counts[1] > 0)
-      tools[static_cast<size_t>(count++)] = first_value(record.values, record.counts, 64);
+    if (record.record_class() == kClassFini) break;
+    if (record.record_class() == kClassPost && is_tool_record(record.major_word(), record.words[1]) &&
+        first_value(record.values, record.counts, 64, tools[static_cast<size_t>(count)]))
+      ++count;
   }
   cl.setpos(noted);
 }

@@ -1,5 +1,5 @@
 // Lines that are not built from the output registers: text blocks, the user-defined texts
-// of program events, leader and trailer, and the rewind-stop block.
+// of program events, leader and trailer, the rewind-stop block and the end of the tape.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +9,8 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/output/block_sink.h"
+#include "post/output/listing_pages.h"
+#include "post/output/nc_files.h"
 #include "post/output/output.h"
 #include "syss/shar/text_helpers.h"
 #include "syss/vn02/number_fields.h"
@@ -228,4 +230,39 @@ void rwstop(int32_t flag) {
     block_sink().nc_record(std::string_view(record, static_cast<size_t>(n)));
   }
   block_sink().listing_line("REWIND STOP CODE");
+}
+
+void tape_end() {
+  switch (I(1045)) {
+    case 2: rwstop(1); break;
+    case 3: rwstop(0); break;
+    case 4: {
+      clear_image();
+      std::span<char> image = block_image();
+      int32_t p = 0;
+      if (L(464) != 0) {
+        nsub();
+        p = kListingLineLength;
+        strip(image.first(kListingLineLength), p);
+      }
+      // The end-of-tape text, at most as long as its machine-data item.
+      const int item = L(414) != 0 ? 104 : 103;
+      const int32_t count = std::clamp(L(414) != 0 ? I(1047) : I(1046), 0, C_length(item));
+      std::copy_n(C_view(item).begin(), count, image.begin() + p);
+      p += count;
+      if (I(749) > 0) prnter(std::string_view(image.data(), kListingLineLength));
+      if (L(463) != 0) addeob(image, p);
+      prepun(p);
+      add_tape_length(p);
+      if (I(750) > 0) gpwrit(iclrdt.nc_channel, std::string_view(image.data(), image.size()), p, 1);
+      clear_image();
+      break;
+    }
+    default: break;
+  }
+  leader(M(24));
+  if (I(749) > 0) {
+    endmsg();
+    if (I(809) == 1 || I(851) == 1) toolst();
+  }
 }

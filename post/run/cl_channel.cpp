@@ -17,9 +17,7 @@ void clf_open(std::string_view name, int32_t& channel, int32_t& status) {
     channel = status = CFI_INVALID_STRING_LENGTH;
     return;
   }
-  cmsg counted;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, counted);
-  fm1000(counted, kRead, kBinaryClFile, channel);
+  fm1000(counted(name), kRead, kBinaryClFile, channel);
   status = channel < 0 ? channel : 0;
 }
 

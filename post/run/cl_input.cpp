@@ -44,14 +44,8 @@ inline double item_double(const int32_t* record, int32_t k) {
   return v;
 }
 
-// A value that is NaN, infinite or beyond kMaxClValue. NaN and infinity are told by their
-// exponent bits: even comparing a NaN traps.
-bool bad_value(const double& v) {
-  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return (bits & kExponent) == kExponent || std::fabs(v) > kMaxClValue;
-}
+// A value that is NaN, infinite or beyond kMaxClValue.
+bool bad_value(double v) { return !cl_value_in_reach(v); }
 
 // The post commands whose items are the characters of a text: PPRINT, PARTNO, INSERT,
 // DISPLY, MACH and MACHIN (whose name comes first).
@@ -96,7 +90,7 @@ void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
   con::write_line("RECORD WILL BE SET TO A FINI ");
   poster(status);  // prints nothing when unattended
   record[0] = kClMinRecordBytes;
-  record[2] = kClassFini * 1000;
+  record[2] = kRecordFini;
   record[3] = 0;
   item_count = 0;
 }
@@ -121,7 +115,7 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   clf_read_bytes(channel, length - 4, record + 1, status);
   if (status != 0) { read_failed(status, record, item_count); return; }
   // Only the end record may go without its subtype word.
-  if (length < kClMinRecordBytes && record[2] != 14000) {
+  if (length < kClMinRecordBytes && record[2] != kRecordFini) {
     read_failed(CFI_INVALID_FILE_FORMAT, record, item_count);
     return;
   }
@@ -187,7 +181,8 @@ void clread() {
         return;
       }
       case kClassCircle:
-        // A circle no machine can make (a corrupt file) is reported and not taken.
+        // Centre, axis and radius (items 6 to 12) that no circle can have (a corrupt file)
+        // are reported and the record skipped: the motion after it goes out as ordinary moves.
         if (const int32_t bad = subtype == 2 ? bad_item_value(record, 6, 12) : 0; bad != 0) {
           pp_error(9, bad);
           continue;

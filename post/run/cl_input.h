@@ -16,11 +16,6 @@ constexpr int32_t kClMinRecordBytes = 16;
 constexpr int32_t kClMaxRecordBytes = 1024;
 constexpr int32_t kClMaxSplitItems = 63;  // items that the word and value lists can hold
 constexpr int32_t kClMaxWordCode = 1200;
-// Largest magnitude taken as a value of a CL record (a coordinate, a tool-axis component, a
-// post-command value). Beyond it no output register format holds the whole digits, doubles
-// no longer carry a fraction, and the products and squares of the motion arithmetic could
-// overflow: a larger value, NaN or infinity is a corrupt file.
-constexpr double kMaxClValue = 1e15;
 
 // The codes the reader itself looks at (the record classes are in include/cl_record.h).
 constexpr int32_t kCodeIgnore = 1080;

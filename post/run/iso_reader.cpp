@@ -127,7 +127,7 @@ void clear_items(int32_t* record) { std::fill(record + 4, record + kClRecordWord
 
 void begin_motion_record(int32_t* record, int32_t& item_count, int32_t sequence) {
   record[1] = sequence;
-  record[2] = 5000;
+  record[2] = kRecordMotion;
   record[3] = 5;
   clear_items(record);
   item_count = 2;
@@ -182,11 +182,12 @@ std::string_view card_text(int32_t skip) {
   return std::string_view(card + i, static_cast<size_t>(std::max(end - i, 0)));
 }
 
-// Six blanks and the text in 11 items of 6 characters, each followed by 2 blanks.
+// The text in 11 items of 6 characters, each followed by 2 blanks: the 66 characters of a
+// text record as the binary CL file holds them, the text from the first item on.
 void put_text(int32_t* record, std::string_view text) {
   char padded[66];
   std::memset(padded, ' ', sizeof padded);
-  std::memcpy(padded + 6, text.data(), std::min<size_t>(text.size(), 60));
+  std::memcpy(padded, text.data(), std::min<size_t>(text.size(), sizeof padded));
   char* bytes = reinterpret_cast<char*>(record + 4);
   for (int k = 0; k < 11; ++k) {
     std::memcpy(bytes + 8 * k, padded + 6 * k, 6);
@@ -628,7 +629,7 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
     if (!(sc == clw::kDisply && (equals_upper(text, "ON") || equals_upper(text, "OFF")))) {
       isostm.text_statement = true;
       put_text(record, text);
-      item_count = 0;
+      item_count = 11;  // the text items, as a binary text record holds them
       return;
     }
     // DISPLY/ON or OFF: the word after the "/" is read as a token.
@@ -684,7 +685,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     for (int k = 0; k < 3; ++k)
       if (std::fabs(rcircl.unit_axis[k]) >= 0.99995) icircl.plane = k + 1;
     if (icircl.plane != 0 && (I(7) == 0 || I(7) == icircl.plane) && L(470) != 0 && lmtdat.circles_suppressed == 0) {
-      record[2] = 3000;
+      record[2] = kRecordCircle;
       record[3] = 2;
       clear_items(record);
       item_count = 0;
@@ -713,7 +714,7 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
         // The text ends inside the statement: a FINI, as at the start of a statement.
         read_failure(read);
         record[1] = isoint.statement_sequence;
-        record[2] = 14000;
+        record[2] = kRecordFini;
         record[3] = 0;
         clear_items(record);
         item_count = 0;
@@ -831,7 +832,7 @@ void isord(int32_t* record, int32_t& item_count) {
       if (!first_card(status)) {
         read_failure(status);
         record[1] = isoint.statement_sequence;
-        record[2] = 14000;
+        record[2] = kRecordFini;
         return;
       }
       record[1] = isoint.statement_sequence;
@@ -845,9 +846,9 @@ void isord(int32_t* record, int32_t& item_count) {
       const int32_t code = isoint.token_kind == kIsoTokWord ? isoint.word_code : 0;
       isoint.statement_code = code;
       if (code == clw::kFini) {
-        record[2] = 14000;
+        record[2] = kRecordFini;
       } else if (code == clw::kGoto || code == clw::kFrom) {
-        record[2] = 5000;
+        record[2] = kRecordMotion;
         record[3] = code == clw::kGoto ? 5 : 3;
         item_count = 2;
         isoint.item_pointer = 9;
@@ -856,11 +857,11 @@ void isord(int32_t* record, int32_t& item_count) {
         isoint.chord_counter = 0;
         movarc(record, item_count, status);
       } else if (code == clw::kMultax) {
-        record[2] = 9000;
+        record[2] = kRecordMultiAxis;
         record[3] = 2;
         pstwrd(record, item_count, status);
       } else if (code > 0) {
-        record[2] = 2000;
+        record[2] = kRecordPost;
         record[3] = code;
         int32_t first = 0;
         if (token_text_is("HEAD")) first = clw::kHead;
@@ -872,7 +873,7 @@ void isord(int32_t* record, int32_t& item_count) {
         pstwrd(record, item_count, status);
       } else {
         // A word the major table lacks, a number or a bad token: MACH without text.
-        record[2] = 2000;
+        record[2] = kRecordPost;
         record[3] = clw::kMach;
       }
     } else if (isoint.statement_code == clw::kMovarc) {

@@ -15,9 +15,7 @@ constexpr int32_t kLineRoom = 264;  // the longest line a text channel returns
 }  // namespace
 
 void iso_text_open(std::string_view name, int32_t& channel, int32_t& status) {
-  cmsg spec;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, spec);
-  fm1010(spec, kAccessRead, kIsoFileType, channel);
+  fm1010(counted(name), kAccessRead, kIsoFileType, channel);
   status = channel < 0 ? channel : 0;
 }
 

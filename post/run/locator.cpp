@@ -14,13 +14,6 @@ namespace {
 // On this host '/' separates, and a '\' in a user's name separates too.
 bool is_separator(char c) { return c == '/' || c == '\\' || c == locstt.separator; }
 
-cmsg counted(std::string_view text) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(text, L_SPEC, c);
-  // Keep trailing blanks out but every other character as given.
-  return c;
-}
-
 // A translated configuration variable, or nullptr.
 const char* translate(const char* name) { return ENV_translate_variable(name); }
 const char* translate_nonempty(const char* name) {

@@ -27,7 +27,6 @@
 
 namespace {
 constexpr int32_t kCodePartno = 1045;
-constexpr int kListingColumns = 132;
 }  // namespace
 
 void contrl(int32_t& status) {
@@ -120,13 +119,15 @@ void cl_look_ahead_connect() { set_cl_look_ahead(&cl_file_look_ahead); }
 void connect_post_words() {
   runlnk = {swread, pp02, sysset};
   set_from_preset(reset);
+  set_program_stop(stop);
+  set_cl_reader(clread);
 }
 
 void fini() {
   if (I(8008) == 0) return;
   for (int r = 1; r <= kNumRegisters; ++r) {
     xcomon.out(r) = xcomon.cur(r);
-    L(892 + r) = 0;
+    L(kRegisterFlag + r) = 0;
   }
   udtout(2, 0);
   udtout(2, 1);
@@ -137,36 +138,5 @@ void fini() {
   }
   udtout(2, 2);
 
-  switch (I(1045)) {
-    case 2: rwstop(1); break;
-    case 3: rwstop(0); break;
-    case 4: {
-      std::span<char> image = block_image();
-      std::fill(image.begin(), image.end(), ' ');
-      int32_t p = 0;
-      if (L(464) != 0) {
-        nsub();
-        p = kListingColumns;
-        strip(image.first(kListingColumns), p);
-      }
-      // The end-of-tape text, at most as long as its machine-data item.
-      const int item = L(414) != 0 ? 104 : 103;
-      const int32_t count = std::clamp(L(414) != 0 ? I(1047) : I(1046), 0, C_length(item));
-      std::copy_n(C_view(item).begin(), count, image.begin() + p);
-      p += count;
-      if (I(749) > 0) prnter(std::string_view(image.data(), kListingColumns));
-      if (L(463) != 0) addeob(image, p);
-      prepun(p);
-      rppmsc.at(kRppmscTapeLength) += p / 120.0;
-      if (I(750) > 0) gpwrit(iclrdt.nc_channel, std::string_view(image.data(), image.size()), p, 1);
-      std::fill(image.begin(), image.end(), ' ');
-      break;
-    }
-    default: break;
-  }
-  leader(M(24));
-  if (I(749) > 0) {
-    endmsg();
-    if (I(809) == 1 || I(851) == 1) toolst();
-  }
+  tape_end();
 }

@@ -20,6 +20,7 @@
 #include "syss/cfix/cfi.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
+#include "syss/error/error.h"
 #include "syss/mach/mach.h"
 #include "syss/shar/arg.h"
 #include "syss/shar/env.h"
@@ -31,18 +32,6 @@ swfile_area swfile;
 namespace {
 
 // ---- small text helpers ----------------------------------------------------------------
-
-cmsg counted(std::string_view text) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(text.substr(0, static_cast<size_t>(L_SPEC)), L_SPEC, c);
-  return c;
-}
-
-std::string trimmed(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= ' ') --n;
-  return std::string(text.substr(0, n));
-}
 
 void put_field(char* field, size_t size, std::string_view text) {
   for (size_t i = 0; i < size; ++i) field[i] = i < text.size() ? text[i] : ' ';
@@ -100,6 +89,23 @@ void drop_reservation() {
     ::unlink(swfile.reservation);
     swfile.reservation[0] = '\0';
   }
+}
+
+// Notes a scratch file that this run makes (empty: forgets it).
+void note_made(char (&field)[L_SPEC + 8], std::string_view name) {
+  const size_t n = std::min(name.size(), sizeof field - 1);
+  std::memcpy(field, name.data(), n);
+  field[n] = '\0';
+}
+
+// The abandoned run's own files: its scratch files and its reservation, with unlink only
+// (async-signal-safe).
+void abandon_run_files() {
+  for (char* name : {swfile.made_mdf, swfile.made_cl, swfile.reservation})
+    if (name[0] != '\0') {
+      ::unlink(name);
+      name[0] = '\0';
+    }
 }
 
 bool merge_scratch(std::string_view name, int32_t type, std::string& out) {
@@ -161,7 +167,7 @@ void make_scratch_names() {
   put_field(file3.scratch_iso, sizeof file3.scratch_iso, iso);
 }
 
-std::string scratch(const char* field) { return trimmed(std::string_view(field, 132)); }
+std::string scratch(const char* field) { return trim_end(std::string_view(field, 132)); }
 
 // ---- steps of swread -------------------------------------------------------------------
 
@@ -195,7 +201,7 @@ int32_t load_machine_data(int32_t mode) {
   } else {
     for (char c : std::string_view(file2.mdf_name, sizeof file2.mdf_name))
       if (c != ' ') name += c;
-    name = trimmed(name);
+    name = trim_end(name);
   }
   std::string ext;
   mdf_extension(name, ext, swfile.mdf_short);
@@ -228,6 +234,7 @@ int32_t load_machine_data(int32_t mode) {
   const bool converted = ext == ".mdfa";
   if (converted) {
     to_load = scratch(file3.scratch_mdf);
+    note_made(swfile.made_mdf, to_load);
     mdfa2b(std::string_view(file2.mdf_name, sizeof file2.mdf_name),
            std::string_view(file3.scratch_mdf, sizeof file3.scratch_mdf));
   }
@@ -240,6 +247,7 @@ int32_t load_machine_data(int32_t mode) {
   if (converted) {
     int32_t s = 0;
     fm1510(counted(to_load), 80, s);
+    note_made(swfile.made_mdf, "");
   }
   return load_status;
 }
@@ -392,6 +400,7 @@ int32_t find_cl_file() {
     }
     int32_t pid = 0;
     int32_t exit_status = 0;
+    note_made(swfile.made_cl, to_read);
     fm2300(3, program, counted(""), pid, exit_status, s);
     if (s < 0) poster(s);
     swfile.own_scratch_cl = to_read;
@@ -431,7 +440,7 @@ void read_on_off(const char* name, int item) {
   else if (swread_detail::keyword(s.value, "OFF", false)) L(item) = 0;
 }
 
-std::string extension_of(int item) { return trimmed(C_view(item)); }
+std::string extension_of(int item) { return trim_end(C_view(item)); }
 
 struct Output {
   bool named = false;  // the switch gave a file name
@@ -521,7 +530,7 @@ std::string scratch_base(std::string_view login, int32_t hour, int32_t minute, i
 std::string expand_suffix(std::string_view templ, std::string_view date, std::string_view time,
                           std::string_view mdf_short, std::string_view cl_short) {
   std::string suffix;
-  if (trimmed(templ).empty()) return suffix;
+  if (trim_end(templ).empty()) return suffix;
   auto chars = [](std::string_view s, size_t from, size_t count) {
     std::string r(s.size() > from ? s.substr(from, count) : std::string_view());
     r.resize(count, ' ');
@@ -596,7 +605,12 @@ bool swread_is_own_scratch_cl(std::string_view name) {
   return !swfile.own_scratch_cl.empty() && name == swfile.own_scratch_cl;
 }
 
-void swread_release_scratch() { drop_reservation(); }
+void swread_release_scratch() {
+  // The run's end has deleted the converted CL file (or keeps it deliberately): an abandon
+  // after this point leaves it alone.
+  note_made(swfile.made_cl, "");
+  drop_reservation();
+}
 
 namespace {
 bool first_call_setup() {
@@ -604,6 +618,7 @@ bool first_call_setup() {
   swfile.first_call_done = true;
   swfile.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
   make_scratch_names();
+  ERROR_add_abandon_routine(abandon_run_files);
   return true;
 }
 }  // namespace
@@ -613,10 +628,10 @@ int32_t swread_detail::find_cl_file_step() {
   return find_cl_file();
 }
 
-void swread(int32_t mode, int32_t& status) {
-  status = 0;
-  const bool first_call = first_call_setup();
+namespace {
 
+// -DIR changes the current directory; -DEFO names the default base of the output files.
+void directory_and_default_switches() {
   Switch dir = get_switch("DIR");
   if (dir.has_value) {
     int32_t s = 0;
@@ -626,18 +641,16 @@ void swread(int32_t mode, int32_t& status) {
   Switch defo = get_switch("DEFO");
   swfile.defo_present = defo.has_value;  // without a value it would name a file ".nc"
   swfile.defo = defo.value;
+}
 
-  status = load_machine_data(mode);
-  if (status != 0) return;
-  read_units();
-  if (mode == 0) {
-    status = find_cl_file();
-    if (status != 0) return;
-  }
-  read_on_off("ET", 435);
-  read_on_off("EL", 436);
-
-  // Suffixes from the templates and the date of the run.
+// The names of the NC output and the listing: from -O and -L or the default base, each with
+// its suffix (from the template and the date of the run) and extension. A name beyond the
+// limit is noted in nc_too_long or listing_too_long (and the file is not named).
+struct OutputNames {
+  std::string nc, listing;
+  bool nc_too_long = false, listing_too_long = false;
+};
+OutputNames output_names() {
   dtetme(std::span<char>(timdt.date, sizeof timdt.date), std::span<char>(timdt.time, sizeof timdt.time));
   const std::string_view date(timdt.date, sizeof timdt.date);
   const std::string_view time(timdt.time, sizeof timdt.time);
@@ -647,26 +660,27 @@ void swread(int32_t mode, int32_t& status) {
       swread_detail::expand_suffix(C_view(1108), date, time, swfile.mdf_short, swfile.cl_short);
 
   const std::string default_base = swfile.defo_present ? swfile.defo : swfile.cl_naming;
-  bool nc_too_long = false;
-  std::string nc_name;
+  OutputNames names;
   {
     Output o = read_output_switch("O", 750, 420, false);
     if (I(750) == 1) {
-      nc_name = (o.named ? o.base : default_base) + nc_suffix + extension_of(420);
-      nc_too_long = !set_output_name(3, filenm.nc_output, nc_name);
+      names.nc = (o.named ? o.base : default_base) + nc_suffix + extension_of(420);
+      names.nc_too_long = !set_output_name(3, filenm.nc_output, names.nc);
     }
   }
-  bool listing_too_long = false;
-  std::string listing_name;
   {
     Output o = read_output_switch("L", 749, 419, true);
-    listing_name = (o.named ? o.base : default_base) + listing_suffix + extension_of(419);
-    if (I(749) == 1) listing_too_long = !set_output_name(2, filenm.listing, listing_name);
+    names.listing = (o.named ? o.base : default_base) + listing_suffix + extension_of(419);
+    if (I(749) == 1) names.listing_too_long = !set_output_name(2, filenm.listing, names.listing);
   }
+  return names;
+}
 
+// -FMT (listing format), -COM (value columns) and -R (unattended run).
+void format_switches() {
+  using swread_detail::keyword;
   Switch fmt = get_switch("FMT");
   if (fmt.has_value) {
-    using swread_detail::keyword;
     if (keyword(fmt.value, "COL", false)) {
       L(413) = 0;
       L(834) = 0;
@@ -680,51 +694,48 @@ void swread(int32_t mode, int32_t& status) {
   }
   Switch com = get_switch("COM");
   if (com.has_value) {
-    if (swread_detail::keyword(com.value, "YES", false)) L(437) = 1;
-    else if (swread_detail::keyword(com.value, "NO", false)) L(437) = 0;
+    if (keyword(com.value, "YES", false)) L(437) = 1;
+    else if (keyword(com.value, "NO", false)) L(437) = 0;
   }
   Switch run = get_switch("R");
   if (run.has_value) {
-    if (swread_detail::keyword(run.value, "UNBLK", false)) L(694) = 1;
-    else if (swread_detail::keyword(run.value, "BLK", false)) L(694) = 0;
+    if (keyword(run.value, "UNBLK", false)) L(694) = 1;
+    else if (keyword(run.value, "BLK", false)) L(694) = 0;
   }
-  convrt();
-  if (!attended()) {
-    L(435) = 0;
-    // A terminal listing of an unattended run goes to the listing name held from before.
-    if (I(749) == 3) I(749) = 1;
+}
+
+// At the first call: the listing (a file, or the line printer) and the NC output are opened;
+// output to a punch is refused on this host. A listing or NC output that was asked for and
+// cannot be made fails the run (the open has said why): status 0 or the open's status, and
+// nothing further is opened after a failure.
+int32_t open_output_files() {
+  int32_t s = 0;
+  if (I(749) == 1) {
+    ppopen(1, C_view(2), iclrdt.listing_channel, s, 0);
+    if (s < 0) return s;
+  } else if (I(749) == 2) {
+    int32_t result = 0;
+    lpcopn(I(751), C_view(421), result);
+    if (result == 2) {
+      say_attended("UNABLE TO OPEN LINEPRINTER");
+      I(749) = 0;
+      return CFI_BAD_PARAMETER;
+    }
   }
-  if (nc_too_long) {
-    if (first_call) refuse_long_name(nc_name);
+  if (I(750) == 1 || (I(750) == 2 && (mach_ftn_is_vms() || mach_ftn_is_unix()))) {
+    ppopen(1, C_view(3), iclrdt.nc_channel, s, 0);
+    if (s < 0) return s;
+  } else if (I(750) == 2) {
     I(750) = 0;
+    say("**Punch currently not supported**");
   }
-  if (listing_too_long) {
-    if (first_call) refuse_long_name(listing_name);
-    I(749) = 0;
-    L(436) = 0;
-  }
+  return 0;
+}
 
-  if (first_call) {
-    int32_t s = 0;
-    if (I(749) == 1) {
-      ppopen(1, C_view(2), iclrdt.listing_channel, s, 0);
-    } else if (I(749) == 2) {
-      int32_t result = 0;
-      lpcopn(I(751), C_view(421), result);
-      if (result == 2) {
-        say_attended("UNABLE TO OPEN LINEPRINTER");
-        I(749) = 0;
-      }
-    }
-    if (I(750) == 1 || (I(750) == 2 && (mach_ftn_is_vms() || mach_ftn_is_unix()))) {
-      ppopen(1, C_view(3), iclrdt.nc_channel, s, 0);
-    } else if (I(750) == 2) {
-      I(750) = 0;
-      say("**Punch currently not supported**");
-    }
-  }
-
-  const std::string mdf_name = trimmed(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
+// The console lines of the run's files: at program start the machine data, the CL file and
+// the outputs; for a reload the machine data (also into the listing).
+void file_lines(int32_t mode) {
+  const std::string mdf_name = trim_end(std::string_view(file2.mdf_name, sizeof file2.mdf_name));
   if (mode == 0) {
     say("**USING " + mdf_name + "**");
     if (swfile.defo_present) {
@@ -734,7 +745,7 @@ void swread(int32_t mode, int32_t& status) {
     } else if (swfile.cl_in_scratch_dir) {
       say("**USING CURRENTLY ACTIVE CLSF**");
     } else {
-      say("**USING " + trimmed(std::string_view(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name)) +
+      say("**USING " + trim_end(std::string_view(ppmsc2.cl_file_name, sizeof ppmsc2.cl_file_name)) +
           "**");
     }
     if (I(750) == 1) say("**GENERATING " + filenm.nc_output.str() + "**");
@@ -749,6 +760,52 @@ void swread(int32_t mode, int32_t& status) {
   }
 }
 
+}  // namespace
+
+void swread(int32_t mode, int32_t& status) {
+  status = 0;
+  const bool first_call = first_call_setup();
+  directory_and_default_switches();
+  status = load_machine_data(mode);
+  if (status != 0) return;
+  read_units();
+  if (mode == 0) {
+    status = find_cl_file();
+    if (status != 0) return;
+  }
+  read_on_off("ET", 435);
+  read_on_off("EL", 436);
+  const OutputNames names = output_names();
+  format_switches();
+  convrt();
+  if (!attended()) {
+    L(435) = 0;
+    // A terminal listing of an unattended run goes to the listing name held from before.
+    if (I(749) == 3) I(749) = 1;
+  }
+  // A name beyond the limit is refused (at the first call with its message): that output is
+  // off, and at the first call, where the file would be made, the run fails as for a file
+  // that cannot be opened.
+  if (names.nc_too_long) {
+    if (first_call) refuse_long_name(names.nc);
+    I(750) = 0;
+  }
+  if (names.listing_too_long) {
+    if (first_call) refuse_long_name(names.listing);
+    I(749) = 0;
+    L(436) = 0;
+  }
+  if (first_call) {
+    if (names.listing_too_long || names.nc_too_long) {
+      status = CFI_FILESPEC_OUT_OF_RANGE;
+      return;
+    }
+    status = open_output_files();
+    if (status != 0) return;
+  }
+  file_lines(mode);
+}
+
 void opnclf(int32_t mode, const cmsg& name, int32_t& channel, int32_t& status, int32_t type) {
   const int32_t access = mode == 0 ? 1 : 3;
   if (type == 96) {
@@ -760,7 +817,7 @@ void opnclf(int32_t mode, const cmsg& name, int32_t& channel, int32_t& status, i
   }
   status = channel;
   if (status >= 0) return;
-  if (attended() && name.view() == trimmed(C_view(1))) {
+  if (attended() && name.view() == trim_end(C_view(1))) {
     say(" ERROR OPENING VN FILE ");
     std::string field = name.str();
     field.resize(132, ' ');

@@ -29,7 +29,8 @@ void put(cmsg& out, std::string_view s) {
   out.length = static_cast<int32_t>(n);
 }
 
-cmsg counted(std::string_view s) {
+// The text as a counted string as it stands (trailing blanks kept), at most 132 characters.
+cmsg counted_as_given(std::string_view s) {
   cmsg c;
   put(c, s);
   return c;
@@ -56,7 +57,7 @@ int32_t foreign_format(std::string& value) {
   // A value of blanks names no format: taken as not defined.
   if (value.find_first_not_of(' ') == std::string::npos) return 0;
   int32_t index = 0, st = 0;
-  fm1874(counted(value), index, st);
+  fm1874(counted_as_given(value), index, st);
   if (st < 0) return st;
   MACH_init_module();
   const MachRepresentation& a = MACH_representations[index];
@@ -73,13 +74,13 @@ std::string local_tag() {
 
 void add_switch(const char* name, std::string_view value, int32_t& status) {
   if (status < 0) return;
-  fm2330(counted(name), counted(value), status);
+  fm2330(counted_as_given(name), counted_as_given(value), status);
 }
 
 // Runs vn2mcon (kind 1: in VNRX_ROOT_DIR; waited for) with the argument list as built.
 int32_t run_converter() {
   int32_t pid = 0, exit_status = 0, st = 0;
-  fm2300(1, counted("vn2mcon"), counted(""), pid, exit_status, st);
+  fm2300(1, counted_as_given("vn2mcon"), counted_as_given(""), pid, exit_status, st);
   if (st < 0) return st;
   int32_t forget = 0;
   fm2301(pid, forget);

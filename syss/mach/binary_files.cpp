@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "include/cl_record.h"
 #include "syss/mach/mach.h"
 
 namespace {
@@ -53,9 +54,9 @@ std::string MACH_convert_cl_file(std::vector<unsigned char>& d, bool swap_in) {
       return std::string("invalid record length " + std::to_string(len) + " at byte " + std::to_string(pos));
     int32_t cls = source_int(&d[pos + 8], swap_in);
     int32_t sub = source_int(&d[pos + 12], swap_in);
-    bool text_record = cls == 2000 && (sub == 1044 || sub == 1045 || sub == 1046 || sub == 1021 ||
+    bool text_record = cls == kRecordPost && (sub == 1044 || sub == 1045 || sub == 1046 || sub == 1021 ||
                                        sub == 1199);
-    bool name_text = cls == 2000 && sub == 1015;
+    bool name_text = cls == kRecordPost && sub == 1015;
     for (int w = 0; w < 4; ++w) convert_int_at(&d[pos + 4 * w]);
     for (size_t it = pos + 16; it < pos + static_cast<size_t>(len); it += 8) {
       int32_t first = source_int(&d[it], swap_in);

@@ -41,6 +41,13 @@ int32_t cmsg_ftn_convert_char_to_cmsg(std::string_view text, int32_t maximum, cm
   return cmsg_ftn_convert_char_to_cmsg(text, maximum, out.length, out.chars);
 }
 
+// A text as a standard counted string: at most 132 characters, trailing blanks dropped.
+inline cmsg counted(std::string_view text) {
+  cmsg c;
+  cmsg_ftn_convert_char_to_cmsg(text, L_SPEC, c);
+  return c;
+}
+
 // Counted string to blank-padded text of the variable's declared length: blanks first,
 // then the significant characters that fit. Always 0.
 int32_t cmsg_ftn_convert_cmsg_to_char(int32_t length, const char* chars, char* text,

@@ -10,6 +10,28 @@
 #include "syss/error/decode.h"
 #include "syss/shar/cmsg.h"
 
+std::string_view trim_right(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+namespace {
+bool blank_or_control(char c) { return static_cast<unsigned char>(c) <= ' '; }
+}  // namespace
+
+std::string trim_end(std::string_view text) {
+  size_t n = text.size();
+  while (n > 0 && blank_or_control(text[n - 1])) --n;
+  return std::string(text.substr(0, n));
+}
+
+std::string trim_ends(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && blank_or_control(text[b])) ++b;
+  while (e > b && blank_or_control(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
+
 int32_t strip(std::span<char> text, int32_t& count) {
   size_t n = count <= 0 ? 0 : static_cast<size_t>(count);
   if (n > text.size()) n = text.size();

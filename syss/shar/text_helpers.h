@@ -6,7 +6,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+// The text without the blanks at its end.
+std::string_view trim_right(std::string_view text);
+// The text without the blanks and control characters (codes up to 32) at its end, and
+// without those at both ends.
+std::string trim_end(std::string_view text);
+std::string trim_ends(std::string_view text);
 
 // Removes every blank from the first count characters and packs the rest to the left;
 // the whole text is then blank after the packed characters (characters after position

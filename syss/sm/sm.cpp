@@ -642,15 +642,30 @@ int32_t SM_create_area(const char* name, int32_t growth) {
   return ai;
 }
 
-void SM_free_area(int32_t area) {
-  if (area == SM_TRANSIENT_AREA || area == SM_PERSISTENT_AREA) {
+namespace {
+// An area that the calls on user areas may take: one that exists and is no system area (the
+// persistent area is taken where persistent_allowed). Else its message, and false.
+bool user_area(int32_t area, bool persistent_allowed) {
+  if (area == SM_TRANSIENT_AREA || (!persistent_allowed && area == SM_PERSISTENT_AREA)) {
     report(SM_SYSTEM_AREA, nullptr, area);
-    return;
+    return false;
   }
   if (!area_valid(area)) {
     report(SM_BAD_AREA, nullptr, area);
-    return;
+    return false;
   }
+  return true;
+}
+// A block size of at most largest bytes; a larger one is the out-of-memory message, and false.
+bool size_allowed(int32_t size, int32_t largest) {
+  if (size <= largest) return true;
+  report(SM_OUT_OF_MEMORY, nullptr, size);
+  return false;
+}
+}  // namespace
+
+void SM_free_area(int32_t area) {
+  if (!user_area(area, false)) return;
   BSM_free_pool(g_areas[area].pool, true);
   g_areas[area].in_use_flag = false;
 }
@@ -682,26 +697,12 @@ int32_t SM_ask_bsm_pool(int32_t area) {
 }
 
 void SM_enable_general_free(int32_t area, bool flag) {
-  if (area == SM_TRANSIENT_AREA || area == SM_PERSISTENT_AREA) {
-    report(SM_SYSTEM_AREA, nullptr, area);
-    return;
-  }
-  if (!area_valid(area)) {
-    report(SM_BAD_AREA, nullptr, area);
-    return;
-  }
+  if (!user_area(area, false)) return;
   g_areas[area].general_free = flag;
 }
 
 void SM_free_all_in_area(int32_t area) {
-  if (area == SM_TRANSIENT_AREA || area == SM_PERSISTENT_AREA) {
-    report(SM_SYSTEM_AREA, nullptr, area);
-    return;
-  }
-  if (!area_valid(area)) {
-    report(SM_BAD_AREA, nullptr, area);
-    return;
-  }
+  if (!user_area(area, false)) return;
   Area& a = g_areas[area];
   init_heads(a.heads);
   a.in_use = a.with_overhead = 0;
@@ -736,48 +737,25 @@ void* SM_alloc(int32_t size) {
     report(SM_BAD_SIZE, nullptr, size);
     return nullptr;
   }
-  if (size > 0x7fffff00 - kTransientExtra) {
-    report(SM_OUT_OF_MEMORY, nullptr, size);
-    return nullptr;
-  }
+  if (!size_allowed(size, 0x7fffff00 - kTransientExtra)) return nullptr;
   char* b = allocate(SM_TRANSIENT_AREA, size + kTransientExtra, size);
   if (b) chain_link_newest(b);
   return b;
 }
 
 void* SM_alloc_persistent(int32_t size) {
-  if (size > 0x7fffff00) {
-    report(SM_OUT_OF_MEMORY, nullptr, size);
-    return nullptr;
-  }
+  if (!size_allowed(size, 0x7fffff00)) return nullptr;
   return allocate(SM_PERSISTENT_AREA, size, size);
 }
 
 void* SM_alloc_in_area(int32_t area, int32_t size) {
-  if (area == SM_TRANSIENT_AREA) {
-    report(SM_SYSTEM_AREA, nullptr, area);
-    return nullptr;
-  }
-  if (!area_valid(area)) {
-    report(SM_BAD_AREA, nullptr, area);
-    return nullptr;
-  }
-  if (size > 0x7fffff00) {
-    report(SM_OUT_OF_MEMORY, nullptr, size);
-    return nullptr;
-  }
+  if (!user_area(area, true)) return nullptr;
+  if (!size_allowed(size, 0x7fffff00)) return nullptr;
   return allocate(area, size, size);
 }
 
 void* SM_memalign(int32_t area, int32_t alignment, int32_t size) {
-  if (area == SM_TRANSIENT_AREA || area == SM_PERSISTENT_AREA) {
-    report(SM_SYSTEM_AREA, nullptr, area);
-    return nullptr;
-  }
-  if (!area_valid(area)) {
-    report(SM_BAD_AREA, nullptr, area);
-    return nullptr;
-  }
+  if (!user_area(area, false)) return nullptr;
   if (alignment <= 8) return allocate(area, size, size);
   if (size <= 0) return allocate(area, size, size);
   if (size > 0x3fffff00 - alignment) {
@@ -816,58 +794,39 @@ void SM_free_in_area(int32_t area, void* block) { free_block(area, static_cast<c
 
 void* SM_realloc(void* block, int32_t size) {
   if (block == nullptr) return SM_alloc(size);
-  if (size > 0x7fffff00 - kTransientExtra) {
-    report(SM_OUT_OF_MEMORY, nullptr, size);
-    return nullptr;
-  }
+  if (!size_allowed(size, 0x7fffff00 - kTransientExtra)) return nullptr;
   return resize(SM_TRANSIENT_AREA, static_cast<char*>(block), size < 0 ? size : size + kTransientExtra, size);
 }
 
 void* SM_realloc_persistent(void* block, int32_t size) {
-  if (size > 0x7fffff00) {
-    report(SM_OUT_OF_MEMORY, nullptr, size);
-    return nullptr;
-  }
+  if (!size_allowed(size, 0x7fffff00)) return nullptr;
   return resize(SM_PERSISTENT_AREA, static_cast<char*>(block), size, size);
 }
 
 void* SM_realloc_in_area(int32_t area, void* block, int32_t size) {
-  if (area == SM_TRANSIENT_AREA || area == SM_PERSISTENT_AREA) {
-    report(SM_SYSTEM_AREA, nullptr, area);
-    return nullptr;
-  }
-  if (!area_valid(area)) {
-    report(SM_BAD_AREA, nullptr, area);
-    return nullptr;
-  }
-  if (size > 0x7fffff00) {
-    report(SM_OUT_OF_MEMORY, nullptr, size);
-    return nullptr;
-  }
+  if (!user_area(area, false)) return nullptr;
+  if (!size_allowed(size, 0x7fffff00)) return nullptr;
   return resize(area, static_cast<char*>(block), size, size);
 }
 
-void* SM_calloc(int32_t count, int32_t size) {
+namespace {
+// count blocks of size bytes from allocate, zeroed; more than the largest block is the
+// out-of-memory message.
+void* zeroed_blocks(int32_t count, int32_t size, void* (*allocate)(int32_t)) {
   int64_t n = static_cast<int64_t>(count) * size;
   if (n > 0x7fffff00) {
     report(SM_OUT_OF_MEMORY, nullptr, -1);
     return nullptr;
   }
-  void* p = SM_alloc(static_cast<int32_t>(n));
+  void* p = allocate(static_cast<int32_t>(n));
   if (p) std::memset(p, 0, static_cast<size_t>(n));
   return p;
 }
+}  // namespace
 
-void* SM_calloc_persistent(int32_t count, int32_t size) {
-  int64_t n = static_cast<int64_t>(count) * size;
-  if (n > 0x7fffff00) {
-    report(SM_OUT_OF_MEMORY, nullptr, -1);
-    return nullptr;
-  }
-  void* p = SM_alloc_persistent(static_cast<int32_t>(n));
-  if (p) std::memset(p, 0, static_cast<size_t>(n));
-  return p;
-}
+void* SM_calloc(int32_t count, int32_t size) { return zeroed_blocks(count, size, SM_alloc); }
+
+void* SM_calloc_persistent(int32_t count, int32_t size) { return zeroed_blocks(count, size, SM_alloc_persistent); }
 
 void* SM_crealloc(void* block, int32_t size) {
   int32_t old = block ? SM_length(block) : 0;
@@ -917,50 +876,43 @@ int32_t SM_ask_type(const void* block) {
   return ai == SM_TRANSIENT_AREA ? 2 : 1;
 }
 
+namespace {
+// The first len characters of text and a terminating NUL in a block of len + 1 bytes from
+// allocate; nullptr when it gives none.
+template <class Allocate>
+char* string_into_block(const char* text, size_t len, Allocate allocate) {
+  char* p = static_cast<char*>(allocate(static_cast<int32_t>(len + 1)));
+  if (p) {
+    std::memcpy(p, text, len);
+    p[len] = '\0';
+  }
+  return p;
+}
+}  // namespace
+
 char* SM_string_copy(const char* text) {
   if (text == nullptr) return nullptr;
-  size_t n = std::strlen(text);
-  char* p = static_cast<char*>(SM_alloc(static_cast<int32_t>(n + 1)));
-  if (p) std::memcpy(p, text, n + 1);
-  return p;
+  return string_into_block(text, std::strlen(text), SM_alloc);
 }
 
 char* SM_string_copy_persistent(const char* text) {
   if (text == nullptr) return nullptr;
-  size_t n = std::strlen(text);
-  char* p = static_cast<char*>(SM_alloc_persistent(static_cast<int32_t>(n + 1)));
-  if (p) std::memcpy(p, text, n + 1);
-  return p;
+  return string_into_block(text, std::strlen(text), SM_alloc_persistent);
 }
 
 char* SM_string_copy_in_area(int32_t area, const char* text) {
   if (text == nullptr) return nullptr;
-  size_t n = std::strlen(text);
-  char* p = static_cast<char*>(SM_alloc_in_area(area, static_cast<int32_t>(n + 1)));
-  if (p) std::memcpy(p, text, n + 1);
-  return p;
+  return string_into_block(text, std::strlen(text), [area](int32_t size) { return SM_alloc_in_area(area, size); });
 }
 
 char* SM_string_ncopy(const char* text, int32_t n) {
   if (text == nullptr || n < 0) return nullptr;
-  size_t len = strnlen(text, static_cast<size_t>(n));
-  char* p = static_cast<char*>(SM_alloc(static_cast<int32_t>(len + 1)));
-  if (p) {
-    std::memcpy(p, text, len);
-    p[len] = '\0';
-  }
-  return p;
+  return string_into_block(text, strnlen(text, static_cast<size_t>(n)), SM_alloc);
 }
 
 char* SM_string_ncopy_persistent(const char* text, int32_t n) {
   if (text == nullptr || n < 0) return nullptr;
-  size_t len = strnlen(text, static_cast<size_t>(n));
-  char* p = static_cast<char*>(SM_alloc_persistent(static_cast<int32_t>(len + 1)));
-  if (p) {
-    std::memcpy(p, text, len);
-    p[len] = '\0';
-  }
-  return p;
+  return string_into_block(text, strnlen(text, static_cast<size_t>(n)), SM_alloc_persistent);
 }
 
 char* SM_string_nappend(char* text, const char* tail, int32_t n) {

@@ -46,20 +46,8 @@
 namespace {
 
 // The CL file read ahead: the records given by the script, then FINI.
-class ScriptLookAhead : public ClLookAhead {
+class ScriptLookAhead : public kit::RecordList {
  public:
-  std::vector<ClAheadRecord> records;
-  int32_t position = 0;
-  int32_t getpos() override { return position; }
-  void setpos(int32_t p) override { position = p; }
-  void rdahed(ClAheadRecord& r) override {
-    if (position >= 0 && position < static_cast<int32_t>(records.size())) {
-      r = records[static_cast<size_t>(position++)];
-      return;
-    }
-    std::memset(&r, 0, sizeof r);
-    r.record[2] = 14000;
-  }
   void add_text(int32_t major, std::string_view text) {
     ClAheadRecord r{};
     r.record[2] = 2000;
@@ -214,10 +202,9 @@ extern "C" int MAIN__() {
   std::vector<std::string> requests;
   if (!kit::start(requests)) return 0;
   int rc = kit::usage_if_none(requests, {"usage: blocktool REQUEST..."});
+  kit::install_output_routines();
   intchr();
   intdat(0);
-  outrun_start(0);
-  kit::install_output_routines();
   set_block_sink(&sink);
   set_cl_look_ahead(&look_ahead);
   if (rc == 0) rc = kit::run_requests(requests, run_request, "blocktool: request not understood: ");

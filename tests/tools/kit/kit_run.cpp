@@ -79,12 +79,7 @@ void record_loop() {
   con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
 }
 
-void install_output_routines() {
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
-}
+void install_output_routines() { connect_output_to_machine_data(); }
 
 void block_builder_load_steps() {
   if (machine_data_loaded) return;
@@ -115,11 +110,7 @@ int32_t load_mdfa(const std::string& name, const std::string& scratch_name) {
   return status;
 }
 
-cmsg counted(std::string_view name) {
-  cmsg c;
-  cmsg_ftn_convert_char_to_cmsg(name, L_SPEC, c);
-  return c;
-}
+cmsg counted(std::string_view name) { return ::counted(name); }
 
 std::string padded(std::string_view name) { return cmsg_to_padded(name, 132); }
 
@@ -129,5 +120,15 @@ void PrintingSink::message(int32_t n, int32_t field) {
   con::write_text("MSG " + std::to_string(n) + " " + std::to_string(field));
 }
 void PrintingSink::date_time(std::span<char, 9> date, std::span<char, 8> time) { clock_date_time(date, time); }
+
+void RecordList::rdahed(ClAheadRecord& r) {
+  ++reads;
+  if (at >= 0 && at < static_cast<int32_t>(records.size())) {
+    r = records[static_cast<size_t>(at++)];
+    return;
+  }
+  r = ClAheadRecord{};
+  r.record[2] = kRecordFini;
+}
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 // Number and CL item texts for printing.
 #include "tests/tools/kit/driver_kit.h"
+#include "syss/shar/text_helpers.h"
 
 #include <charconv>
 #include <cstdio>
@@ -25,10 +26,7 @@ std::string fixed(double v, int decimals) {
   return std::string(buf, r.ptr);
 }
 
-std::string trimmed(std::string_view s) {
-  const size_t last = s.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1));
-}
+std::string trimmed(std::string_view s) { return std::string(trim_right(s)); }
 
 std::string item_text(const int32_t* w, const char* real_format) {
   char buf[64];

@@ -18,37 +18,11 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
-#include "tests/tools/kit/driver_kit.h"
-#include "tests/unit/block_output_fixture.h"
+#include "tests/unit/motion_fixture.h"
 
 namespace {
 
-class Motion : public BlockOutputTest {
- protected:
-  void SetUp() override {
-    BlockOutputTest::SetUp();
-    I(749) = 0;
-    outrun.block_counter = I(135) - 1;
-    R(1204) = 9999.0;
-    xcomon.cur(46) = xcomon.out(46) = R(1211) - R(1210);
-    kit::column_layout();
-  }
-  // A motion record of the given subtype with these values from the third value on.
-  void record(int32_t subtype, std::vector<double> values) {
-    iclrdt.record_class = 5;
-    iclrdt.record[2] = 5000;
-    iclrdt.record[3] = subtype;
-    iclrdt.item_count = static_cast<int32_t>(values.size()) + 2;
-    for (size_t j = 0; j < values.size(); ++j) rclrdt.values[2 + j] = values[j];
-    pp_motion();
-  }
-  // The NC records without their end of block.
-  std::vector<std::string> blocks() const {
-    std::vector<std::string> out;
-    for (const std::string& s : sink.nc) out.push_back(s.substr(0, s.find('<')));
-    return out;
-  }
-};
+class Motion : public MotionTest {};
 
 TEST(MotionNumbers, Ang360) {
   EXPECT_EQ(ang360(360.0), 0.0);
@@ -257,6 +231,43 @@ TEST_F(Motion, DiscalModes) {
   I(1032) = 2;  // no third axis in linear moves
   discal(0, a, b, d);
   EXPECT_DOUBLE_EQ(d, 5.0);
+}
+
+TEST_F(Motion, CycleTimeByKind) {
+  // The tool at (0, 0, 10), the hole at (3, 4) with R 2 and F -5 (7 below R); rapid 100, the
+  // cycle feed 7 a minute. A drill returns at rapid: rapid 8 + 7, feed 7. A bore (p 14) feeds
+  // in and out and returns nothing at rapid; a drag bore (p 16) returns at rapid. Without L(1)
+  // the rapid is the plane distance 5 plus the spindle-axis distance 8, not the distance in
+  // space.
+  struct Case { int32_t type, code; bool two_blocks; double minutes; } cases[] = {
+      {1, 2, true, (std::sqrt(25.0 + 64.0) + 7.0) / 100.0 + 1.0},
+      {2, 14, true, std::sqrt(25.0 + 64.0) / 100.0 + 2.0},
+      {2, 16, true, (std::sqrt(25.0 + 64.0) + 7.0) / 100.0 + 1.0},
+      {3, 28, false, (5.0 + 8.0) / 100.0 + 2.0},
+  };
+  for (const Case& c : cases) {
+    M(6) = 100.0;
+    L(1) = c.two_blocks ? 1 : 0;
+    icycdt.cycle_type = c.type;
+    icycdt.position_code = c.code;
+    rcycdt.hole[0] = 3.0;
+    rcycdt.hole[1] = 4.0;
+    rcycdt.hole[2] = 0.0;
+    rcycdt.clearance_level = 2.0;
+    rcycdt.bottom_level = -5.0;
+    rmtdat.last_axis[0] = rmtdat.last_axis[1] = 0.0;
+    rmtdat.last_axis[2] = 10.0;
+    time_feed() = 7.0;
+    double t = -1.0;
+    cytime(t);
+    EXPECT_NEAR(t, c.minutes, 1e-12) << c.code;
+  }
+  // No rapid rate and no time feed: no time.
+  M(6) = 0.0;
+  time_feed() = 0.0;
+  double t = -1.0;
+  cytime(t);
+  EXPECT_EQ(t, 0.0);
 }
 
 TEST_F(Motion, PointsTakeThePreviousToolAxisAndPartialPointIsDropped) {

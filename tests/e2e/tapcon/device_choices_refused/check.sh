@@ -1,0 +1,2 @@
+# The refused choices make no file.
+[ -z "$(ls | grep -v '^tmp$')" ]

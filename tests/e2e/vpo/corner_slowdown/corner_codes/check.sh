@@ -1,0 +1,2 @@
+# The NC output after its leader line, whole.
+same_after_leader "$CASE/expected.nc" part.nc

@@ -1,0 +1,4 @@
+# The NC output after its leader line, whole; the message of the corner, and no other.
+same_after_leader "$CASE/expected.nc" part.nc
+lines_in_order "$CASE/expected.lst.lines" part.lst
+[ "$(grep -c 'RECORD NUMBER' part.lst)" = 1 ]

@@ -1,0 +1,3 @@
+# The machine data of the case: the shared machine with these items changed.
+echo I955,5 >> m.mdfa
+write_cl cl.txt cl.clf

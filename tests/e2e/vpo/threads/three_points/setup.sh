@@ -1,0 +1,1 @@
+"$BIN/clwrite" cl.txt cl.clf >/dev/null
