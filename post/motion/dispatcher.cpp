@@ -41,13 +41,13 @@ bool lead_out_holds_back() {
   const int32_t noted = cl.getpos();
   ClAheadRecord r;
   for (;;) {
-    const int32_t position = cl.getpos();
     cl.rdahed(r);
     const int32_t kind = r.record_class();
     if (kind == kClassMotion || kind == kClassFini) break;
     if (kind == kClassPost && r.cutcom_off_words()) {
+      // The lead-out reads the record held back here.
       lmtdat.cutcom_off_ahead = 1;
-      imtdat.cutcom_off_position = position;
+      imtdat.cutcom_off_position = iclrdt.record_position;
       break;
     }
   }
@@ -118,7 +118,7 @@ void pp_motion() {
   // A machine without the I, J and R words has no circular interpolation: a circle's points
   // are ordinary moves from the first (rounded, and with their own feed and event).
   const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
-  if (!circular) lmtdat.circle = 0;
+  if (!circular && I(1424) == 0) lmtdat.circle = 0;
   bool circle_done = false;
   // 6. The points.
   while (imtdat.point_index < whole) {
@@ -175,10 +175,23 @@ void pp_motion() {
     // 7. No rotary travel check or change of rotary solution is made: a point is never
     // split.
     L(821) = 0;
-    // 8. The output kind: a circle, a rapid, a hole of a canned cycle, a lathe thread or a
-    // linear move. Punch-press (with its cycles), four-axis wire-EDM and multi-axis motion are
-    // written as the straight moves a machine without them gets.
-    if (lmtdat.circle && I(1424) == 0) {
+    // 8. The output kind: a punch press, a four-axis wire EDM, a circle, a rapid, a hole of a
+    // canned cycle, a lathe thread or a linear move. Multi-axis motion is written as the
+    // straight moves a machine without it gets.
+    auto circle_finished = [&] {
+      movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
+      movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+      circle_done = true;
+    };
+    if (I(1424) != 0) {
+      punmot();
+      if (lmtdat.circle) {
+        circle_finished();
+        break;
+      }
+    } else if (I(1709) > 1 && !lmtdat.circle) {
+      edmmot();
+    } else if (lmtdat.circle) {
       if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
       cntmot();
       if (icircl.state > 0) {
@@ -188,15 +201,12 @@ void pp_motion() {
         continue;
       }
       // 12. The circle took the record's points.
-      movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
-      movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
-      circle_done = true;
+      circle_finished();
       break;
-    }
-    if (lmtdat.rapid) {
+    } else if (lmtdat.rapid) {
       if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
       rapmot();
-    } else if (lmtdat.cycle && I(1424) == 0) {
+    } else if (lmtdat.cycle) {
       cycmot();
     } else if (lmtdat.thread && I(1) == 0) {
       thdmot();
