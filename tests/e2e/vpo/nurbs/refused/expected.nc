@@ -1,0 +1,5 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X1.F10.<CR><LF>
+X3.<CR><LF>
