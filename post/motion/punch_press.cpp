@@ -333,6 +333,9 @@ void punout(int32_t k) {
 void punnib(int32_t m) {
   R(1206) = 1.0;
   const double rp = std::fabs(rcycdt.diamtr) / 2.0;
+  // The first point of the cycle is its initial hit: a circle it lies on is not nibbled
+  // along, its record's further points follow one by one.
+  if (lcycdt.restart) lmtdat.circle = 0;
   // The circle, when the point follows one: a set-up that fails nibbles the straight line.
   bool circle = false;
   if (lmtdat.circle) {

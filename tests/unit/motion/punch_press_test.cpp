@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "include/machine_data.h"
@@ -88,6 +89,20 @@ TEST_F(PunchDistance, ByStepAndScallopHeightWithTheirClamps) {
     EXPECT_NEAR(xcomon.cur(61), c.s, 5e-5);  // the word as written, to 4 decimals
     EXPECT_EQ(messages(), c.messages);
   }
+}
+
+// The first point of a cycle on a circle record: the initial hit there, and the record's
+// further points nibbled one by one (one block a hit), none of them dropped.
+TEST_F(PunchDistance, InitialHitOnACircleKeepsTheRecordsPoints) {
+  I(1424) = 1;
+  icycdt.cycle_type = 6;
+  rcycdt.nibble_step = 10.0;
+  lcycdt.restart = 1;
+  // From (20,0): the hit at (10,0); then 14.14 to (0,10) and to (-10,0) at a step of 10, two
+  // hits each (whole part of 1.414 + .9999), half way and at the point.
+  nibble(20.0, 0.0, 10.0, {10, 0, 0, 0, 10, 0, -10, 0, 0});
+  EXPECT_EQ(blocks(), (std::vector<std::string>{"N0010X10.", "N0020X5.Y5.", "N0030X.Y10.", "N0040X-5.Y5.",
+                                                "N0050X-10.Y."}));
 }
 
 TEST(PunchTime, MoveAtTheRapidRateAndHits) {
