@@ -37,6 +37,8 @@ class PunchDistance : public MotionTest {
     movf(3, from, rmtdat.prev_machine_point);
     movf(3, from, rmtdat.prev_output_point);
     movf(3, from, rmtdat.last_axis);
+    xcomon.cur(1) = xcomon.out(1) = x0;
+    xcomon.cur(2) = xcomon.out(2) = y0;
     rmtdat.prev_cl_point[5] = 1.0;
     if (r > 0.0) {
       for (int k = 0; k < 3; ++k) rcircl.centre[k] = 0.0;
@@ -103,6 +105,14 @@ TEST_F(PunchDistance, InitialHitOnACircleKeepsTheRecordsPoints) {
   nibble(20.0, 0.0, 10.0, {10, 0, 0, 0, 10, 0, -10, 0, 0});
   EXPECT_EQ(blocks(), (std::vector<std::string>{"N0010X10.", "N0020X5.Y5.", "N0030X.Y10.", "N0040X-5.Y5.",
                                                 "N0050X-10.Y."}));
+}
+
+// Positioning moves (no cycle on) along a circle record: every point of the record is a
+// move of its own.
+TEST_F(PunchDistance, PositioningAlongACircleRecordTakesEveryPoint) {
+  lmtdat.cycle = 0;
+  nibble(10.0, 0.0, 10.0, {0, 10, 0, -10, 0, 0});
+  EXPECT_EQ(blocks(), (std::vector<std::string>{"N0010X.Y10.", "N0020X-10.Y."}));
 }
 
 TEST(PunchTime, MoveAtTheRapidRateAndHits) {
