@@ -11,6 +11,7 @@
 #include "include/run_state.h"
 #include "post/motion/circles.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
@@ -52,7 +53,9 @@ bool lead_out_holds_back() {
     }
   }
   cl.setpos(noted);
-  return lmtdat.cutcom_off_ahead && !lmtdat.circle;
+  if (!lmtdat.cutcom_off_ahead || lmtdat.circle) return false;
+  edm_lead_out_held() = 1;
+  return true;
 }
 
 // The travel statistics start at the first motion that is not a FROM.

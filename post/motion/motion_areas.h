@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "include/motion_state.h"
 #include "post/output/output_run.h"
 
 // invtax: the plane codes I(2) and I(3) of the machine data as the first call found them, and
@@ -32,6 +33,10 @@ struct pq_flags_area {
   int32_t pq_start_vector;  // the start vector against the travel goes out in this block
 };
 extern pq_flags_area pqflags;
+
+// The wire-EDM lead-out: the motion processor held the last motion record before a
+// CUTCOM/OFF back (its position in imtdat.cutcom_off_position), so the lead-out writes it.
+inline int32_t& edm_lead_out_held() { return imtdat.edm_state[1]; }
 
 // The NURBS output (nrbmot, nurbs.cpp): the order, the knots and the control points of the
 // curve being collected, from one NURBS word to the next. Order 4 at the start and after

@@ -19,6 +19,7 @@
 #include "post/motion/circles.h"
 #include "post/motion/look_ahead.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
@@ -424,8 +425,10 @@ void compensation_start() {
     iclrdt.record_number = number;
   }
   if (!found) {
-    // No cutting move follows: the lead-in record is an ordinary move.
+    // No cutting move follows: the lead-in record is an ordinary move without compensation.
+    lpp(runflag::kCompensationOn) = 0;
     process_points(index, -1);
+    lpp(runflag::kCompensationOn) = 1;
     return;
   }
   circle_lead_in() = circle >= 0 ? 1 : 0;
@@ -549,7 +552,9 @@ void compensation_end() {
   const int32_t noted = cl.getpos();
   const int32_t number = iclrdt.record_number;
   const bool off_ahead = lmtdat.cutcom_off_ahead != 0;
+  const bool held = edm_lead_out_held() != 0;
   lmtdat.cutcom_off_ahead = 0;
+  edm_lead_out_held() = 0;
   int32_t multi_axis = lmtdat.multi_axis;
   RecordPoint lead_out{}, next{};
   bool have_lead_out = false, found = false;
@@ -609,8 +614,9 @@ void compensation_end() {
   cl.setpos(noted);
   iclrdt.record_number = number;
   if (!found) {
-    // 6. No move follows: the held-back record is written as an ordinary move.
-    if (have_lead_out && off_ahead) process_record(lead_out.position, 0, -1);
+    // 6. No move follows: a record the motion processor held back is written as an ordinary
+    // move.
+    if (have_lead_out && off_ahead && held) process_record(lead_out.position, 0, -1);
     cl.setpos(noted);
     iclrdt.record_number = number;
     return;
