@@ -1,6 +1,7 @@
-// bench_gen_cl [-P=N] KIND POINTS FILE: writes a milling job of POINTS GOTO points as
+// bench_gen_cl [-P=N] [-A] KIND POINTS FILE: writes a milling job of POINTS GOTO points as
 //   clf  a binary CL file (the records pathcvt writes: a source-line record before each
-//        record; -P=N packs N points, 1 to 20, into each motion record),
+//        record; -P=N packs N points, 1 to 20, into each motion record; -A makes it the
+//        five-axis job, MULTAX points with tool axes),
 //   iso  ISO 4343 CL text (80-column cards with sequence numbers),
 //   cls  CL source for pathcvt.
 // The three forms hold the same statements. It prints one line: the file, the points, the
@@ -32,7 +33,7 @@ bool parse_count(const char* s, int64_t lo, int64_t hi, int64_t& v) {
 }
 
 int usage() {
-  con::write_line("usage: bench_gen_cl [-P=N] clf|iso|cls POINTS FILE");
+  con::write_line("usage: bench_gen_cl [-P=N] [-A] clf|iso|cls POINTS FILE");
   con::write_line("       bench_gen_cl post COMMANDS FILE");
   return 2;
 }
@@ -53,6 +54,10 @@ int run() {
   for (int32_t i = 1; i < argc; ++i) {
     std::string_view a(argv[i]);
     if (a.empty() || a[0] != '-') continue;
+    if (a == "-A" || a == "-a") {
+      o.tool_axes = true;
+      continue;
+    }
     if (a.size() < 3 || (a[1] != 'P' && a[1] != 'p') || a[2] != '=') {
       con::write_line("bench_gen_cl: switch not known: " + std::string(a));
       return 2;
@@ -78,6 +83,10 @@ int run() {
   else return usage();
   if (o.per_record != 1 && (o.kind != bench::ClKind::Binary || post)) {
     con::write_line("bench_gen_cl: -P applies to clf only");
+    return 2;
+  }
+  if (o.tool_axes && (o.kind != bench::ClKind::Binary || post)) {
+    con::write_line("bench_gen_cl: -A applies to clf only");
     return 2;
   }
   // The ISO cards number statements with 8 digits.

@@ -5,10 +5,13 @@
 #
 # BIN_DIR is the build's bin directory (e.g. build/bin of a Release build); nothing is
 # built here. Into a temporary directory the script generates a binary CL file and ISO
-# 4343 text of POINTS GOTO points (default 1000000), a CL source of SOURCE_POINTS
+# 4343 text of POINTS GOTO points (default 1000000), the five-axis twin of the binary file
+# (MULTAX points with the surface normal as tool axis), a CL source of SOURCE_POINTS
 # (default 100000) and a binary CL file of POINTS post commands without motion (CYCLE/DRILL
 # and CYCLE/OFF in turn), each also at a tenth of its length for the memory check. It then runs
-#   - vpo on each file, listing off (-L=NONE) and listing on (a listing file);
+#   - vpo on each file, listing off (-L=NONE) and listing on (a listing file), the five-axis
+#     file on a head-table machine (a B head about Y, a C table about Z) and the ratio of
+#     its time per point to that of the three-axis binary file;
 #   - pathcvt on the CL source;
 #   - the CL reading path alone (bench_cl_read: the channel layer for binary files, the
 #     ISO reader for text);
@@ -18,7 +21,8 @@
 # ratio of the run to the floor. The memory line compares each run with the same run on
 # the file a tenth as long: a ratio above 1.1 means memory grows with the file.
 # Without vpo in BIN_DIR the vpo runs are skipped with a notice; the others still run.
-# The machine data: -m MDFA, else a minimal MDFA written for the run. The post-command job
+# The machine data: -m MDFA, else a minimal MDFA written for the run; the five-axis job
+# always runs on the head-table machine data written for the run. The post-command job
 # always runs on the minimal MDFA with CYCLE handled (I830,1), so that its commands reach
 # the cycle routines instead of being refused.
 set -euo pipefail
@@ -75,11 +79,21 @@ fi
 post_mdfa=$work/post.mdfa
 printf '%s\n' 'C0,$$KELG REL = 13.0, DATA UNITS = inches' 'I8005,1300' 'I830,1' 'C111,***' > "$post_mdfa"
 
+# The head-table machine of the five-axis job: B head about Y (I(2) = 2, I(4) = 2) with the
+# pivot 4 above the tool tip, C table about Z (I(3) = 3, I(5) = 1) turning the shortest way
+# within 0 to 360, both words valid, all five axes in one block.
+mdfa5=$work/bench5.mdfa
+printf '%s\n' 'C0,$$KELG REL = 13.0, DATA UNITS = inches' 'I8005,1300' 'C111,***' 'C25,B' 'C26,C' \
+  'I2,2' 'I3,3' 'I4,2' 'I5,1' 'I895,1' 'I896,1' 'I1032,15' 'M44,4.0' 'I1293,6' 'L9,T' 'R11,360.0' \
+  'R12,0.0' > "$mdfa5"
+
 small=$((points / 10))
 small_source=$((source_points / 10))
 echo "== generating (bench_gen_cl)"
 "$bin/bench_gen_cl" clf "$points" job.clf
 "$bin/bench_gen_cl" clf "$small" small.clf
+"$bin/bench_gen_cl" -A clf "$points" job5.clf
+"$bin/bench_gen_cl" -A clf "$small" small5.clf
 "$bin/bench_gen_cl" iso "$points" job.iso
 "$bin/bench_gen_cl" iso "$small" small.iso
 "$bin/bench_gen_cl" cls "$source_points" job.cls
@@ -161,6 +175,7 @@ run_pair() {
   shift
   measure "$label" "${full[@]}"
   local s=$last_seconds kb=$last_kb
+  pair_full_seconds=$s
   floor "$input" "$last_out"
   row "$label" "$n" "$s" "$kb" "$last_floor"
   measure "$label (1/10)" "$@"
@@ -186,9 +201,19 @@ if [ -x "$bin/vpo" ]; then
     run_pair "$1" "$2" "$3" "$4" \
       -- "$bin/vpo" -MDF="$m" -CLF="$4" -O=out/job.ptp "${l[@]}" \
       -- "$bin/vpo" -MDF="$m" -CLF="$5" -O=out/small.ptp "${ls[@]}"
+    pair_seconds=$pair_full_seconds
   }
   vpo_run "vpo, binary, listing off" "$points" "$small" job.clf small.clf off
+  three_off=$pair_seconds
   vpo_run "vpo, binary, listing on" "$points" "$small" job.clf small.clf on
+  three_on=$pair_seconds
+  vpo_run "vpo, five-axis binary, listing off" "$points" "$small" job5.clf small5.clf off "$mdfa5"
+  five_off=$pair_seconds
+  vpo_run "vpo, five-axis binary, listing on" "$points" "$small" job5.clf small5.clf on "$mdfa5"
+  five_on=$pair_seconds
+  five_axis_line=$(awk -v a="$five_off" -v b="$three_off" -v c="$five_on" -v d="$three_on" 'BEGIN {
+    printf "five-axis time per point against three-axis: %.2fx with the listing off, %.2fx with it on (target: at most 1.5x)",
+      (b > 0 ? a / b : 0), (d > 0 ? c / d : 0) }')
   vpo_run "vpo, ISO 4343, listing off" "$points" "$small" job.iso small.iso off
   vpo_run "vpo, ISO 4343, listing on" "$points" "$small" job.iso small.iso on
   vpo_run "vpo, CL source, listing off" "$source_points" "$small_source" job.cls small.cls off
@@ -201,11 +226,17 @@ else
   echo "*** The figures above are the CL reading path and pathcvt only."
 fi
 
+if [ -n "${five_axis_line:-}" ]; then
+  echo
+  echo "$five_axis_line"
+fi
 echo
 echo "peak memory, full length against a tenth of it:"
 printf '%s\n' "${memory_lines[@]}"
 echo
 echo "machine data: $mdfa_text; the post-command job: the minimal MDFA with I830,1"
+echo "five-axis machine data: B head about Y with the pivot 4 above the tip, C table about Z"
+echo "(shortest way within 0 to 360), five axes in one block, written for the run"
 echo "floor: cat of the input to /dev/null and head -c of the size of what the run wrote"
 echo "(NC output and listing, or the converted file) into a file;"
 echo "ratio: the run's median time over the floor's. Medians of $repeats runs."

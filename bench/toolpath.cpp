@@ -106,7 +106,18 @@ class Writer {
     line(s, n);
   }
 
-  void go(double x, double y, double z) {
+  // MULTAX/ON: from here every point carries a tool axis.
+  void multax() {
+    next_statement();
+    source_line(line_);
+    start(9000, 2);
+    put_word(0);
+    put_word(1);
+    flush();
+    per_point_ = 6;
+  }
+
+  void go(double x, double y, double z, const double* axis = nullptr) {
     next_statement();
     int64_t t[3] = {tenths(x), tenths(y), tenths(z)};
     char s[80];
@@ -119,9 +130,11 @@ class Writer {
       p = put_fixed(p, t[k]);
       if (o_.kind == ClKind::Binary) {
         *p = '\0';
-        pending_[3 * in_record_ + k] = std::strtod(q, nullptr);
+        pending_[per_point_ * in_record_ + k] = std::strtod(q, nullptr);
       }
     }
+    if (per_point_ == 6)
+      for (int k = 0; k < 3; ++k) pending_[6 * in_record_ + 3 + k] = axis != nullptr ? axis[k] : (k == 2 ? 1.0 : 0.0);
     ++c_.points;
     if (o_.kind == ClKind::Binary) {
       if (in_record_ == 0) record_line_ = line_;
@@ -207,7 +220,7 @@ class Writer {
     source_line(record_line_);
     start(5000, 5);
     for (int i = 0; i < 4; ++i) put_word(0);
-    for (int32_t k = 0; k < 3 * n; ++k) put_double(pending_[k]);
+    for (int32_t k = 0; k < per_point_ * n; ++k) put_double(pending_[k]);
     flush();
   }
   void write(const void* p, size_t n) {
@@ -223,8 +236,9 @@ class Writer {
   int32_t sequence_ = 1;
   int32_t buf_[256] = {};
   int32_t used_ = 0;
-  double pending_[60] = {};
+  double pending_[120] = {};
   int32_t in_record_ = 0;
+  int32_t per_point_ = 3;
   int64_t record_line_ = 0;
 };
 
@@ -237,12 +251,13 @@ constexpr double kX0 = 0.2, kX1 = 7.8, kY0 = 0.2, kY1 = 5.8;
 // being kept for the retract.
 class Job {
  public:
-  Job(Writer& w, ClCounts& c) : w_(w), c_(c) {}
+  Job(Writer& w, ClCounts& c, bool tool_axes) : w_(w), c_(c), tool_axes_(tool_axes) {}
 
   void run(int64_t total) {
     char part[66];
     std::snprintf(part, sizeof part, "BENCH MOULD %lld POINTS", static_cast<long long>(total));
     w_.text(kPartno, "PARTNO", part);
+    if (tool_axes_) w_.multax();
     int64_t b1 = total * 2 / 10, b2 = total * 3 / 10;
     tool(1, "6000.0", "ROUGHING Z LEVELS T1", b1, [&] { roughing(); });
     tool(2, "8000.0", "SPIRAL SEMI-FINISH T2", b2, [&] { spiral(); });
@@ -274,7 +289,13 @@ class Job {
     if (!room()) return false;
     x_ = x;
     y_ = y;
-    w_.go(x, y, z);
+    if (tool_axes_) {
+      double n[3];
+      normal(x, y, n);
+      w_.go(x, y, z, n);
+    } else {
+      w_.go(x, y, z);
+    }
     return true;
   }
   bool rapid_to(double x, double y) {
@@ -340,8 +361,19 @@ class Job {
     }
   }
 
+  // The unit normal of the surface at (x, y): (-dz/dx, -dz/dy, 1) made a unit vector.
+  static void normal(double x, double y, double* n) {
+    const double dx = 0.2 * std::cos(0.8 * x) * std::cos(0.9 * y);
+    const double dy = -0.225 * std::sin(0.8 * x) * std::sin(0.9 * y);
+    const double m = std::sqrt(dx * dx + dy * dy + 1.0);
+    n[0] = -dx / m;
+    n[1] = -dy / m;
+    n[2] = 1.0 / m;
+  }
+
   Writer& w_;
   ClCounts& c_;
+  bool tool_axes_;
   int64_t limit_ = 0, share_ = 0;
   double x_ = 0.0, y_ = 0.0;
 };
@@ -367,7 +399,7 @@ bool write_post_commands(std::FILE* out, int64_t commands, ClCounts& counts) {
 bool write_cl(std::FILE* out, const ClOptions& options, ClCounts& counts) {
   counts = ClCounts{};
   Writer w(out, options, counts);
-  Job job(w, counts);
+  Job job(w, counts, options.tool_axes && options.kind == ClKind::Binary);
   job.run(options.points);
   return w.ok() && std::fflush(out) == 0;
 }

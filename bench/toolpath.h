@@ -2,7 +2,9 @@
 // as ISO 4343 CL text or as CL source for pathcvt. The three forms carry the same
 // statements in the same order: the part name, three tools (roughing raster at several
 // Z levels, a spiral semi-finish, a finishing raster over a curved surface), each with its
-// tool change, spindle, coolant, feeds and rapid moves, and the end of the file.
+// tool change, spindle, coolant, feeds and rapid moves, and the end of the file. The
+// five-axis form of the binary file (tool_axes) switches MULTAX on after the part name and
+// gives every point the normal of the surface below it as its tool axis.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@ struct ClOptions {
   ClKind kind = ClKind::Binary;
   int64_t points = 1000000;   // GOTO points in the whole file
   int32_t per_record = 1;     // binary only: points per motion record (1 to 20)
+  bool tool_axes = false;     // binary only: MULTAX points with the surface normal
 };
 
 struct ClCounts {

@@ -68,7 +68,7 @@ inline void C_set(int k, std::string_view text) {
 // Function codes n = 1..600.
 constexpr int kCodeText = 493;         // C(493 + n): the text of code n
 constexpr int kCodeGroup = 2173;       // I(2173 + n): its functional group
-constexpr int kCodeModality = 2773;    // I(2773 + n): it is modal
+constexpr int kCodeModality = 2773;    // I(2773 + n): 1 it is not modal (0 modal)
 constexpr int kCodeValid = 3473;       // I(3473 + n): the machine has code n
 constexpr int kCodeTextLength = 4073;  // I(4073 + n): the characters of its text
 constexpr int kCodeType = 4673;        // I(4673 + n): its type (1 a G code)

@@ -20,6 +20,7 @@
 #include "generator/eob_screen.h"
 #include "post/run/merge.h"
 #include "post/run/run_services.h"
+#include "post/run/run_sink.h"
 #include "post/run/switches.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
@@ -36,8 +37,11 @@ bool has_value(const char* name) {
   return arg_ftn_get_switch(counted(name), 1, value) == 0;
 }
 
-// The machine's home position as the first FROM of the run.
+// The machine's home position as the first FROM of the run. A FROM with L(838) and RESET
+// handled writes a preset block, here the program's first block: the start-up codes go on
+// before it, as before any record, so that it carries them as a first block does.
 void initial_from() {
+  if (lclrdt.startup_pending != 0 && L(838) != 0 && I(766) == 1) strtup();
   imtdat.reals_per_point = (M(53) != 0.0 || M(54) != 0.0) ? 6 : 3;
   const double home[6] = {M(50), M(51), M(52), M(53), M(54), M(55)};
   cnvbck(home, rmtdat.cl_point);
@@ -138,7 +142,11 @@ extern "C" int MAIN__() {
         files_opened = true;
         getpos(iclrdt.cl_channel, iclrdt.cl_start_position);
         if (isoint.cl_file_type == 96) I(841) = 1;
+        // The initial FROM writes through the run's sink like any record: the preset block
+        // of a FROM goes into the NC output and the listing.
         connect_post_words();
+        cl_look_ahead_connect();
+        run_sink_connect();
         initial_from();
         if (I(1166) == 0) {
           contrl(run_status);

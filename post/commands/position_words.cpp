@@ -44,6 +44,20 @@ void rapid() {
   if (L(687)) { hwords.rapid_event = 1; lmtdat.event_rapid = 1; }
 }
 
+namespace {
+
+// The largest helix angle in degrees: its quarter turns fit a 32-bit count.
+constexpr double kMaxHelixAngle = 90.0 * 2147483647.0;
+
+// A helix whose pitch or angle cannot be swept: message 9, and no helix is pending.
+void refuse_helix() {
+  pp_error(9, 0);
+  R(1088) = 0.0;
+  R(1089) = -1.0;
+}
+
+}  // namespace
+
 void helix() {
   if (I(1635) < 2) { pp_error(2, 0); return; }
   R(1088) = 0.0;
@@ -65,13 +79,15 @@ void helix() {
   // A zero angle or pitch would divide by zero: the helix is refused as malformed.
   if (depth_given && angle) {
     if (R(1089) == 0.0) { pp_error(6, 0); return; }
-    R(1088) = depth * 360.0 / R(1089);
+    if (!quotient_in_reach(depth * 360.0, R(1089), R(1088))) return refuse_helix();
     pitch = true;
   } else if (pitch && depth_given) {
     if (R(1088) == 0.0) { pp_error(6, 0); return; }
-    R(1089) = depth * 360.0 / R(1088);
+    if (!quotient_in_reach(depth * 360.0, R(1088), R(1089))) return refuse_helix();
   }
   if (!pitch || R(1088) == 0.0) { pp_error(6, 0); return; }
+  // The circle output sweeps the angle in quarter turns that it counts in 32 bits.
+  if (!(std::fabs(R(1089)) <= kMaxHelixAngle)) return refuse_helix();
   L(680) = 1;
 }
 
@@ -217,13 +233,15 @@ void widen_travel(int axis, double v) {
   if (v > rmtdat.max_travel[axis]) rmtdat.max_travel[axis] = v;
 }
 
-// The current point becomes the start of the next motion.
+// The current point becomes the start of the next motion: the previous points, and the last
+// axis positions from which the move length takes the spindle axis.
 void points_to_previous() {
   for (int i = 0; i < 6; ++i) rmtdat.prev_cl_point[i] = rmtdat.cl_point[i];
   for (int i = 0; i < 5; ++i) {
     rmtdat.prev_machine_point[i] = rmtdat.machine_point[i];
     rmtdat.prev_output_point[i] = rmtdat.output_point[i];
   }
+  for (int i = 0; i < 3; ++i) rmtdat.last_axis[i] = rmtdat.output_point[i];
 }
 
 // RESET of axis (0..4 X, Y, the third axis, the fourth and fifth) with register r: the machine,
@@ -270,7 +288,10 @@ bool reset_axes() {
       pp_error(3, k);
     }
   }
-  if (set) cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  if (set) {
+    cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+    points_to_previous();
+  }
   return set;
 }
 
@@ -475,7 +496,10 @@ void rtrct() {
     double m[5];
     convpt(origin, m);
     const double d = hwords.retract_distance;
-    z = m[2] + (d - n[0] * (rmtdat.machine_point[0] - m[0]) - n[1] * (rmtdat.machine_point[1] - m[1])) / n[2];
+    const double rise = d - n[0] * (rmtdat.machine_point[0] - m[0]) - n[1] * (rmtdat.machine_point[1] - m[1]);
+    // A plane all but parallel to the Z axis has no point in reach above X and Y.
+    if (!(std::fabs(rise) <= kMaxClValue * std::fabs(n[2]))) { pp_error(16, 0); return; }
+    z = m[2] + rise / n[2];
   }
   hwords.retract_move_length = std::fabs(z - rmtdat.machine_point[2]);
   rmtdat.machine_point[2] = z;

@@ -121,7 +121,7 @@ void rotate() {
   if (I(2160) == 1) L(kRegisterFlag + 18) = 1;
 
   // 6. Output by the kind of table. The rotary word of a positioning table takes the target
-  // angle as it stands (rotset prepares nothing more in this build).
+  // angle; the move (linmot through rotset) writes it by the direction mode and the travel.
   switch (I(983)) {
     case 1:
       if (L(687) != 0) stevnt(8, 0, C_view(411));

@@ -98,6 +98,7 @@ namespace {
 struct SpindleRecord {
   int32_t reg = 0;         // the spindle register
   bool taken = false;      // a word of the record was taken
+  bool maximum_only = true;  // MAXRPM was the only word taken: no speed block
   bool done = false;       // OFF, LOCK, ORIENT or a refused surface speed ended the record
   int32_t head_code = 0;   // the head code of SPINDL with a head word (437, 438)
   double radius = 0.0;     // RADIUS, output units
@@ -164,7 +165,10 @@ void spindle_words(SpindleRecord& s) {
     find(ispndt.words, 17, k, opt, vp);
     if (opt == 18) {
       pp_error(3, k);
-      if (I(1068) == 1) s.taken = true;
+      if (I(1068) == 1) {
+        s.taken = true;
+        s.maximum_only = false;
+      }
       continue;
     }
     const int32_t v = I(1050 + opt);
@@ -179,6 +183,7 @@ void spindle_words(SpindleRecord& s) {
       continue;
     }
     s.taken = true;
+    if (opt != 8) s.maximum_only = false;
     const bool one_value = value_count_at(k) == 1;
     const double value = one_value ? value_at(vp) : 0.0;
     switch (opt) {
@@ -492,7 +497,8 @@ void spindl() {
   toolrun.radius_given = 0;
   toolrun.range_given = 0;
   spindle_words(s);
-  if (s.done || !s.taken) return;
+  // A record that only sets the maximum speed of surface speed starts nothing.
+  if (s.done || !s.taken || s.maximum_only) return;
 
   udtout(10, 0);
   udtout(10, 1);

@@ -299,6 +299,9 @@ void seqno() {
       return;
     case kIncr:
       if (after < 1) break;
+      // An increment beyond the sequence number's digits would put every block back to the
+      // start number.
+      if (!(std::fabs(value(v2)) <= ten_to_digits())) { pp_error(9, 2); return; }
       R(1210) = value(v2);
       if (lead >= 1) xcomon.cur(46) = value(1) - R(1210);
       if (after >= 2) I(135) = whole_part(value(v2 + 1));
@@ -372,41 +375,56 @@ void endsb(int32_t kind, int32_t& status) {
 void timesb() {
   const bool merged = I(1166) == 2 || I(1166) == 3;
   const int32_t lead = value_count_at(1);
-  auto current_entry = []() -> int32_t {
-    return ippmsc.at(kIppmscToolCount);
-  };
-  auto head_of_operation = []() -> int32_t {
-    const int32_t e = imrgdt.current_entry;
-    const int32_t h = e >= 1 && e <= kMaxOperations ? imrgdt.head[e - 1] : 1;
-    return h == 2 ? 1 : 0;
-  };
-  auto merged_total = []() { rmtdat.machining_time = rmrgdt.base_time + std::max(rmrgdt.head_time[0], rmrgdt.head_time[1]); };
-  if (lead >= 1) {
-    const double t = value(1);
-    if (merged) {
-      rmrgdt.head_time[head_of_operation()] += t;
-      merged_total();
-    } else {
-      rmtdat.machining_time += t;
-    }
-    const int32_t e = current_entry();
-    if (e >= 1 && e <= kToolListSize) rppmsc.at(kRppmscToolMinutes + e - 1) += t;
-  }
+  const int32_t entry = ippmsc.at(kIppmscToolCount);  // the tool in use
+  const bool listed = entry >= 1 && entry <= kToolListSize;
+  const int32_t e = imrgdt.current_entry;
+  const int32_t head = (e >= 1 && e <= kMaxOperations ? imrgdt.head[e - 1] : 1) == 2 ? 1 : 0;
+  // The minutes added (a value before the minor words) and the factor of SCALE.
+  const double added = lead >= 1 ? value(1) : 0.0;
+  double f = 1.0;
+  bool scale = false;
   for (int32_t k = 2; k <= iclrdt.minor_word_count + 1; ++k) {
     if (word_at(k) != 25 || value_count_at(k) < 1) continue;
     int32_t v = 1;
     for (int32_t j = 1; j < k; ++j) v += value_count_at(j);
-    const double f = value(v);
-    if (merged) {
-      rmrgdt.head_time[0] *= f;
-      rmrgdt.head_time[1] *= f;
-      rmrgdt.base_time *= f;
-      merged_total();
-    } else {
-      rmtdat.machining_time *= f;
-    }
-    for (int32_t e = 1; e <= kToolListSize; ++e) rppmsc.at(kRppmscToolMinutes + e - 1) *= f;
+    f = value(v);
+    scale = true;
     break;
+  }
+  if (lead >= 1 || scale) {
+    // Every time the record changes stays a number in reach, or the command is ignored:
+    // the new times are worked out first and taken only when each of them is.
+    double head_time[2] = {rmrgdt.head_time[0], rmrgdt.head_time[1]};
+    double base_time = rmrgdt.base_time;
+    double total = rmtdat.machining_time;
+    double tool = listed ? rppmsc.at(kRppmscToolMinutes + entry - 1) : 0.0;
+    bool sound = magnitude_in_reach(added) && magnitude_in_reach(f);
+    if (sound) {
+      if (merged) {
+        head_time[head] += added;
+        head_time[0] *= f;
+        head_time[1] *= f;
+        base_time *= f;
+        total = base_time + std::max(head_time[0], head_time[1]);
+      } else {
+        total = (total + added) * f;
+      }
+      tool = (tool + added) * f;
+      sound = magnitude_in_reach(head_time[0]) && magnitude_in_reach(head_time[1]) &&
+              magnitude_in_reach(base_time) && magnitude_in_reach(total) && magnitude_in_reach(tool);
+      for (int32_t j = 1; sound && j <= kToolListSize; ++j)
+        if (j != entry) sound = magnitude_in_reach(rppmsc.at(kRppmscToolMinutes + j - 1) * f);
+    }
+    if (!sound) { pp_error(9, 0); return; }
+    if (merged) {
+      rmrgdt.head_time[0] = head_time[0];
+      rmrgdt.head_time[1] = head_time[1];
+      rmrgdt.base_time = base_time;
+    }
+    rmtdat.machining_time = total;
+    for (int32_t j = 1; j <= kToolListSize; ++j)
+      if (j != entry) rppmsc.at(kRppmscToolMinutes + j - 1) *= f;
+    if (listed) rppmsc.at(kRppmscToolMinutes + entry - 1) = tool;
   }
   const bool now = (iclrdt.minor_word_count >= 1 && word_at(2) == kNow) ||
                    (iclrdt.minor_word_count >= 2 && word_at(3) == kNow);
@@ -414,10 +432,10 @@ void timesb() {
   char label[33] = "  MACHINE TIME =         MINUTES";
   char digits[24];
   std::fill(std::begin(digits), std::end(digits), ' ');
-  int32_t total = 6, overflow = 0;
-  double t = rmtdat.machining_time;
-  xlrcs(t, total, 2, 2, 1, std::span<char>(digits, 7), overflow);
-  rmtdat.machining_time = t;
+  int32_t width = 6, overflow = 0;
+  double listed_time = rmtdat.machining_time;
+  xlrcs(listed_time, width, 2, 2, 1, std::span<char>(digits, 7), overflow);
+  rmtdat.machining_time = listed_time;
   // The decimal point goes to column 20 of the label (column 22 of the line).
   int32_t point = -1;
   for (int j = 0; j < 7; ++j)

@@ -210,7 +210,9 @@ void select_axis(int32_t item, int32_t axis_kind, int32_t reg, int32_t message) 
   if (value_count_at(2) < 1) { pp_error(10, 2); return; }
   const double v = rclrdt.values[0] * rclrdt.length_factor;
   if (I(6) == axis_kind) {
+    // zout marks its block as a rapid move; the next motion record is a move of its own.
     zout(v);
+    lmtdat.rapid = 0;
     return;
   }
   lmtdat.rapid = 1;

@@ -1,6 +1,8 @@
 // The words of the current post-command record, refusal and the code block of the post words.
 #include "post/commands/words.h"
 
+#include <cmath>
+
 #include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "post/output/messages.h"
@@ -33,6 +35,33 @@ void find(const int32_t* list, int32_t n, int32_t k, int32_t& option, int32_t& p
   if (option == n + 1) return;
   position = wrdfnd.running_value;
   wrdfnd.running_value += value_count_at(k);
+}
+
+bool values_in_reach() {
+  int32_t v = 0;  // values of the positions before k
+  for (int32_t k = 1; k <= iclrdt.minor_word_count + 1 && k <= kClSlots; ++k) {
+    const int32_t n = value_count_at(k);
+    for (int32_t i = 0; i < n && v + i < kClValues; ++i) {
+      if (!cl_value_in_reach(rclrdt.values[v + i])) {
+        pp_error(9, k);
+        return false;
+      }
+    }
+    v += n;
+  }
+  return true;
+}
+
+bool magnitude_in_reach(double v) {
+  if (!cl_value_in_reach(v)) return false;
+  return v == 0.0 || std::fabs(v) * kMaxClValue >= 1.0;
+}
+
+bool quotient_in_reach(double a, double b, double& q) {
+  const double m = std::fabs(a), d = std::fabs(b);
+  if (d == 0.0 || m > kMaxClValue * d || (m != 0.0 && m * kMaxClValue < d)) return false;
+  q = a / b;
+  return true;
 }
 
 bool minor_word_valid(int32_t validity, int32_t k) {

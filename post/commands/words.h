@@ -28,6 +28,22 @@ extern wrdfnd_area wrdfnd;
 int32_t word_at(int32_t k);
 int32_t value_count_at(int32_t k);
 
+// The values of the record, every position's, are numbers a handler can take
+// (cl_value_in_reach: not NaN, not infinite, not beyond kMaxClValue). Otherwise message 9
+// names the position of the first one that is not, and the result is false.
+bool values_in_reach();
+
+// v is 0 or a magnitude from 1 / kMaxClValue to kMaxClValue: a number the arithmetic of
+// times, lengths and factors can go on with, neither overflowing nor becoming too small
+// to compute with.
+bool magnitude_in_reach(double v);
+
+// q = a / b when the quotient is a number in reach: b not 0 and |a / b| from 1 / kMaxClValue
+// to kMaxClValue, or a = 0. Otherwise q is left alone and the result is false. The test is
+// made before the division, which then neither overflows nor gives a value too small to
+// compute with.
+bool quotient_in_reach(double a, double b, double& q);
+
 // A minor word at position k checked against its validity item: 1 (and other values) take
 // it, 2 refuses it with message 3 (field k), 3 skips it silently. True when taken.
 bool minor_word_valid(int32_t validity, int32_t k);

@@ -25,7 +25,7 @@ void subrot(int32_t m) {
   q[r] = q[l] * 360.0 / (kPi * diameter);
   q[l] = prev[l];
   movf(3, q, out);
-  // 3.
+  // 3. The rotation from the angle the last wrapped move reached, and its sense.
   const double delta = q[r] - rmtdat.wrap_start_angle;
   const double sign = delta < 0.0 ? -1.0 : 1.0;
   double& sense = rmtdat.rotate_direction[r - 3];
@@ -69,7 +69,7 @@ void subrot(int32_t m) {
       movf(3, q, prev);
     }
   }
-  // 5.
+  // 5. The last piece reaches the target; its angle starts the next wrapped move.
   movf(5, target, q);
   movf(5, q, out);
   sense = sign;

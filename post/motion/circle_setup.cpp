@@ -10,6 +10,7 @@
 #include "post/motion/circle_internal.h"
 #include "post/motion/circles.h"
 #include "post/motion/motion.h"
+#include "post/output/output.h"
 #include "post/output/output_run.h"
 #include "syss/shar/byte_helpers.h"
 #include "syss/vn02/vectors.h"
@@ -133,7 +134,7 @@ bool follows_tool_axis() {
 // axis given as a diameter rounded on the diameter.
 void round_point(double* p) {
   for (int k = 0; k < 3; ++k) {
-    const bool diameter = (k == 1 && (L(432) || L(826))) || (k == 0 && L(747));
+    const bool diameter = diameter_register(k + 1);
     p[k] = diameter ? rndf(2.0 * p[k], M(41), 0) / 2.0 : rndf(p[k], M(41), 0);
   }
 }

@@ -8,6 +8,9 @@
 #include "include/run_state.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+#include "syss/shar/byte_helpers.h"
 
 invtxs_area invtxs;
 
@@ -40,11 +43,23 @@ void fixed_offset(double* v) {
   v[2] += M(27);
 }
 
-bool diameter_coordinate(int k) {
-  return (k == 1 && L(432)) || (k == 0 && L(747)) || (k == 1 && L(826));
+// The tool axis drives the rotary axes: a multi-axis mill with its rotary words in the
+// moves, multi-axis points and the tool axis in use.
+bool multi_axis_conversion() {
+  return I(1032) > 7 && I(1426) == 0 && I(895) == 1 && I(2) != 0 && I(1) == 1 && L(587);
 }
 
+// Machine coordinate k (0-based) is written as a diameter.
+bool diameter_coordinate(int k) { return diameter_register(k + 1); }
+
 }  // namespace
+
+void part_frame(const double* p, double* t, bool attachment) {
+  for (int k = 0; k < 3; ++k) t[k] = p[k] + rmtdat.trans[k] - rmtdat.origin[k];
+  for (int k = 3; k < 6; ++k) t[k] = p[k];
+  invaxs(t, rotation_code(), 1.0);
+  if (attachment && I(2173) >= 1 && I(2173) <= 6) invtax(&t[3], I(2160 + I(2173)), 1.0);
+}
 
 void rotpt(const double* p, double* q, double a, int32_t k) {
   const double x = p[0], y = p[1], z = p[2];
@@ -114,16 +129,37 @@ void invtax(double* v, int32_t code, double s) {
 void cnvpt(const double* p, double* q, int32_t& flag) {
   flag = 0;
   double t[6];
-  for (int k = 0; k < 3; ++k) t[k] = p[k] + rmtdat.trans[k] - rmtdat.origin[k];
-  for (int k = 3; k < 6; ++k) t[k] = p[k];
-  invaxs(t, rotation_code(), 1.0);
-  // Every point takes the fixed-rotary conversion (no polar conversion of a production
-  // centre, no multi-axis kinematics): the rotary axes keep their angles.
-  t[3] = rmtdat.machine_point[3];
-  t[4] = rmtdat.machine_point[4];
-  double v[3];
-  fixed_offset(v);
-  for (int k = 0; k < 3; ++k) t[k] += v[k];
+  const bool multi_axis = !lmtdat.polar_mode && multi_axis_conversion();
+  part_frame(p, t, multi_axis);
+  if (lmtdat.polar_mode) {
+    double w[5];
+    cnvpol(t, w);
+    w[3] += R(1092);
+    w[4] += R(1093);
+    for (int k = 0; k < 5; ++k) t[k] = w[k];
+  } else if (multi_axis) {
+    double w[5];
+    cnvpt5(t, w, flag);
+    w[3] += rmtdat.rotary_offset[0];
+    w[4] += rmtdat.rotary_offset[1];
+    if (L(820)) {
+      R(1244) += rmtdat.rotary_offset[0];
+      R(1245) += rmtdat.rotary_offset[1];
+      R(1241) += M(7);
+      R(1242) += M(8);
+      R(1243) += M(9);
+    }
+    rmtdat.conversion_offset[0] = rmtdat.rotary_offset[0];
+    rmtdat.conversion_offset[1] = rmtdat.rotary_offset[1];
+    for (int k = 0; k < 5; ++k) t[k] = w[k];
+  } else {
+    // The rotary axes are not driven by the tool axis: they keep their angles.
+    t[3] = rmtdat.machine_point[3];
+    t[4] = rmtdat.machine_point[4];
+    double v[3];
+    fixed_offset(v);
+    for (int k = 0; k < 3; ++k) t[k] += v[k];
+  }
   t[0] += M(7);
   t[1] += M(8);
   t[2] += M(9);
@@ -134,13 +170,29 @@ void convpt(double* p, double* q) {
   int32_t flag = 0;
   cnvpt(p, q, flag);
   for (int k = 0; k < 5; ++k) rmtdat.unrounded_machine_point[k] = q[k];
+  bool locked = false;
+  if (L(816) || flag == 1) {
+    locked = true;
+    if (imtdat.solution_chosen == I(1636)) imtdat.solution_chosen = 0;
+    int32_t code = 0;
+    lokpos(q, code);
+    if (code != 0) {
+      // The locked position is outside the travel: the point is converted as if nothing
+      // were locked, and the CL point follows that position.
+      block_sink().message(125, 0);
+      for (int k = 0; k < 5; ++k) q[k] = rmtdat.unrounded_machine_point[k];
+      cnvbck(q, p);
+    }
+  }
   if (lmtdat.circle) return;
   auto round_point = [](double* w) {
     for (int k = 0; k < 3; ++k)
       w[k] = diameter_coordinate(k) ? rndf(2.0 * w[k], M(41), 0) / 2.0 : rndf(w[k], M(41), 0);
   };
   round_point(q);
-  round_point(rmtdat.unrounded_machine_point);
+  // Without a lock the point before locking is the point itself: rounded alike.
+  if (locked) round_point(rmtdat.unrounded_machine_point);
+  else movf(3, q, rmtdat.unrounded_machine_point);
   if (L(820)) round_point(&R(1241));
 }
 
@@ -154,13 +206,35 @@ void cnvxyz(const double* p, double* q) {
 }
 
 void cnvbck(const double* q, double* p) {
-  double t[6] = {q[0] - M(7), q[1] - M(8), q[2] - M(9), 0.0, 0.0, 1.0};
-  // The fixed-rotary case: the conversion added the tool offset, the pivot distance and
-  // the rotary-centre distance; they are taken off again so that the result converts
-  // back to the machine point.
-  double v[3];
-  fixed_offset(v);
-  for (int k = 0; k < 3; ++k) t[k] -= v[k];
+  double t[6] = {q[0] - M(7), q[1] - M(8), q[2] - M(9), q[3], q[4], 1.0};
+  if (lmtdat.polar_mode) {
+    double a = t[3] - R(1092);
+    if (L(570)) a = -a;
+    a *= 0.01745329251994328;
+    const double r = t[0];
+    t[0] = r * std::cos(a);
+    t[1] = r * std::sin(a);
+    t[3] = 0.0;
+    t[4] = 0.0;
+    t[5] = 1.0;
+  } else if (I(2) != 0 && I(1426) != 1 && I(1) == 1) {
+    t[3] -= rmtdat.conversion_offset[0];
+    t[4] -= rmtdat.conversion_offset[1];
+    const double centres[3] = {M(25), M(26), M(27)};
+    const int32_t reverse[2] = {L(570), L(571)};
+    double u[6];
+    cnvbk5(t, rmtdat.tool_offset, &I(2), centres, u, reverse);
+    for (int k = 0; k < 6; ++k) t[k] = u[k];
+  } else {
+    // The fixed-rotary case: the conversion added the tool offset, the pivot distance and
+    // the rotary-centre distance; they are taken off again so that the result converts
+    // back to the machine point.
+    t[3] = 0.0;
+    t[4] = 0.0;
+    double v[3];
+    fixed_offset(v);
+    for (int k = 0; k < 3; ++k) t[k] -= v[k];
+  }
   invaxs(t, rotation_code(), -1.0);
   for (int k = 0; k < 3; ++k) t[k] = t[k] - rmtdat.trans[k] + rmtdat.origin[k];
   for (int k = 0; k < 6; ++k) p[k] = t[k];

@@ -119,7 +119,7 @@ void cycsim() {
   const bool drag = type == 2 && subtype == 4;
   const bool manual = type == 5 || (type == 2 && subtype == 6);
   int32_t& per_revolution = lppmsc.at(runflag::kFeedPerRevolution);
-  // 1.
+  // 1. The feed, its mode, the spindle direction and speed in force, kept for the end.
   const int32_t w = spindle_word();
   const Kept kept{M(1), per_revolution, R(899), spindle_speed(), w != 0 ? xcomon.cur(w) : 0.0};
   const bool spindle_codes = I(807) == 1;
@@ -236,7 +236,7 @@ void cycsim() {
     spindle_block();
   }
   if (nodrag) xyout(P);
-  // 11.
+  // 11. The hole is made: the feed and its mode in force again.
   lcycdt.restart = 0;
   M(1) = kept.feed;
   per_revolution = kept.per_revolution;

@@ -470,7 +470,7 @@ void cycmot() {
       align();
     }
   }
-  // 3.
+  // 3. The spindle-axis word is not due: the levels of the hole write it.
   L(892 + spindle_address()) = 0;
   // 4. The levels of the hole.
   double P[3];
@@ -642,7 +642,7 @@ void cycmot() {
       }
     }
   }
-  // 10.
+  // 10. The per-record flags cleared.
   clrflg();
 }
 

@@ -32,6 +32,12 @@ int32_t record_reals() {
   return n > kClValues - 2 ? kClValues - 2 : n;
 }
 
+// The reals of the whole points of the current record (a partial point at its end left out).
+int32_t whole_reals(int32_t per_point) {
+  const int32_t reals = record_reals();
+  return reals - reals % per_point;
+}
+
 // The wire-EDM lead-out hold-back: looks ahead for a CUTCOM/OFF before the next motion.
 // Returns true when this record is left to the lead-out.
 bool lead_out_holds_back() {
@@ -74,6 +80,82 @@ void start_travel_statistics() {
   }
 }
 
+// A move split at a rotary limit: the target kept while the piece to the limit is written.
+struct SplitMove {
+  bool pending = false;
+  bool done = false;  // the point was split once: the rest goes to the target
+  double machine[5];
+  double cl[6];
+  int32_t solution = 0;
+
+  void keep() {
+    movf(5, rmtdat.machine_point, machine);
+    movf(6, rmtdat.cl_point, cl);
+    solution = I(1636);
+    I(1636) = imtdat.solution_chosen;
+  }
+  // The machine point stands at the limit now: it is written first.
+  void at_limit() {
+    movf(3, rmtdat.machine_point, rmtdat.output_point);
+    block_sink().message(120, 0);
+    cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+    pending = true;
+  }
+  void resume() {
+    movf(5, machine, rmtdat.machine_point);
+    movf(6, cl, rmtdat.cl_point);
+    movf(3, rmtdat.machine_point, rmtdat.output_point);
+    I(1636) = solution;
+    pending = false;
+    done = true;
+    L(821) = 0;
+  }
+};
+
+// The rotary checks of a feed move once a rotary solution exists: a change of solution is
+// made by splitting the move at the limit of the old one, or reported and repositioned; a
+// rotary axis that would leave its travel goes to its limit first. A point that is split
+// once goes on to its target from the limit (the travel check cannot move it further).
+// False when the repositioning finished the point.
+bool rotary_checks(SplitMove& split) {
+  bool go_on = true;
+  if (!lmtdat.rapid && !lmtdat.cycle && imtdat.solution_chosen != 0) {
+    if (imtdat.solution_chosen != I(1636)) {
+      if (L(815) && L(821)) {
+        split.keep();
+        double t[6], ang[2][2];
+        int32_t nviol[2], viol[2][2];
+        part_frame(rmtdat.cl_point, t);
+        cvpt5(t, ang, nviol, viol);
+        const int sol = I(1636) == 2 ? 1 : 0;
+        auto beyond = [](int32_t code) { return code == 1 || code == 2; };
+        if (beyond(viol[sol][0])) limpos(1);
+        else if (beyond(viol[sol][1])) limpos(2);
+        split.at_limit();
+      } else {
+        block_sink().message(115, 0);
+        if (L(815)) {
+          int32_t res = 0;
+          rotopp(res);
+          if (res != 0) go_on = false;
+        }
+      }
+    } else if (!split.done) {
+      int32_t code4 = 0, code5 = 0;
+      limchk(1, code4);
+      limchk(2, code5);
+      if (code4 != 0 || code5 != 0) {
+        split.keep();
+        movf(5, rmtdat.machine_point, &R(1241));
+        limpos(code4 != 0 ? 1 : 2);
+        split.at_limit();
+      }
+    }
+  }
+  L(821) = 0;
+  return go_on;
+}
+
 // The item of the code in force of the functional group of function code n; nullptr when
 // the code has no group.
 int32_t* group_current_code(int32_t n) {
@@ -101,7 +183,6 @@ void pp_motion() {
   if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
-  const int32_t reals = record_reals();
   // 4. A thread cycle that makes its own approach and return: their records are dropped.
   if (I(1754) == 2) {
     int32_t drop = 0;
@@ -116,15 +197,16 @@ void pp_motion() {
   // 5. The first point of the record.
   movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
-  if (reals % per_point != 0) block_sink().message(7, 0);
-  int32_t whole = reals - reals % per_point;
+  if (record_reals() % per_point != 0) block_sink().message(7, 0);
   // A machine without the I, J and R words has no circular interpolation: a circle's points
   // are ordinary moves from the first (rounded, and with their own feed and event).
   const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
   if (!circular && I(1424) == 0) lmtdat.circle = 0;
   bool circle_done = false;
-  // 6. The points.
-  while (imtdat.point_index < whole) {
+  // 6. The points. The record in hand may change under the loop (a circle given up after
+  // taking in the record that continues it, rotary moves joined into a record ahead): the
+  // points are those of the record in hand.
+  while (imtdat.point_index < whole_reals(per_point)) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
     movf(per_point, v, rmtdat.cl_point);
     if (per_point == 3) movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
@@ -175,57 +257,66 @@ void pp_motion() {
       udtout(3, 0);
       udtout(3, 1);
     }
-    // 7. No rotary travel check or change of rotary solution is made: a point is never
-    // split.
-    L(821) = 0;
-    // 8. The output kind: a punch press, a four-axis wire EDM, a circle, a rapid, a hole of a
-    // canned cycle, a lathe thread or a linear move. Multi-axis motion is written as the
-    // straight moves a machine without it gets.
-    auto circle_finished = [&] {
-      movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
-      movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
-      circle_done = true;
-    };
-    if (I(1424) != 0) {
-      punmot();
-      if (lmtdat.circle) {
+    // 7. to 10. The rotary checks; a move that a rotary axis cannot make in one piece is
+    // split at the limit and finished from there.
+    SplitMove split;
+    bool circle_given_up = false;
+    for (;;) {
+      if (!rotary_checks(split)) break;  // repositioned: the point is finished
+      // 8. The output kind: a punch press, a four-axis wire EDM, a circle, a rapid, a hole of
+      // a canned cycle, a linearised multi-axis move, a lathe thread or a linear move.
+      auto circle_finished = [&] {
+        movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
+        movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+        circle_done = true;
+      };
+      if (I(1424) != 0) {
+        punmot();
+        if (lmtdat.circle) {
+          // 12. The nibbling took the circle's points.
+          circle_finished();
+          break;
+        }
+      } else if (I(1709) > 1 && !lmtdat.circle) {
+        edmmot();
+      } else if (lmtdat.circle) {
+        if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+        cntmot();
+        if (icircl.state > 0) {
+          // Given up: the points again, as ordinary moves (the record may be another now).
+          circle_given_up = true;
+          break;
+        }
+        // 12. The circle took the record's points.
         circle_finished();
         break;
+      } else if (lmtdat.rapid) {
+        if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
+        rapmot();
+      } else if (lmtdat.cycle) {
+        cycmot();
+      } else if ((lmtdat.multi_axis || lmtdat.polar_mode) && I(1) == 1 && I(2) != 0 && lmtdat.linearisation) {
+        mlxmot();
+      } else if (lmtdat.thread && I(1) == 0) {
+        thdmot();
+      } else {
+        if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
+        if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
+        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
+        linmot(1, 1, I(6), 3);
       }
-    } else if (I(1709) > 1 && !lmtdat.circle) {
-      edmmot();
-    } else if (lmtdat.circle) {
-      if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
-      cntmot();
-      if (icircl.state > 0) {
-        // Given up: the points again, as ordinary moves (the record may be another now).
-        const int32_t now = record_reals();
-        whole = now - now % per_point;
-        continue;
-      }
-      // 12. The circle took the record's points.
-      circle_finished();
-      break;
-    } else if (lmtdat.rapid) {
-      if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
-      rapmot();
-    } else if (lmtdat.cycle) {
-      cycmot();
-    } else if (lmtdat.thread && I(1) == 0) {
-      thdmot();
-    } else {
-      if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
-      if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
-      if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
-      linmot(1, 1, I(6), 3);
+      // 9. The point becomes the previous point.
+      if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
+        rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
+      movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
+      if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
+      movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+      if (!split.pending) break;
+      // 10. From the limit to the target.
+      split.resume();
     }
-    // 9. The point becomes the previous point.
-    if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
-      rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
-    movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
-    if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
-    movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
-    // 10. The next point.
+    if (circle_given_up) continue;  // the same point index, as an ordinary move
+    if (circle_done) break;
     imtdat.point_index += per_point;
   }
   // 11. The end of the record.

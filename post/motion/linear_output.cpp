@@ -12,9 +12,12 @@
 #include "include/post_words.h"
 #include "include/run_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+
+rndfct_area rndfct;
 
 namespace {
 
@@ -82,14 +85,19 @@ void linout(int32_t x, int32_t y, int32_t t) {
   setime();
   if (L(689)) {
     despan(x, y, t);
-    return;
+  } else {
+    if (lpp(runflag::kSlowdownGiven)) {
+      L(945) = 1;
+      lpp(runflag::kSlowdownGiven) = 0;
+    }
+    setcrd(x, y, t);
+    setup(1, 75, 1);
   }
-  if (lpp(runflag::kSlowdownGiven)) {
-    L(945) = 1;
-    lpp(runflag::kSlowdownGiven) = 0;
-  }
-  setcrd(x, y, t);
-  setup(1, 75, 1);
+  // The rotation belongs to the block just written: a further block of the move (the
+  // linear block after a block of the rotary axes) neither turns nor is timed or fed as
+  // turning.
+  rmtdat.rotary_travel[0] = rmtdat.rotary_travel[1] = 0.0;
+  lmtdat.rotary_in_block = 0;
 }
 
 void setcrd(int32_t x, int32_t y, int32_t t) {
@@ -372,9 +380,3 @@ void minmxf(double max, double min, double& v, int32_t& r) {
 }
 
 bool peqztl(double p, double q, double tol) { return std::fabs(tol) >= std::fabs(p - q); }
-
-double rndf(double v, double res, int32_t n) {
-  if (std::fabs(res) < 1e-10) return 0.0;
-  const double a = n > 0 ? 1.0 / (std::pow(10.0, -n) * res) : 1.0 / res;
-  return rnd(v * a, 0) / a;
-}

@@ -10,9 +10,12 @@
 // tolerances and constants here are compared bit for bit with hand-worked results.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "include/machine_data.h"
+#include "post/motion/motion_areas.h"
+#include "post/output/output.h"
 
 // Dispatcher and motion state.
 //
@@ -34,14 +37,24 @@ void udtaft();
 // the machine point's rotary angles), the machine data's offsets and axis rules.
 //
 // p a CL point (6 values: position and tool axis) to q the machine point (5: X, Y, Z and the
-// fourth and fifth angle), rounded to the resolution M(41) unless in a circle; cnvpt
-// unrounded, flag always 0. w: rmtdat.unrounded_machine_point (convpt).
+// fourth and fifth angle): on a multi-axis mill the rotary angles follow the tool axis
+// (cnvpt5), in polar mode the point is polar (cnvpol), else the rotary axes keep their
+// angles. cnvpt unrounded, flag 1 when the kinematics constrained a rotary axis; convpt then
+// applies a lock (L(816) or the flag, lokpos: message 125 and the point unlocked when the
+// locked position lies beyond the travel, p following it) and rounds to the resolution M(41)
+// unless in a circle. w: rmtdat.unrounded_machine_point, conversion_offset, R(1241..1245)
+// (the rejected solution, L(820)), imtdat.solution_chosen.
 void convpt(double* p, double* q);
 void cnvpt(const double* p, double* q, int32_t& flag);
 // p 3 values of a CL point to q machine X, Y and Z, with the current tool axis.
 void cnvxyz(const double* p, double* q);
-// q a machine point (5) back to p the CL point (6).
+// q a machine point (5) back to p the CL point (6): the polar point, the multi-axis point
+// with its tool axis (cnvbk5), or the fixed-rotary point. r: rmtdat.conversion_offset.
 void cnvbck(const double* q, double* p);
+// The part point p (6) as t in the frame of the kinematics: TRANS and ORIGIN, the part
+// coordinate rotation and, with attachment, the tool axis turned to the spindle direction of
+// the head attachment in use (I(2173)). r: rmtdat.trans, origin.
+void part_frame(const double* p, double* t, bool attachment = true);
 // Unit vector of a 3-vector (2-vector): ok 1, or ok 0 and a zero vector when the length is
 // not above the zero tolerance. vector and unit may be the same array.
 void untv3(const double* vector, int32_t& ok, double* unit);
@@ -58,6 +71,62 @@ void invtax(double* v, int32_t code, double s);
 // q the point p turned by a radians about axis k (1 X, 2 Y, 3 Z; any other k: unchanged).
 void rotpt(const double* p, double* q, double a, int32_t k);
 
+// Four- and five-axis kinematics (kinematics.cpp). Angles are degrees outside these
+// routines; ang[a][j] is the angle of axis a (0 the 4th, 1 the 5th) in solution j (0 the
+// first, 1 the second), viol[j][a] its limit code (0 within, 1 above the maximum, 2 below the
+// minimum) and nviol[j] the sum of the codes of solution j. The axes: plane I(2), I(3) (1
+// about X, 2 about Y, 3 about Z), type I(4), I(5) (0, 1 a table, 2, 3 a head), counted the
+// other way with L(570), L(571); the inclined head L(698) with R(1193).
+//
+// One rotary axis (the 4th, the 5th) applied to a point p and an offset vector v by a
+// radians: a table turns the point, a head the offset vector.
+void rotpt4(const double* p, const double* v, double a, double* pout, double* vout);
+void rotpt5(const double* p, const double* v, double a, double* pout, double* vout);
+// The two angle solutions of the tool axis of p (a part point in the frame of part_frame),
+// rounded to the resolutions R(16), R(17), with their travel codes (limrot); a 5th angle the
+// tool axis leaves open is the ROTATE target, the angle before locking or the previous one.
+// An inclined head of inclination 0 gets message 8 and is taken as upright. r: rmtdat
+// (rotate_angle, unrounded and previous machine point, rotary and conversion offsets),
+// lmtdat.rotate_flags, R(1092), R(1093), the travel limits R(7..12).
+void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]);
+// The solution in use and the unrounded machine point q of the part point p (after the part
+// rotation; without the rotary angle offsets and the rotary centre): one rotary axis needs the
+// tool axis in its plane (message 121, else the previous angles); with both solutions beyond
+// the travel a production centre locks one axis at the middle of its travel (messages 116,
+// 117, flag 1), another machine keeps the previous angles (message 39); with one solution
+// within, the other is the rejected point R(1241..1245); with both, the nearer to the previous
+// angles. r, w: I(1636), L(819), L(820), imtdat.solution_chosen, the lock I(2171), I(2172),
+// R(1240); w: rmtdat.cl_point (tool axis), machine_point and rotate_angle (previous angles).
+void cnvpt5(const double* p, double* q, int32_t& flag);
+// q the machine point of the part point p for the angles of solution k (1 or 2; any other k
+// the first): the tables turn the point, the heads the tool offset with the pivot M(44), the
+// centres M(25..27) between the axes. r: rmtdat.tool_offset, the head attachment I(2173) with
+// R(1257..1259), I(2158), R(1092), R(1093).
+void cnvert(const double* p, const double ang[2][2], int32_t k, double* q);
+// The lock of SET/LOCK applied to the machine point q: the locked rotary axis (I(2172) 4 to
+// 6) turns to R(1240) with the point, or a locked linear axis (1 to 3) keeps R(1240) while the
+// axis of the plane I(2171) turns the point about it; code the travel code of the angle
+// (limrot). A lock whose plane has no rotary axis gets message 125 and leaves q. r:
+// rmtdat.prev_machine_point, M(7..9), M(41). w: I(2171) (the plane of the locked axis).
+void lokpos(double* q, int32_t& code);
+// The polar point q (radius, 0, Z, angle, 0) of p on a production centre: the side of the
+// radius by I(1387) (1 the closer, 3 the negative), a point at the centre keeps the previous
+// angle, and so does a point opposite it, with the radius negated, where the tool may cross
+// the centre line (lmtdat.rotary_conversion[2]); a ROTATE target (lmtdat.rotate_flags[0]) is
+// taken. r: rmtdat.prev_machine_point, rotate_angle, L(570). w: lmtdat.rotate_flags[0].
+void cnvpol(const double* p, double* q);
+// x clamped to -1 .. 1 (a cosine or sine worked out from rounded values).
+void maxone(double& x);
+// p moved along the unit vector u to where the line leaves the sphere of radius r about c;
+// a line that misses the sphere takes its point nearest the centre.
+void ph020(double* p, const double* u, double r, const double* c);
+// The multi-axis core of cnvbck: machine point t (rotary centre and last conversion
+// offsets taken off) to the point p relative to the rotary centre, with its tool axis.
+// ax: the plane and type codes I(2), I(3), I(4), I(5); rev: L(570), L(571); off the tool
+// offset, cc the centres M(25..27).
+void cnvbk5(const double* t, const double* off, const int32_t* ax, const double* cc, double* p,
+            const int32_t* rev);
+
 // The register of the third linear axis written with selector t (the machine's I(6), or the
 // selector of a move): 2 W (register 9), 3 V (register 8), else Z (register 3).
 constexpr int32_t third_axis_register(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
@@ -68,8 +137,9 @@ inline int32_t spindle_axis_register() { return third_axis_register(I(6)); }
 // selector of the third axis (0 none), r the rotary axes (1 fourth, 2 fifth, 3 both).
 //
 // The move to rmtdat.output_point: which axes move, and its blocks in the order the machine
-// allows (the axis-motion order I(1032)), with the clamp blocks of the rotary axes. r, w:
-// rmtdat (output, previous points, travel), lmtdat, the register flags.
+// allows (the axis-motion order I(1032)), with the clamp blocks of the rotary axes; with
+// L(814) the rotary-only moves that follow are joined to it (rtrdhd). r, w: rmtdat (output,
+// previous points, travel), lmtdat, the register flags.
 void linmot(int32_t x, int32_t y, int32_t t, int32_t r);
 // A rapid move to the machine point: in one block or in two (the spindle axis apart from the
 // plane axes, by the direction). w: rmtdat.output_point, lmtdat.rapid, imtdat.rapid_moves.
@@ -108,18 +178,100 @@ void limits(double* v, int32_t k);
 void minmxf(double max, double min, double& v, int32_t& r);
 // |p - q| within tol.
 bool peqztl(double p, double q, double tol);
-// v rounded to a multiple of the resolution res (n decimals of it).
-double rndf(double v, double res, int32_t n);
+
+// v rounded to the nearest multiple of res x 10^-n (n > 0) or of res (n <= 0); 0 for a
+// resolution below 1e-10. Inline: the kinematics round every angle of every point. r, w:
+// rndfct (motion_areas.h), the factors of the last two resolutions asked for.
+inline double rndf(double v, double res, int32_t n) {
+  if (std::fabs(res) < 1e-10) return 0.0;
+  double a;
+  if (res == rndfct.res[0] && n == rndfct.n[0]) {
+    a = rndfct.factor[0];
+  } else if (res == rndfct.res[1] && n == rndfct.n[1]) {
+    a = rndfct.factor[1];
+  } else {
+    a = n > 0 ? 1.0 / (power_of_ten(-n) * res) : 1.0 / res;
+    const int32_t k = rndfct.next;
+    rndfct.res[k] = res;
+    rndfct.n[k] = n;
+    rndfct.factor[k] = a;
+    rndfct.next = 1 - k;
+  }
+  return rnd_units(v * a) / a;
+}
 // The block in two, the last stretch at the corner feed (deceleration spans, L(689)).
 void despan(int32_t x, int32_t y, int32_t t);
 
-// Angles (angles.cpp).
+// Angles, inline here: the angle solutions ask for them at every point.
 //
-// a brought into 0 .. 360 degrees.
-double ang360(double a);
-// Rotary axis s (1, 2): code 0 when angle a lies within its travel, else which limit it
-// passes.
-void limrot(double a, int32_t s, int32_t& code);
+// a reduced into [0, 360): 360 (within 1e-8) is 0, a value within 1e-8 below 0 stays.
+inline double ang360(double a) {
+  if (a >= 0.0 && a <= 359.9) return a;  // within the turn already (most angles)
+  if (!std::isfinite(a)) return a;
+  // A huge angle is brought near the range first, so that the loops below end quickly.
+  if (std::fabs(a) > 720.0) a = std::fmod(a, 360.0);
+  while (a > 360.0 || std::fabs(a - 360.0) <= 1e-8) a -= 360.0;
+  while (a < 0.0 && std::fabs(a) > 1e-8) a += 360.0;
+  return a;
+}
+// The travel-limit code of rotary angle a of axis s (1, 2): 0 within, 1 above the maximum
+// R(7 + 2s), 2 below the minimum R(8 + 2s), the angle rounded to the axis resolution first.
+inline void limrot(double a, int32_t s, int32_t& code) {
+  double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  if (max <= min) min -= 360.0;
+  if (L(7 + s)) {
+    if (a > max) {
+      max += 360.0;
+      min += 360.0;
+    }
+  } else if (std::isfinite(a) && std::isfinite(max)) {
+    if (a - max > 720.0) a = max + std::fmod(a - max, 360.0);  // a huge angle first
+    while (a > max) a -= 360.0;
+  }
+  // Rounding moves the angle by at most half a step: an angle a whole step inside both
+  // limits is within them, rounded or not.
+  const double res = std::fabs(R(15 + s));
+  const double step = I(7 + s) > 0 ? res * power_of_ten(-I(7 + s)) : res;
+  if (res >= 1e-10 && a - step >= min && a + step <= max) {
+    code = 0;
+    return;
+  }
+  a = rndf(a, R(15 + s), I(7 + s));
+  minmxf(max, min, a, code);
+}
+
+// Rotary axis words (rotary_words.cpp). s the axis, 1 the 4th, 2 the 5th (any other value
+// does nothing); its word is register 16 + s, its angle entry 2 + s of the output point.
+//
+// The word of axis s for the coming block from the machine angle: rounded to the resolution
+// (message 127 + s beyond the rounding L(839 + s) allows), the direction by the mode I(1291 +
+// s) (signed angle, magnitude, M codes 162 to 165, always one way, shortest) and the ROTATE
+// direction, the travel check (rotchk); a word that turns or is forced goes into the block.
+// r, w: rmtdat (output and previous output point, rotate_direction, rotary_travel,
+// rotary_travel_reference, travel), lmtdat.rotary_in_block, xcomon, L(892 + w), L(236 + w),
+// I(1296 + s).
+void rotset(int32_t s);
+// The target a of axis s with the rotation d checked against the travel: renumbered by whole
+// turns into it, in modes 2 and 8 with the table reset (message 118; the retract out of the
+// part and the re-engage around it with L(818), R(1237..1239), the texts C(491), C(492), the
+// unwind code C(493) by I(2169), the reset block of code 432); a target the travel cannot
+// take keeps the previous position (message 39, d 0). w: the axis travel, the blocks.
+void rotchk(int32_t s, double& a, double& d);
+// After a feed move (L(814)): the rotary-only moves that follow, within R(1236) on the
+// linear axes and turning one axis the same way below a turn (half a turn in the shortest
+// mode), are joined: the point index moves to the last one, whose record becomes the current
+// record when it lies ahead (read through the connected CL reader), and the ROTATE
+// direction of the turning axis is set. r: the current CL record, the CL file (cl_look_ahead).
+// w: imtdat.point_index, rmtdat.rotate_direction, the current CL record.
+void rtrdhd();
+// Reading the next record into the current CL record is the CL reader's work (clread), which
+// lies above the motion processor: the run connects it before the first record
+// (connect_post_words). While none is connected rtrdhd joins only the points of the record
+// in hand, and the wire-EDM compensation reads no record again.
+void set_cl_reader(void (*read)());
+// The next record into the current CL record through the connected reader; false while none
+// is connected.
+bool read_cl_record();
 
 // Machining time (machining_time.cpp).
 //
@@ -261,10 +413,6 @@ void agicut(int32_t mode);
 // The move held at a compensation start, written without compensation from the state the
 // start saved; the current state and the current record are kept.
 void agicc();
-// The CL reader's clread, which re-reads a record into the current record: the
-// compensation reads the records it looked ahead at again through it. The run connects it
-// before the first record (connect_post_words).
-void set_record_reader(void (*read)());
 
 // Punch press (punch_press.cpp). State in the cycle areas (punch state A, nibble state B,
 // the twenty code entries) and R(1206), the hits of the block being written.
@@ -295,18 +443,17 @@ void nrbmot(int32_t& status);
 
 // Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
 // without the feature, or the simplest output the post words rely on.
-void rotset(int32_t s);                        // rotary word of axis s
 void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
 // Rotary axis a (1 the fourth, 2 the fifth): beyond 1 when its machine angle lies outside
 // the travel limits; limpos puts the machine point where the move to the target
 // R(1241..1245) meets the limit.
 void limchk(int32_t a, int32_t& beyond);
 void limpos(int32_t a);
+// The repositioning for a change of the rotary solution (retract, turn to the new solution,
+// re-engage); res 1 when it finished the point.
+void rotopp(int32_t& res);
 void rotsel();                                 // index table stepped to the target stop
 void hypdex();                                 // three-digit index table
-// Machine point q (5 values) of a CL point after part rotation p (6 values) by the
-// multi-axis kinematics; flag 1 when a rotary axis was constrained.
-void cnvpt5(const double* p, double* q, int32_t& flag);
 void mlxmot();                                 // the multi-axis move of the point, linearised
 
 // Beside the output registers: the per-minute feed of the block being built (used for

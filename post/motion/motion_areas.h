@@ -17,6 +17,17 @@ struct invtxs_area {
 };
 extern invtxs_area invtxs;
 
+// rndf (motion.h, defined in linear_output.cpp): the factors 1 / (10^-n x res) of the last two
+// resolutions asked for, so that the rotary axes, which ask for theirs at every point, do not
+// work them out again; next is the entry the next new resolution takes.
+struct rndfct_area {
+  double res[2];
+  int32_t n[2];
+  double factor[2];
+  int32_t next;
+};
+extern rndfct_area rndfct;
+
 // The tool-length adjust (tool_length.cpp): the last pre-selected T word written with
 // motion, -1 before the first.
 struct adjsel_area {

@@ -51,7 +51,7 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
     if (t == 0) L(895) = L(900) = L(901) = 0;
   }
   const int32_t tsel = t == 0 ? I(6) : t;  // the third axis's address when t is 0
-  const double e = std::pow(10.0, -(I(214) + 2));
+  const double e = power_of_ten(-(I(214) + 2));
   Axes a;
   const int32_t allowed[3] = {x == 1, y == 1, t != 0};
   const int32_t forced[3] = {L(893), L(894), third_flag(tsel)};
@@ -228,6 +228,7 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
     }
   }
   L(573) = 0;
+  if (L(814)) rtrdhd();
 }
 
 void rapmot() {

@@ -1,8 +1,8 @@
 // Stand-ins for the routines of the motion processor that this build does not have: the
-// rotary words and clamps, the index tables and the multi-axis kinematics. Each does the
-// least its callers need: the plain path of a machine without the feature, or, where the
-// post words rely on some output, the simplest form of it. The comment above each says what
-// the full routine does.
+// rotary clamps, the rotary limit cut and the repositioning for a solution change, the
+// linearised multi-axis move and the index tables. Each does the least its callers need: the
+// plain path of a machine without the feature, or, where the post words rely on some output,
+// the simplest form of it. The comment above each says what the full routine does.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,27 +20,30 @@
 #include "post/output/messages.h"
 #include "post/output/output.h"
 #include "post/output/output_run.h"
+#include "syss/shar/byte_helpers.h"
 
 // ---- Linear and rapid moves ------------------------------------------------------------
 
-// The full routine prepares the rotary word of axis s (renumbering, folding, sense).
-void rotset(int32_t) {}
 // The full routine writes the clamp and unclamp blocks of the rotary axes; none here.
 void aclamp(int32_t) {}
 
 // ---- Rotary axes and index tables ------------------------------------------------------
 
-// The full routine chooses the rotary solution and works out the machine point of a
-// multi-axis CL point. Here the rotary axes keep the angles of the machine point.
-void cnvpt5(const double* p, double* q, int32_t& flag) {
-  for (int k = 0; k < 3; ++k) q[k] = p[k];
-  q[3] = rmtdat.machine_point[3];
-  q[4] = rmtdat.machine_point[4];
-  flag = 0;
+// The full routine subdivides a multi-axis move until the tool path keeps the tolerance of
+// LINTOL. Here the move is written whole, as a straight move of all five axes, with message 42.
+void mlxmot() {
+  block_sink().message(42, 0);
+  movf(3, rmtdat.machine_point, rmtdat.output_point);
+  linmot(1, 1, I(6), 3);
 }
-// The full routine subdivides a multi-axis move within the linearisation tolerance; here the
-// motion processor writes the point as a straight move.
-void mlxmot() {}
+
+// The full routine repositions for a change of the rotary solution: it retracts from the
+// part, turns to the other solution and re-engages at the same part point. Here the move goes
+// on in the new solution, with message 119, and the point is not finished (res 0).
+void rotopp(int32_t& res) {
+  res = 0;
+  block_sink().message(119, 0);
+}
 
 // The full routine works out the target angle of rotary axis a within its range and sense of
 // rotation. Here the machine angle is checked against the travel limits as it stands.

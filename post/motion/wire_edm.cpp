@@ -47,8 +47,6 @@ constexpr int kSavedLastAxis = 34;     // 34..36 last axis positions
 // Places in imtdat.edm_state.
 constexpr int kLeadInRecord = 0;  // file position of the lead-in record
 
-void (*record_reader)() = nullptr;
-
 int32_t& lpp(int k) { return lppmsc.at(k); }
 bool compensation_on() { return lpp(runflag::kCompensationOn) != 0; }
 int32_t per_point() { return imtdat.reals_per_point == 6 ? 6 : 3; }
@@ -314,9 +312,7 @@ void machine_image(const double* cl, double* m) {
 // reader or when it is no motion record.
 bool read_again(int32_t position) {
   cl_look_ahead().setpos(position);
-  if (record_reader == nullptr) return false;
-  record_reader();
-  return iclrdt.record_class == kClassMotion;
+  return read_cl_record() && iclrdt.record_class == kClassMotion;
 }
 
 // The current record's points from point index first on to the motion processor; end, when
@@ -691,8 +687,6 @@ void compensation_end() {
 }
 
 }  // namespace
-
-void set_record_reader(void (*read)()) { record_reader = read; }
 
 void edmmsb(int32_t mode, double& value) {
   double angle = value;

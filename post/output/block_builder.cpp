@@ -77,7 +77,7 @@ bool apply_axis_rules(int r) {
   auto current = [&](double f) { c *= f; changed = true; };
   if (I(1) == 0) {
     if (r == 2 || r == 5) {
-      if ((r == 2 && L(432)) || (r == 5 && L(692))) both(2.0);
+      if (diameter_register(r)) both(2.0);
       if ((!L(585) && L(433)) || (L(585) && second)) both(-1.0);
     } else if (r == 1 || r == 4) {
       if ((!L(735) && L(734)) || (L(735) && second)) both(-1.0);
@@ -86,7 +86,7 @@ bool apply_axis_rules(int r) {
     const bool turning = lmtdat.polar_mode != 0;
     const bool spindle_pair = (r == 10 || r == 11);
     if (r == 1 || r == 2 || r == 4 || (spindle_pair && I(1079) == 1)) {
-      if (((r == 1 || spindle_pair) && L(747)) || (r == 2 && L(826)) || (r == 4 && L(692))) current(2.0);
+      if (spindle_pair ? turning && L(747) : diameter_register(r)) current(2.0);
       if (turning) {
         if (L(585) && second) current(-1.0);
         if (!L(585) && L(433)) current(-1.0);
@@ -628,6 +628,40 @@ void early_code_block(int share_g, int share_m) {
   for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = saved_active[n - 1];
 }
 
+// The start-up codes (units, absolute or incremental, code 430) due in the program's first
+// block, while block delete is on: they go out first in code blocks of their own without
+// the block-delete character, so that a control that skips the deleted blocks still reads
+// its units and coordinate mode. The other codes due wait for the block itself.
+void startup_codes_undeleted() {
+  static constexpr int kStartupCodes[] = {120, 121, 116, 117, 430};
+  int32_t held[kCodes];
+  for (int n = 1; n <= kCodes; ++n) {
+    held[n - 1] = I(kCodeActive + n);
+    I(kCodeActive + n) = 0;
+  }
+  int n_g = 0, n_m = 0;
+  for (const int n : kStartupCodes) {
+    if (held[n - 1] != 1 || !code_valid(n)) continue;
+    const int type = I(kCodeType + n);
+    if (type != 1 && type != 2) continue;
+    I(kCodeActive + n) = 1;
+    held[n - 1] = 0;
+    ++(type == 1 ? n_g : n_m);
+  }
+  const int32_t skip = outrun.optional_skip;
+  outrun.optional_skip = 0;
+  const int max_g = per_block(I(137));
+  const int max_m = per_block(I(7900));
+  while (n_g > 0 || n_m > 0) {
+    const int g = std::min(n_g, max_g), m = std::min(n_m, max_m);
+    early_code_block(g, m);
+    n_g -= g;
+    n_m -= m;
+  }
+  outrun.optional_skip = skip;
+  for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = held[n - 1];
+}
+
 // SELECT with a tool change pending: a block without the tool-change code and the
 // register-27 word first.
 void select_block_first() {
@@ -648,6 +682,7 @@ void select_block_first() {
 }  // namespace
 
 void gmsort() {
+  if (lclrdt.startup_pending && outrun.optional_skip) startup_codes_undeleted();
   const bool all_off = function_codes_all_off();
   int n_g = 0, n_m = 0;
   count_due_codes(all_off, n_g, n_m);

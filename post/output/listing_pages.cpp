@@ -51,7 +51,7 @@ void header_line(std::string_view text) {
   headr2.line_counter += 1;
 }
 
-// ---- The header lines, built once for each machine-data file ---------------------------
+// ---- The header lines, built for each machine-data file and part name -------------------
 
 
 int listing_width() { return std::clamp(I(589), 1, kLine); }
@@ -248,14 +248,16 @@ void header() {
     listing_form_feed();
   }
   lsthdr_area& h = lsthdr;
-  if (!h.started) {
-    const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
+  // The part name of the page is the one PARTNO gave last: a new part's pages carry its name.
+  const std::string_view part = field_text(headr1.part_name, sizeof headr1.part_name);
+  const bool new_part = !h.started || part != std::string_view(h.part_name, static_cast<size_t>(h.part_length));
+  if (new_part) {
     if (!part.empty()) std::memcpy(h.part_name, part.data(), part.size());
     h.part_length = static_cast<int>(part.size());
     h.started = true;
   }
   const std::string_view mdf = field_text(file2.mdf_name, sizeof file2.mdf_name);
-  if (!h.built || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
+  if (!h.built || new_part || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
   const int w = h.width;
   h.line1.put(w - 7, std::string("PAGE ") + std::string(headr1.page, sizeof headr1.page), w);
   header_line(h.line1.view(w));

@@ -3,6 +3,7 @@
 // rewind stop. The block image and the listing value line are the run-time text of ccomon.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,12 +15,36 @@
 // tables of include/machine_data.h (active flags I(5273 + n), the code in force of each group
 // I(7904 + g)).
 //
+// t rounded half away from zero, as std::round gives it, without the library call. Below
+// 2^52 the conversion to an integer truncates exactly and t - whole is exact; the sign is
+// put back on, so that a value that rounds to zero keeps the zero's sign. Inline: the
+// kinematics round every angle of every point.
+inline double round_half_away(double t) {
+  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
+  double whole = static_cast<double>(static_cast<int64_t>(t));
+  const double fraction = t - whole;
+  if (fraction >= 0.5) whole += 1.0;
+  else if (fraction <= -0.5) whole -= 1.0;
+  return std::copysign(whole, t);
+}
+// rnd to whole units (n = 0): the scale 1 changes nothing, so it is left out.
+inline double rnd_units(double value) { return round_half_away(value + (value >= 0.0 ? 0.000001 : -0.000001)); }
 // value rounded half away from zero to n decimals (a millionth added before the rounding).
 double rnd(double value, int32_t n);
+// 10^n, exactly as std::pow(10.0, n) gives it (a table built on first use).
+double power_of_ten(int32_t n);
 // Rounds registers first..last (31 to 45 excepted: the G and M words go out as codes) and
 // marks those whose rounded value differs from the last output (L(892 + r)); with flag 1
 // the block is written (gmsort), with 0 only marked. r, w: xcomon, L(893..967).
 void setup(int32_t first, int32_t last, int32_t flag);
+// The registers written doubled, as diameters (bit r for register r): on a lathe, and on a
+// production centre turning, register 2 (the turning axis) with L(432), or on the
+// production centre with L(826), and register 5 with L(692); on a production centre milling
+// in its polar coordinate system register 1 with L(747), 2 with L(826) and 4 with L(692).
+// A production centre milling in Cartesian coordinates doubles no register.
+uint32_t diameter_registers();
+// Register r is one of them.
+bool diameter_register(int32_t r);
 // Switches function code n on by the rules of its group: valid codes of a group in use; the
 // other codes of the group go off; force 1 (or a modal code, or one that differs from the
 // code in force) makes it due again. r, w: I(5274..5873), I(7905..8004).

@@ -92,8 +92,8 @@ struct LineBuffer {
     return v.find_first_not_of(' ') == std::string_view::npos;
   }
 };
-// The page header lines, built once for each machine-data file, and the part name they
-// show (taken from the first page on).
+// The page header lines, built again for each machine-data file and each part name, and
+// the part name they show.
 struct lsthdr_area {
   bool started = false;  // the part name has been taken
   bool built = false;

@@ -32,15 +32,6 @@ class EmptyLookAhead : public ClLookAhead {
 EmptyLookAhead empty_look_ahead;
 ClLookAhead* current_look_ahead = &empty_look_ahead;
 
-// The register is written doubled (a diameter): on a lathe register 2 with L(432) and 5
-// with L(692); on a production centre 1 with L(747), 2 with L(826) and 4 with L(692).
-// As a mask: bit r for register r.
-uint32_t diameter_registers() {
-  auto bit = [](int r, int32_t on) { return on ? 1u << r : 0u; };
-  if (I(1) == 0) return bit(2, L(432)) | bit(5, L(692));
-  if (I(1) == 1 && I(1300) > 0) return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
-  return 0;
-}
 
 // 10^n for the decimals of a word and the change test, built once with the same pow
 // call that each use made before, so that every rounding keeps its exact result.
@@ -57,16 +48,17 @@ class PowersOfTen {
  private:
   double table_[kHigh - kLow + 1];
 };
-// Built on first use, so that a rounding during another file's start-up finds it ready.
-double power_of_ten(int32_t n) {
-  static const PowersOfTen table;
-  return table(n);
-}
 
 // The text of code n as its 24 characters.
 std::string_view code_text(int n) { return C_view(kCodeText + n); }
 
 }  // namespace
+
+// Built on first use, so that a rounding during another file's start-up finds it ready.
+double power_of_ten(int32_t n) {
+  static const PowersOfTen table;
+  return table(n);
+}
 
 ClLookAhead& cl_look_ahead() { return *current_look_ahead; }
 void set_cl_look_ahead(ClLookAhead* reader) {
@@ -91,21 +83,8 @@ void add_tape_length(int32_t characters) {
   rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
 }
 
-namespace {
-// std::round (half away from zero) without the library call. Below 2^52 the conversion
-// to an integer truncates exactly and t - whole is exact; the sign is put back on, so
-// that a value that rounds to zero keeps the zero's sign as std::round gives it.
-double round_half_away(double t) {
-  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
-  double whole = static_cast<double>(static_cast<int64_t>(t));
-  const double fraction = t - whole;
-  if (fraction >= 0.5) whole += 1.0;
-  else if (fraction <= -0.5) whole -= 1.0;
-  return std::copysign(whole, t);
-}
-}  // namespace
-
 double rnd(double value, int32_t n) {
+  if (n == 0) return rnd_units(value);
   const double s = power_of_ten(n);
   double t = value * s;
   t += value >= 0.0 ? 0.000001 : -0.000001;
@@ -177,6 +156,17 @@ inline void setup_register(int r, uint32_t rule) {
 }
 
 }  // namespace
+
+uint32_t diameter_registers() {
+  auto bit = [](int r, bool on) { return on ? 1u << r : 0u; };
+  // A lathe, a production centre turning among them: register 2, the turning axis.
+  if (I(1) == 0) return bit(2, L(432) || (I(1300) > 0 && L(826))) | bit(5, L(692));
+  if (I(1) == 1 && I(1300) > 0 && lmtdat.polar_mode)
+    return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
+  return 0;
+}
+
+bool diameter_register(int32_t r) { return r >= 1 && r <= 30 && ((diameter_registers() >> r) & 1u) != 0; }
 
 void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > last || first < 0 || last > kNumRegisters) return;

@@ -217,7 +217,9 @@ void getpps(int32_t n, std::span<char, 66> text, int32_t& status) {
     cl.rdahed(record);
     if (record.record_class() == kClassFini) break;
     if (record.record_class() == kClassPost && record.major_word() == 1044 && ++count == n) {
-      unpack(record.record, text);
+      // The text is the items the record holds, up to the 11 of a text record.
+      const int32_t items = std::clamp(record.item_count, 0, 11);
+      unpack(std::span<const int32_t>(record.record, static_cast<size_t>(4 + 2 * items)), text);
       status = 1;
       break;
     }
@@ -230,22 +232,26 @@ void getool(int32_t& count, std::span<int32_t, 100> tools) {
   auto is_tool_record = [](int32_t major, int32_t first_minor) {
     return (major == 1075 && first_minor == 226) || (major == 1033 && first_minor == 81);
   };
-  // The first value of the first minor word of a record.
-  auto first_value = [](const double* values, const int32_t* counts, int32_t items) -> int32_t {
+  // The first value of the first minor word of a record, when the record holds it and it
+  // is a number within reach; a record without one names no tool.
+  auto first_value = [](const double* values, const int32_t* counts, int32_t items, int32_t& tool) {
     const int32_t at = std::clamp(counts[0], 0, 63);
-    if (at >= items) return 0;
-    return static_cast<int32_t>(values[at]);
+    if (counts[1] <= 0 || at >= items || !cl_value_in_reach(values[at])) return false;
+    tool = static_cast<int32_t>(std::clamp(values[at], -2147483648.0, 2147483647.0));
+    return true;
   };
-  if (iclrdt.record_class == kClassPost && is_tool_record(iclrdt.major_word, iclrdt.words[1]) && iclrdt.value_counts[1] > 0)
-    tools[static_cast<size_t>(count++)] = first_value(rclrdt.values, iclrdt.value_counts, kClValues);
+  if (iclrdt.record_class == kClassPost && is_tool_record(iclrdt.major_word, iclrdt.words[1]) &&
+      first_value(rclrdt.values, iclrdt.value_counts, kClValues, tools[0]))
+    ++count;
   ClLookAhead& cl = cl_look_ahead();
   const int32_t noted = cl.getpos();
   ClAheadRecord& record = strlin.getool_record;
   while (count < 100) {
     cl.rdahed(record);
     if (record.record_class() == kClassFini) break;
-    if (record.record_class() == kClassPost && is_tool_record(record.major_word(), record.words[1]) && record.counts[1] > 0)
-      tools[static_cast<size_t>(count++)] = first_value(record.values, record.counts, 64);
+    if (record.record_class() == kClassPost && is_tool_record(record.major_word(), record.words[1]) &&
+        first_value(record.values, record.counts, 64, tools[static_cast<size_t>(count)]))
+      ++count;
   }
   cl.setpos(noted);
 }

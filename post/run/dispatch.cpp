@@ -18,6 +18,17 @@
 namespace {
 constexpr int32_t kCommandMach = 224;  // MACH, code 1199
 constexpr int32_t kCommandTol = 211;   // TOL, code 1186
+
+// The commands whose items are text (MACHIN, DISPLY, PPRINT, PARTNO, INSERT): their items
+// are characters, not values to check.
+bool text_command(int32_t r) { return r == 40 || r == 46 || r == 69 || r == 70 || r == 71; }
+
+// The first value of the record; a record without values gives none (0).
+double first_record_value() {
+  for (int32_t k = 1; k <= iclrdt.minor_word_count + 1 && k <= kClSlots; ++k)
+    if (iclrdt.value_counts[k - 1] > 0) return rclrdt.values[0];
+  return 0.0;
+}
 }  // namespace
 
 int32_t command_number(int32_t code) {
@@ -36,8 +47,8 @@ void ppcom(int32_t& status) {
 
   if (r == kCommandMach) { pp_mach(status); return; }
   if (r > kMaxCommandNumber) {
-    if (r == kCommandTol) arctl();
-    else refuse_command();
+    if (r != kCommandTol) refuse_command();
+    else if (values_in_reach()) arctl();
     return;
   }
   if (r < 1) { refuse_command(); return; }
@@ -47,6 +58,9 @@ void ppcom(int32_t& status) {
   const int32_t h = I(751 + r);
   if (h == 3) return;
   if (h != 1) { refuse_command(); return; }
+  // A value that no handler can take (a corrupt or absurd record) ignores the command with
+  // message 9, as the CL reader does for the points of a motion record.
+  if (!text_command(r) && !values_in_reach()) return;
 
   switch (r) {
     case 1: endsb(1, status); break;
@@ -76,7 +90,7 @@ void ppcom(int32_t& status) {
     case 35: delay(); break;
     case 36: air(); break;
     case 37: opskip(); break;
-    case 38: leader(rclrdt.values[0]); break;
+    case 38: leader(first_record_value()); break;
     case 41: mchtol(); break;
     case 42: pivotz(); break;
     case 43: break;  // MCHFIN

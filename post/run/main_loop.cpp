@@ -120,7 +120,7 @@ void connect_post_words() {
   runlnk = {swread, pp02, sysset};
   set_from_preset(reset);
   set_program_stop(stop);
-  set_record_reader(clread);
+  set_cl_reader(clread);
 }
 
 void fini() {

@@ -29,9 +29,11 @@ inline void rdahed(ClAheadRecord& a) {
 }
 // Connects the layers below the run to what they call back above them: the switch reader,
 // the locator and the console set-up as the run links of the post words
-// (post/commands/run_links.h), and the RESET post word as the preset block of a FROM in the
-// motion processor. vpo does it before its initial FROM; the record loops do it again, so
-// that a driver of the loop needs nothing more.
+// (post/commands/run_links.h), the RESET post word as the preset block of a FROM and the
+// STOP post word as the program stop of a manual cycle in the motion processor, and the CL
+// reader (clread) as the reading on of the motion processor's joined rotary moves. vpo does
+// it before its initial FROM; the record loops do it again, so that a driver of the loop
+// needs nothing more.
 void connect_post_words();
 // Connects the look-ahead of the start-of-program lines (post/output) to the CL file of
 // the run: getpos, setpos and rdahed on the CL channel of the current CL record area.

@@ -127,7 +127,9 @@ void collect_operations(int32_t start) {
     if (code == kCodeSelect && a.minor_word_count >= 2 && a.words[1] == kWordHead) {
       if (a.words[2] == I(1181)) head = 1;
       else if (a.words[2] == I(1182)) head = 2;
-    } else if (code == kCodeOp && a.counts[0] == 1) {
+    } else if (code == kCodeOp && a.counts[0] == 1 && cl_value_in_reach(a.values[0])) {
+      // An OP number that is no number starts no operation; the record loop refuses the
+      // record with message 9 when it reaches it.
       if (n == kMaxOperations) {
         too_many_operations(record_number);
         break;

@@ -46,20 +46,8 @@
 namespace {
 
 // The CL file read ahead: the records given by the script, then FINI.
-class ScriptLookAhead : public ClLookAhead {
+class ScriptLookAhead : public kit::RecordList {
  public:
-  std::vector<ClAheadRecord> records;
-  int32_t position = 0;
-  int32_t getpos() override { return position; }
-  void setpos(int32_t p) override { position = p; }
-  void rdahed(ClAheadRecord& r) override {
-    if (position >= 0 && position < static_cast<int32_t>(records.size())) {
-      r = records[static_cast<size_t>(position++)];
-      return;
-    }
-    std::memset(&r, 0, sizeof r);
-    r.record[2] = 14000;
-  }
   void add_text(int32_t major, std::string_view text) {
     ClAheadRecord r{};
     r.record[2] = 2000;

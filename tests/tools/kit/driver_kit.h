@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "post/output/block_sink.h"
+#include "post/output/output_run.h"
 #include "syss/shar/cmsg.h"
 
 namespace kit {
@@ -159,6 +160,21 @@ class PrintingSink : public BlockSink {
   void listing_line(std::string_view text) override;
   void message(int32_t n, int32_t field) override;
   void date_time(std::span<char, 9> date, std::span<char, 8> time) override;
+};
+
+// ---- The CL file read ahead
+
+// CL records read ahead from a list (set_cl_look_ahead): a position is an index into the
+// list; rdahed gives the record there and steps on, a FINI record past the end (or at a
+// position outside the list). reads counts the calls of rdahed.
+class RecordList : public ClLookAhead {
+ public:
+  std::vector<ClAheadRecord> records;
+  int32_t at = 0;
+  int32_t reads = 0;
+  int32_t getpos() override { return at; }
+  void setpos(int32_t p) override { at = p; }
+  void rdahed(ClAheadRecord& r) override;
 };
 
 }  // namespace kit

@@ -123,4 +123,14 @@ void PrintingSink::message(int32_t n, int32_t field) {
 }
 void PrintingSink::date_time(std::span<char, 9> date, std::span<char, 8> time) { clock_date_time(date, time); }
 
+void RecordList::rdahed(ClAheadRecord& r) {
+  ++reads;
+  if (at >= 0 && at < static_cast<int32_t>(records.size())) {
+    r = records[static_cast<size_t>(at++)];
+    return;
+  }
+  r = ClAheadRecord{};
+  r.record[2] = kRecordFini;
+}
+
 }  // namespace kit

@@ -1,6 +1,5 @@
 // Cutter compensation: the corner vector and the direction code on their worked values, and
-// the rotary axis along the cutting direction (type 6), whose angles the end-to-end cases
-// cannot show while the rotary word is not set from the machine point.
+// the rotary axis along the cutting direction (type 6) on the machine angle it sets.
 #include <gtest/gtest.h>
 
 #include <cmath>

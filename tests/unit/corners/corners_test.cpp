@@ -20,6 +20,7 @@
 #include "post/output/output.h"
 #include "post/output/output_run.h"
 #include "include/post_words.h"
+#include "tests/tools/kit/driver_kit.h"
 #include "tests/unit/block_output_fixture.h"
 
 namespace {
@@ -27,22 +28,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 // CL records read ahead, from a list; past its end a FINI.
-class Records : public ClLookAhead {
+class Records : public kit::RecordList {
  public:
-  std::vector<ClAheadRecord> records;
-  int32_t at = 0;
-  int32_t reads = 0;
-  int32_t getpos() override { return at; }
-  void setpos(int32_t p) override { at = p; }
-  void rdahed(ClAheadRecord& r) override {
-    ++reads;
-    if (at < static_cast<int32_t>(records.size())) {
-      r = records[at++];
-    } else {
-      r = ClAheadRecord{};
-      r.record[2] = 14000;
-    }
-  }
   void post(int32_t major, int32_t first_minor = 0) {
     ClAheadRecord r{};
     r.record[2] = 2000;

@@ -19,6 +19,7 @@
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "tests/tools/kit/driver_kit.h"
 #include "tests/unit/block_output_fixture.h"
 
 namespace {
@@ -32,6 +33,12 @@ class MotionWords : public BlockOutputTest {
     spindle_speed() = 0.0;
     time_feed() = 0.0;
     adjust_last_selection() = -1.0;
+  }
+  // The spindle is off again (the tests switch constant surface speed on), so that the tests
+  // of the same program after these take the feed as given.
+  void TearDown() override {
+    lspndt = {};
+    BlockOutputTest::TearDown();
   }
   std::vector<int32_t> messages() const {
     std::vector<int32_t> n;
@@ -324,20 +331,8 @@ TEST_F(MotionWords, RangeChangeDwellsOnce) {
   EXPECT_EQ(rspndt.last_range, 3.0);
 }
 
-class Records : public ClLookAhead {
+class Records : public kit::RecordList {
  public:
-  std::vector<ClAheadRecord> records;
-  int32_t at = 0;
-  int32_t getpos() override { return at; }
-  void setpos(int32_t p) override { at = p; }
-  void rdahed(ClAheadRecord& r) override {
-    if (at < static_cast<int32_t>(records.size())) {
-      r = records[at++];
-    } else {
-      r = ClAheadRecord{};
-      r.record[2] = 14000;
-    }
-  }
   void add(int32_t cls, int32_t major, double y = 0.0) {
     ClAheadRecord r{};
     r.record[2] = cls * 1000;

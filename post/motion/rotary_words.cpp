@@ -1,0 +1,516 @@
+// Rotary axis words: the angle of the 4th or 5th axis of the coming block written in the
+// form its control expects (an absolute position, a signed position whose sign gives the
+// direction, or a position with a direction M code), the direction chosen by the axis'
+// direction mode, the travel range with the reset of a rotary table (and the retract out
+// of the part around it), the axis travel of the listing, and the read-ahead that joins
+// consecutive rotary-only moves into one.
+//
+// The rotary register of axis s is the angle of the coming block, entry 3 + s of the output
+// point; its previous value is the same entry of the previous output point. The word of
+// axis s is NC address 16 + s.
+#include <cmath>
+#include <cstring>
+
+#include "include/cl_record.h"
+#include "include/machine_data.h"
+#include "include/motion_state.h"
+#include "include/output_state.h"
+#include "include/run_state.h"
+#include "post/motion/motion.h"
+#include "post/motion/run_flags.h"
+#include "post/output/block_sink.h"
+#include "post/output/output.h"
+#include "syss/shar/byte_helpers.h"
+
+namespace {
+
+// The CL reader's clread, connected by the run (set_cl_reader).
+void (*cl_reader)() = nullptr;
+
+// Direction modes of I(1292), I(1293).
+constexpr int32_t kSignClw = 1, kMagnitudeClw = 2, kMCodes = 3, kAlwaysClw = 4, kAlwaysCclw = 5,
+                  kShortest = 6, kSignCclw = 7, kMagnitudeCclw = 8;
+
+double& reg(int32_t s) { return rmtdat.output_point[2 + s]; }
+double& previous_reg(int32_t s) { return rmtdat.prev_output_point[2 + s]; }
+
+double round_angle(double a, int32_t s) { return rndf(a, R(15 + s), I(7 + s)); }
+
+// An angle brought near a range by whole turns at once, so that the turn-by-turn loops
+// that renumber it stay short for any finite value.
+double near_range(double a, double max, double min) {
+  if (!std::isfinite(a) || !std::isfinite(max) || !std::isfinite(min)) return a;
+  if (a - max > 720.0) a = max + std::fmod(a - max, 360.0);
+  if (min - a > 720.0) a = min - std::fmod(min - a, 360.0);
+  return a;
+}
+
+int32_t limit_state(double max, double min, double a) {
+  int32_t state = 0;
+  minmxf(max, min, a, state);
+  return state;
+}
+
+// The limit state of a target angle: a range through 0 (both limits within 0 to 360, the
+// maximum below the minimum), else above or below the limits, a target at a limit within
+// 0.9 of a unit of the word's last digit counting as within.
+int32_t range_state(int32_t s, double& a) {
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  const double e = power_of_ten(-I(kRegisterDecimals + 16 + s));
+  if (max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0) {
+    a = ang360(a);
+    return a > max && a < min ? 1 : 0;
+  }
+  if (std::fabs(a - max) + e / 10.0 <= e || std::fabs(a - min) + e / 10.0 <= e) return 0;
+  return limit_state(max, min, a);
+}
+
+// The axis travel of the listing: a first position sets both extremes.
+void travel(int32_t s, double a) {
+  double& low = rmtdat.min_travel[2 + s];
+  double& high = rmtdat.max_travel[2 + s];
+  if (lmtdat.rotary_travel_pending[s - 1]) {
+    low = high = a;
+    lmtdat.rotary_travel_pending[s - 1] = 0;
+  } else if (a < low) {
+    low = a;
+  } else if (a > high) {
+    high = a;
+  }
+}
+
+void linear_travel() {
+  for (int k = 0; k < 3; ++k) {
+    const double v = rmtdat.output_point[k];
+    if (v < rmtdat.min_travel[k]) rmtdat.min_travel[k] = v;
+    else if (v > rmtdat.max_travel[k]) rmtdat.max_travel[k] = v;
+  }
+}
+
+// The centre of rotation, about which the tool retracts before a table reset.
+void rotary_centre(double* c) {
+  for (int k = 0; k < 3; ++k) c[k] = M(7 + k) - M(25 + k);
+}
+
+// A move of the retract, reset and re-engage sequence: the machine point converted back,
+// the output coordinates set and the block written.
+void sequence_move() {
+  cnvbck(rmtdat.machine_point, rmtdat.cl_point);
+  movf(3, rmtdat.machine_point, rmtdat.output_point);
+  linear_travel();
+  linout(1, 1, I(6));
+  if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3) rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
+}
+
+// Reset of the rotary table: A is the target in the new numbering, d0 the rotation.
+void reset_table(int32_t s, double& a_new, double d0) {
+  const int32_t w = 16 + s;
+  const int32_t other = s == 1 ? 18 : 17;
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  block_sink().message(118, 0);
+  // a. Retract out of the part along the tool axis onto the clearance sphere.
+  double c[3];
+  rotary_centre(c);
+  double distance = 0.0;
+  {
+    double v[3];
+    for (int k = 0; k < 3; ++k) v[k] = rmtdat.prev_machine_point[k] - c[k];
+    distance = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  }
+  const bool retract = L(818) && lmtdat.rotary_reposition && distance < R(1237);
+  double cl[6], machine[5], previous[5], output[3], other_current = 0.0, other_listing = 0.0;
+  int32_t rotary = 0, rapid = 0, per_revolution = 0;
+  double feed = 0.0;
+  if (retract) {
+    movf(6, rmtdat.cl_point, cl);
+    movf(5, rmtdat.machine_point, machine);
+    movf(5, rmtdat.prev_machine_point, previous);
+    movf(3, rmtdat.output_point, output);
+    txtout(C_view(491), I(2167));
+    movf(5, rmtdat.prev_machine_point, rmtdat.machine_point);
+    ph020(rmtdat.machine_point, &rmtdat.prev_cl_point[3], R(1237), c);
+    rotary = lmtdat.rotary_in_block;
+    rapid = lmtdat.rapid;
+    feed = M(1);
+    per_revolution = lppmsc.at(runflag::kFeedPerRevolution);
+    M(1) = M(2);
+    lmtdat.rapid = 0;
+    // The other rotary word stays as it was last written.
+    other_current = xcomon.cur(other);
+    other_listing = xcomon.listing[other - 13];
+    xcomon.cur(other) = xcomon.out(other);
+    sequence_move();
+    movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+  }
+  // b. The unwind code, and the target within one turn of the travel.
+  if (I(2169) == 1 || I(2169) == 2) {
+    txtout(C_view(493), 25);
+    double mx = max, mn = min;
+    if (std::isfinite(mx)) mx = mx >= 360.0 ? std::fmod(mx, 360.0) : mx;
+    if (std::isfinite(mn)) mn = mn <= -360.0 ? -std::fmod(-mn, 360.0) : mn;
+    a_new = near_range(a_new, mx, mn);
+    while (a_new >= mx) a_new -= 360.0;
+    while (a_new <= mn) a_new += 360.0;
+  }
+  // c. The reset block: the word of the axis alone, at its previous position in the new
+  // numbering, with the reset code.
+  if ((I(2169) == 0 || I(2169) == 2) && I(1632) == 1 && I(kCodeValid + 432) == 1) {
+    const double t = a_new - d0;
+    if (limit_state(max, min, t) == 0) {
+      // The force flags are kept aside and only the word of the axis is forced.
+      int32_t only[kNumRegisters] = {};
+      only[w - 1] = 1;
+      savaw(only);
+      xcomon.cur(w) = R(13 + s) * t;
+      reg(s) = previous_reg(s) = t;
+      flgset(432, 1);
+      setup(w, w, 1);
+      restaw();
+      travel(s, t);
+    }
+  }
+  // d. Re-engage: above the part along the tool axis at the maximum feed, then into the
+  // part at the re-engage feed.
+  if (retract) {
+    for (int k = 0; k < 3; ++k) rmtdat.machine_point[k] = previous[k] + R(1238) * rmtdat.prev_cl_point[3 + k];
+    rmtdat.machine_point[3] = previous[3];
+    rmtdat.machine_point[4] = previous[4];
+    sequence_move();
+    txtout(C_view(492), I(2168));
+    movf(5, previous, rmtdat.machine_point);
+    M(1) = R(1239);
+    lppmsc.at(runflag::kFeedPerRevolution) = L(817);
+    sequence_move();
+    movf(5, previous, rmtdat.prev_machine_point);
+    movf(6, cl, rmtdat.cl_point);
+    movf(5, machine, rmtdat.machine_point);
+    movf(3, output, rmtdat.output_point);
+    lmtdat.rotary_in_block = rotary;
+    lmtdat.rapid = rapid;
+    M(1) = feed;
+    lppmsc.at(runflag::kFeedPerRevolution) = per_revolution;
+    xcomon.cur(other) = other_current;
+    xcomon.listing[other - 13] = other_listing;
+  }
+}
+
+// Modality of a function code: I(2773 + code) = 1 marks a code written every time it is
+// switched on; 0 a modal code.
+bool modal(int32_t code) { return I(kCodeModality + code) == 0; }
+
+}  // namespace
+
+void rotchk(int32_t s, double& a, double& d) {
+  if (s != 1 && s != 2) return;
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  const double d0 = d;
+  double target = a;
+  // 1. The limit state of the target.
+  int32_t state = range_state(s, target);
+  bool out_of_range = false;
+  if (state != 0) {
+    // 3. Renumbered by whole turns towards the travel.
+    target = near_range(target, max, min);
+    if (state == 1) {
+      while (target > max) target -= 360.0;
+    } else {
+      while (target < min) target += 360.0;
+    }
+    if (limit_state(max, min, target) != 0) {
+      out_of_range = true;
+    } else if (I(1291 + s) == kMagnitudeClw || I(1291 + s) == kMagnitudeCclw) {
+      // 4. A table that is reset: its previous position in the new numbering must lie
+      // within the travel too.
+      if (limit_state(max, min, target - d0) != 0) out_of_range = true;
+      else reset_table(s, target, d0);
+    }
+    if (!out_of_range) {
+      // 5. The target is renumbered; the rotation keeps its value.
+      a = target;
+      d = d0;
+    }
+  }
+  if (out_of_range) {
+    // 6. The axis keeps its previous position.
+    block_sink().message(39, 0);
+    rmtdat.machine_point[2 + s] = rmtdat.prev_machine_point[2 + s];
+    reg(s) = previous_reg(s);
+    a = reg(s);
+    d = 0.0;
+  }
+  // 7. The axis travel of the modes that do not count it themselves.
+  const int32_t mode = I(1291 + s);
+  if (mode != kSignClw && mode != kSignCclw) travel(s, a);
+}
+
+void rotset(int32_t s) {
+  if (s != 1 && s != 2) return;
+  const int32_t w = 16 + s;
+  const double f = R(13 + s);
+  const double angle = rmtdat.machine_point[2 + s];
+  // 1. The register: the machine angle at the axis resolution.
+  rmtdat.rotary_travel[s - 1] = 0.0;
+  reg(s) = round_angle(angle, s);
+  const double r = reg(s), previous = previous_reg(s);
+  // 2. Rounding check.
+  if (L(839 + s)) {
+    const double v = rnd(f * r, I(229 + s));
+    if (std::fabs(f * angle - v) - R(1261 + s) * f > 0.0) block_sink().message(127 + s, 0);
+  }
+  // 3. The target and the rotation from the previous register, each within one turn at the
+  // resolution.
+  double a = round_angle(ang360(r), s);
+  double d = round_angle(ang360(r - previous), s);
+  int32_t& minus_zero = L(236 + w);
+  minus_zero = 0;
+  if (L(454 + s)) I(1291 + s) = kSignClw;
+  const int32_t mode = I(1291 + s);
+  double& dir = rmtdat.rotate_direction[s - 1];
+  if (mode == kShortest) dir = 0.0;
+  double value = 0.0;
+  const bool incremental = L(86 + w) && I(1050) == 1;
+  if (mode == kSignClw || mode == kSignCclw) {
+    // 4. Sign of angle: the sign of the word gives the direction.
+    rotchk(s, a, d);
+    a = ang360(a);
+    double turning;
+    if (dir == 1.0 || dir == -1.0) {
+      turning = dir;
+      if (incremental) {
+        if (dir > 0.0) {
+          while (d < 0.0) d += 360.0;
+        } else {
+          while (d > 0.0) d -= 360.0;
+        }
+        xcomon.out(w) = (a - d) * f;
+        value = a;
+      } else {
+        if (dir < 0.0) d = ang360(-d);
+        value = dir * a;
+        if (value == 0.0 && dir < 0.0) minus_zero = 1;
+      }
+    } else {
+      value = a;
+      if (incremental && d != 0.0) {
+        while (d > 180.0) d -= 360.0;
+        while (d < -180.0) d += 360.0;
+        xcomon.out(w) = (a - d) * f;
+        turning = d < 0.0 ? -1.0 : 1.0;
+      } else if (d > 180.0 || std::fabs(d - 180.0) <= 1e-7) {
+        turning = -1.0;
+        d = ang360(-d);
+        value = -a;
+        if (a == 0.0) minus_zero = 1;
+      } else {
+        turning = 1.0;
+      }
+    }
+    if (mode == kSignCclw) {
+      value = -value;
+      minus_zero = a == 0.0 ? !minus_zero : 0;
+    }
+    // The travel of the sign modes: the accumulated angle turned.
+    double& accumulated = rmtdat.rotary_travel_reference[s - 1];
+    if (turning > 0.0) {
+      accumulated += d;
+      if (accumulated > rmtdat.max_travel[2 + s]) rmtdat.max_travel[2 + s] = accumulated;
+    } else {
+      accumulated -= d;
+      if (accumulated < rmtdat.min_travel[2 + s]) rmtdat.min_travel[2 + s] = accumulated;
+    }
+  } else {
+    // 5. The other modes.
+    if (L(7 + s) && mode != kMCodes) {
+      rotchk(s, a, d);
+      value = a;
+      if (d > 180.0) d -= 360.0;
+    } else {
+      if (dir == 2.0) {
+        d = r - previous;
+      } else {
+        if (d > 180.0) d -= 360.0;
+        if (std::fabs(d - 180.0) <= 1e-7 && previous >= 0.0) d = -180.0;
+        if (dir == 1.0 && d < 0.0) d += 360.0;
+        if (dir == -1.0 && d > 0.0) d -= 360.0;
+      }
+      d = round_angle(d, s);
+      a = L(7 + s) ? r : previous + d;
+      rotchk(s, a, d);
+      value = mode == kMagnitudeCclw ? -a : a;
+    }
+    if (mode == kMCodes && d != 0.0) {
+      const int32_t code = (d > 0.0 ? 162 : 163) + 2 * (s - 1);
+      const int32_t group = I(kCodeGroup + code);
+      const bool in_force = group >= 1 && group <= 100 && I(kCodeInForce + group) == code;
+      if (!(I(1296 + s) != 0 && in_force && modal(code))) flgset(code, 1);
+      I(1296 + s) = code;
+    }
+    if (mode == kAlwaysClw) {
+      while (d > 0.0) d -= 360.0;
+    } else if (mode == kAlwaysCclw) {
+      while (d < 0.0) d += 360.0;
+    } else if (mode == kShortest && std::fabs(d) > 180.0) {
+      while (d > 180.0) d -= 360.0;
+      while (d < -180.0) d += 360.0;
+    }
+  }
+  // 6. The rotation at the resolution; the ROTATE direction is used up.
+  d = round_angle(d, s);
+  dir = 0.0;
+  // 7. The word of the coming block.
+  if (L(kRegisterFlag + w) || d != 0.0) {
+    xcomon.cur(w) = f * value;
+    reg(s) = previous_reg(s) = a;
+    const double shown = ang360(a);
+    xcomon.listing[3 + s] = shown == 360.0 ? 0.0 : shown;
+    L(kRegisterFlag + w) = 1;
+    rmtdat.rotary_travel[s - 1] = d;
+    if (d != 0.0) lmtdat.rotary_in_block = 1;
+  }
+}
+
+void set_cl_reader(void (*read)()) { cl_reader = read; }
+
+bool read_cl_record() {
+  if (cl_reader == nullptr) return false;
+  cl_reader();
+  return true;
+}
+
+void rtrdhd() {
+  if (lmtdat.rapid) return;
+  ClLookAhead& cl = cl_look_ahead();
+  const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
+  const int32_t start_position = cl.getpos();
+  const int32_t start_index = imtdat.point_index;
+  const double start[2] = {rmtdat.machine_point[3], rmtdat.machine_point[4]};
+  double shifted_start[2] = {start[0], start[1]};
+  double last[2] = {start[0], start[1]};
+  // The record being read: the current one first, then the records read ahead.
+  ClAheadRecord ahead;
+  bool in_current = true;
+  int32_t index = start_index + per_point;
+  int32_t reals = iclrdt.item_count - 2;
+  if (reals > kClValues - 2) reals = kClValues - 2;
+  int32_t record_position = start_position;
+  // The last accepted point: its record (-1 the current one) and index.
+  bool accepted = false, accepted_in_current = true;
+  int32_t accepted_position = 0, accepted_index = 0;
+  int32_t moving = 0;  // the axis that turns (1 or 2)
+  bool first = true;
+  const double factor = rclrdt.length_factor;
+  // A motion record is read again from the first of the records passed over before it (its
+  // source reference among them), so that the record number of its block is its own.
+  int32_t passed_from = -1;
+  for (;;) {
+    if (index + per_point > reals) {
+      // Without a CL reader a record ahead could not become the current record.
+      if (cl_reader == nullptr) break;
+      const int32_t position = cl.getpos();
+      cl.rdahed(ahead);
+      const int32_t kind = ahead.record_class();
+      if (kind == kClassFini || kind == kClassPost || (kind == kClassCircle && ahead.major_word() == 2)) break;
+      if (kind != kClassMotion) {
+        if (passed_from < 0) passed_from = position;
+        continue;
+      }
+      record_position = passed_from >= 0 ? passed_from : position;
+      passed_from = -1;
+      in_current = false;
+      index = 0;
+      reals = ahead.item_count - 2;
+      if (reals > kClValues - 2) reals = kClValues - 2;
+      continue;
+    }
+    const double* v = in_current ? &rclrdt.values[2 + index] : &ahead.values[2 + index];
+    double p[6] = {v[0] * factor, v[1] * factor, v[2] * factor, rmtdat.prev_cl_point[3],
+                   rmtdat.prev_cl_point[4], rmtdat.prev_cl_point[5]};
+    if (per_point == 6) {
+      int32_t ok = 0;
+      untv3(v + 3, ok, &p[3]);
+      if (ok == 0) break;
+    }
+    // The conversion of a point ahead leaves the motion state and the solution state as
+    // they were.
+    const rmtdat_area motion = rmtdat;
+    const int32_t solution = I(1636), chosen = imtdat.solution_chosen, l820 = L(820), l821 = L(821);
+    const int32_t lock_plane = I(2171), lock_axis = I(2172);
+    const double lock_value = R(1240);
+    double rejected[5];
+    movf(5, &R(1241), rejected);
+    double q[5];
+    convpt(p, q);
+    rmtdat = motion;
+    I(1636) = solution;
+    imtdat.solution_chosen = chosen;
+    L(820) = l820;
+    L(821) = l821;
+    I(2171) = lock_plane;
+    I(2172) = lock_axis;
+    R(1240) = lock_value;
+    movf(5, rejected, &R(1241));
+    for (int s = 0; s < 2; ++s) {
+      if (q[3 + s] - last[s] > 180.0) {
+        shifted_start[s] += 360.0;
+        last[s] += 360.0;
+      } else if (q[3 + s] - last[s] < -180.0) {
+        shifted_start[s] -= 360.0;
+        last[s] -= 360.0;
+      }
+    }
+    bool linear_ok = true;
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(q[k] - rmtdat.machine_point[k]) > R(1236)) linear_ok = false;
+    if (!linear_ok) break;
+    double change[2], step[2];
+    for (int s = 0; s < 2; ++s) {
+      change[s] = q[3 + s] - shifted_start[s];
+      step[s] = q[3 + s] - last[s];
+    }
+    if (first) {
+      bool turns[2];
+      for (int s = 0; s < 2; ++s) {
+        turns[s] = std::fabs(change[s]) > 1e-5;
+        if (!turns[s]) {
+          rmtdat.rotate_direction[s] = 0.0;
+          continue;
+        }
+        const int32_t mode = I(1292 + s);
+        if (mode == kSignClw || mode == kMagnitudeClw || mode == kSignCclw || mode == kMagnitudeCclw) {
+          double c = round_angle(change[s], s + 1);
+          if (c > 180.0) c -= 360.0;
+          else if (c < -180.0) c += 360.0;
+          double sense = (c > 0.0 || std::fabs(c) <= 1e-7) ? 1.0 : -1.0;
+          if (mode == kSignCclw) sense = -sense;
+          rmtdat.rotate_direction[s] = sense;
+        }
+      }
+      if (turns[0] == turns[1]) break;
+      moving = turns[0] ? 1 : 2;
+      first = false;
+    } else {
+      const int m = moving - 1, o = 2 - moving;
+      const double total = std::fabs(round_angle(change[m], moving));
+      const double most = I(1291 + moving) == kShortest ? 180.0 : 360.0;
+      if (!(std::fabs(step[m]) > 1e-5 && std::fabs(change[o]) <= 1e-5 && total < most)) break;
+    }
+    for (int s = 0; s < 2; ++s) last[s] = q[3 + s];
+    accepted = true;
+    accepted_in_current = in_current;
+    accepted_position = record_position;
+    accepted_index = index;
+    index += per_point;
+  }
+  if (!accepted) {
+    cl.setpos(start_position);
+    imtdat.point_index = start_index;
+    return;
+  }
+  if (accepted_in_current) {
+    cl.setpos(start_position);
+  } else {
+    cl.setpos(accepted_position);
+    cl_reader();
+  }
+  imtdat.point_index = accepted_index - per_point;
+}

@@ -1,0 +1,6 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+/M00<CR><LF>
+G01X1.Y1.Z1.F10.<CR><LF>
+M02<CR><LF>

@@ -1,0 +1,6 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X2.Z1.F1.<CR><LF>
+Z2.<CR><LF>
+M02<CR><LF>

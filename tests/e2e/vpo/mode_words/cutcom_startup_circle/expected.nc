@@ -1,0 +1,4 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X1.F10.<CR><LF>

@@ -1,0 +1,7 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01X1.Y2.Z3.F10.<CR><LF>
+X10.Z4.<CR><LF>
+X1.Y2.<CR><LF>
+M02<CR><LF>

@@ -1,0 +1,2 @@
+# The NC file whole.
+same_text "$CASE/expected.nc" out.nc.ptp

@@ -1,0 +1,6 @@
+%<CR><LF>
+G70<CR><LF>
+G90<CR><LF>
+G01A30.F10.<CR><LF>
+X5.<CR><LF>
+A50.<CR><LF>
