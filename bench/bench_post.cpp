@@ -36,9 +36,9 @@ CountingSink sink;
 // Machine data of a 3-axis mill with G01 as the linear motion code, then the steps of a
 // load the builder relies on.
 void machine_defaults(int32_t listing) {
+  connect_output_to_machine_data();
   intchr();
   intdat(0);
-  outrun_start(0);
   I(484) = 2;
   I(439) = 8;
   I(440) = 19;

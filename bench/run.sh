@@ -21,10 +21,10 @@
 # ratio of the run to the floor. The memory line compares each run with the same run on
 # the file a tenth as long: a ratio above 1.1 means memory grows with the file.
 # Without vpo in BIN_DIR the vpo runs are skipped with a notice; the others still run.
-# The machine data: -m MDFA, else a minimal MDFA written for the run; the five-axis job
-# always runs on the head-table machine data written for the run. The post-command job
-# always runs on the minimal MDFA with CYCLE handled (I830,1), so that its commands reach
-# the cycle routines instead of being refused.
+# The machine data: -m MDFA, else bench/bench.mdfa, on which every command of both jobs is
+# valid (README, Performance); there a vpo run that gives a numbered message stops the
+# script. The five-axis job always runs on the head-table machine data written for the run;
+# the post-command job always runs on bench/bench.mdfa.
 set -euo pipefail
 
 points=1000000
@@ -69,23 +69,22 @@ cd "$work"
 export LANG=C TZ=UTC VNRX_TMP_DIR="$work/scratch" VNRX_ROOT_DIR="$bin" VNRX_APT_VOC="$repo/data/apt.voc"
 
 # The machine data of the run.
+post_mdfa=$repo/bench/bench.mdfa
 if [ -z "$mdfa" ]; then
-  mdfa=$work/bench.mdfa
-  printf '%s\n' 'C0,$$KELG REL = 13.0, DATA UNITS = inches' 'I8005,1300' 'C111,***' > "$mdfa"
-  mdfa_text="minimal MDFA written for the run (header, I8005, C111)"
+  mdfa=$post_mdfa
+  mdfa_text="bench/bench.mdfa"
 else
   mdfa_text=$mdfa
 fi
-post_mdfa=$work/post.mdfa
-printf '%s\n' 'C0,$$KELG REL = 13.0, DATA UNITS = inches' 'I8005,1300' 'I830,1' 'C111,***' > "$post_mdfa"
 
-# The head-table machine of the five-axis job: B head about Y (I(2) = 2, I(4) = 2) with the
-# pivot 4 above the tool tip, C table about Z (I(3) = 3, I(5) = 1) turning the shortest way
-# within 0 to 360, both words valid, all five axes in one block.
+# The head-table machine of the five-axis job: bench/bench.mdfa (every command of the job
+# valid) with a B head about Y (I(2) = 2, I(4) = 2) with the pivot 4 above the tool tip and a
+# C table about Z (I(3) = 3, I(5) = 1) turning the shortest way within 0 to 360, both words
+# valid, all five axes in one block.
 mdfa5=$work/bench5.mdfa
-printf '%s\n' 'C0,$$KELG REL = 13.0, DATA UNITS = inches' 'I8005,1300' 'C111,***' 'C25,B' 'C26,C' \
-  'I2,2' 'I3,3' 'I4,2' 'I5,1' 'I895,1' 'I896,1' 'I1032,15' 'M44,4.0' 'I1293,6' 'L9,T' 'R11,360.0' \
-  'R12,0.0' > "$mdfa5"
+{ cat "$repo/bench/bench.mdfa"
+  printf '%s\n' 'C25,B' 'C26,C' 'I2,2' 'I3,3' 'I4,2' 'I5,1' 'I895,1' 'I896,1' 'I1032,15' 'M44,4.0' \
+    'I1293,6' 'L9,T' 'R11,360.0' 'R12,0.0'; } > "$mdfa5"
 
 small=$((points / 10))
 small_source=$((source_points / 10))
@@ -110,8 +109,11 @@ median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+
 # measure LABEL COMMAND...: runs the command REPEATS times in an emptied directory out/,
 # where its output goes; sets last_seconds (median wall time), last_kb (largest peak
 # resident set) and last_out (bytes the run left in out/). A failing run, or with
-# must_finish set a run whose console lacks "POSTPROCESSING FINISHED", stops the script.
+# must_finish set a run whose console lacks "POSTPROCESSING FINISHED" or, with quiet_runs
+# set, shows a numbered message (the job is not valid on its machine data), stops the
+# script.
 must_finish=""
+quiet_runs=""
 measure() {
   local label=$1
   shift
@@ -120,8 +122,12 @@ measure() {
     rm -rf out && mkdir out
     t0=$(now)
     if ! /usr/bin/time -v -o time.txt "$@" > run.out 2> run.err ||
-       { [ -n "$must_finish" ] && ! grep -q "POSTPROCESSING FINISHED" run.out; }; then
+       { [ -n "$must_finish" ] && ! grep -q "POSTPROCESSING FINISHED" run.out; } ||
+       { [ -n "$quiet_runs" ] && grep -q "RECORD NUMBER" run.out; }; then
       echo "run.sh: $label failed:" >&2
+      if [ -n "$quiet_runs" ] && grep -q "RECORD NUMBER" run.out; then
+        echo "run.sh: a numbered message: the job is not valid on its machine data" >&2
+      fi
       cat run.out run.err >&2
       exit 1
     fi
@@ -194,6 +200,7 @@ run_pair "pathcvt, CL source" "$source_points" "$small_source" job.cls \
 
 if [ -x "$bin/vpo" ]; then
   must_finish=1
+  [ "$mdfa" = "$post_mdfa" ] && quiet_runs=1
   # vpo_run LABEL POINTS SMALL_POINTS INPUT SMALL_INPUT off|on [MDFA]
   vpo_run() {
     local l=(-L=NONE) ls=(-L=NONE) m=${7:-$mdfa}
@@ -234,9 +241,9 @@ echo
 echo "peak memory, full length against a tenth of it:"
 printf '%s\n' "${memory_lines[@]}"
 echo
-echo "machine data: $mdfa_text; the post-command job: the minimal MDFA with I830,1"
-echo "five-axis machine data: B head about Y with the pivot 4 above the tip, C table about Z"
-echo "(shortest way within 0 to 360), five axes in one block, written for the run"
+echo "machine data: $mdfa_text; the post-command job: bench/bench.mdfa"
+echo "five-axis machine data: bench/bench.mdfa with a B head about Y, the pivot 4 above the tip,"
+echo "and a C table about Z (shortest way within 0 to 360), five axes in one block"
 echo "floor: cat of the input to /dev/null and head -c of the size of what the run wrote"
 echo "(NC output and listing, or the converted file) into a file;"
 echo "ratio: the run's median time over the floor's. Medians of $repeats runs."

@@ -77,14 +77,13 @@ void load_message(int32_t number, int32_t field) {
 }
 
 void connect_load_output() {
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
+  connect_output_to_machine_data();
   mdata_output.pp_error = load_message;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
 }
 
-void close_run_files() {
+// Closes the run's files: 0, or the negative status of a listing that did not reach the
+// printer.
+int32_t close_run_files() {
   // The CL file, and the scratch CL file that this run had made from a CL source.
   const std::string cl_name = filenm.cl_file.str();
   ppclos(iclrdt.cl_channel);
@@ -92,9 +91,11 @@ void close_run_files() {
     int32_t s = 0;
     fm1510(filenm.cl_file, isoint.cl_file_type, s);
   }
+  int32_t status = 0;
   if (I(749) == 1) ppclos(iclrdt.listing_channel);
-  else if (I(749) == 2) lpccls(I(751));
+  else if (I(749) == 2) status = lpccls(I(751));
   if (I(750) > 0) ppclos(iclrdt.nc_channel);
+  return status;
 }
 
 }  // namespace
@@ -141,7 +142,6 @@ extern "C" int MAIN__() {
       } else {
         files_opened = true;
         getpos(iclrdt.cl_channel, iclrdt.cl_start_position);
-        if (isoint.cl_file_type == 96) I(841) = 1;
         // The initial FROM writes through the run's sink like any record: the preset block
         // of a FROM goes into the NC output and the listing.
         connect_post_words();
@@ -157,7 +157,8 @@ extern "C" int MAIN__() {
           intmrg();
           mrgcnt(run_status);
         }
-        close_run_files();
+        // A listing that was not printed fails the run (its spool file is kept).
+        if (const int32_t closed = close_run_files(); closed != 0 && run_status == 0) run_status = closed;
         if (run_status == 0 && I(750) == 2) {
           punch(filenm.nc_output.view(), C_view(422), L(579) != 0 ? 3 : 1);
           delvn(filenm.nc_output.view());

@@ -50,7 +50,7 @@ void cut_at_limit(int32_t a) {
   std::memcpy(cl, rmtdat.cl_point, sizeof cl);
   for (int i = 0; i < 5; ++i) R(1241 + i) = machine[i];
   const int32_t cut = beyond4 ? 1 : 2;
-  limpos(cut);
+  if (!limpos(cut)) return;  // the rotation does not meet that limit on its way
   std::memcpy(rmtdat.output_point, rmtdat.machine_point, sizeof rmtdat.output_point);
   rotary_word(cut);
   pp_error(120, 0);

@@ -132,4 +132,7 @@ void intdat(int32_t mode) {
   L(819) = 0;
   L(820) = 0;
   L(821) = 0;
+  // The block output's run state starts with the defaults (sequence numbering, the
+  // one-shot flags), in the same mode.
+  if (mdata_output.run_start != nullptr) mdata_output.run_start(mode);
 }

@@ -147,11 +147,12 @@ void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data
 
 namespace {
 
-// The record loop over either kind of source.
+// The record loop over either kind of source. A failed read names the record it failed on
+// and the file (when its name is given).
 template <class Source>
-int32_t load_records(Source& source) {
+int32_t load_records(Source& source, std::string_view name) {
   std::array<int32_t, kMdfMaxData> data;
-  for (;;) {
+  for (int32_t record = 1;; ++record) {
     int32_t count = 0, type = 0, index = 0, status = 0;
     data.fill(0);
     redmdf(source, count, type, index, data, status);
@@ -160,7 +161,8 @@ int32_t load_records(Source& source) {
     if (status < 0) {
       if (!L(694)) {
         con::write_line(" ERROR READING MDF FILE");
-        con::write_line(" ");
+        con::write_line(name.empty() ? std::string(" ")
+                                     : " RECORD " + std::to_string(record) + " OF " + std::string(name));
       }
       poster(status);
       return status;
@@ -171,12 +173,52 @@ int32_t load_records(Source& source) {
 
 }  // namespace
 
-int32_t mdf_load_records(MdfWordSource& source) { return load_records(source); }
-int32_t mdf_load_records(int32_t& channel) { return load_records(channel); }
+int32_t mdf_load_records(MdfWordSource& source) { return load_records(source, {}); }
+int32_t mdf_load_records(int32_t& channel, std::string_view name) { return load_records(channel, name); }
+
+namespace {
+
+// The number formats that the block builder writes words with: the digits and decimals of
+// the 75 word addresses, and the pairs that the run copies into them (the feed word's
+// formats by feed mode, the spindle word's by speed kind, the thread lead words').
+struct FormatPair { int digits, decimals; };
+constexpr FormatPair kCopiedFormats[] = {
+    {10, 11},   {12, 13},   {14, 15},   {16, 17},   {1290, 1291},  // feed: IPM, IPR, inverse, DPM, extended
+    {699, 703}, {700, 704}, {701, 705},                             // spindle: RPM, SFM, SMM
+    {979, 980}, {1029, 1030}, {1077, 1078}};                        // thread leads
+// The most digits a word's number field holds with its point.
+constexpr int32_t kMostFormatDigits = 11;
+
+// One item held to first..last; a value outside gets a message naming the item.
+void bound_item(int n, int32_t first, int32_t last) {
+  const int32_t v = I(n);
+  if (v >= first && v <= last) return;
+  I(n) = v < first ? first : last;
+  con::write_line("");
+  con::write_line("FORMAT ITEM I(" + std::to_string(n) + ") = " + std::to_string(v) + " OUT OF RANGE " +
+                  std::to_string(first) + " TO " + std::to_string(last) + ". ASSUMED " + std::to_string(I(n)) + ".");
+  con::write_line("");
+}
+
+void bound_format(FormatPair f) {
+  bound_item(f.digits, 0, kMostFormatDigits);
+  bound_item(f.decimals, 0, I(f.digits));
+}
+
+}  // namespace
+
+// Every number format is held to what the block builder can write: 0 to 11 digits, and
+// decimals from 0 to the digits. A format outside (from a damaged or hand-written file)
+// would make the rounding overflow or place the point where the digits are not.
+void bound_number_formats() {
+  for (int r = 1; r <= kNumRegisters; ++r) bound_format({kRegisterDigits + r, kRegisterDecimals + r});
+  for (const FormatPair& f : kCopiedFormats) bound_format(f);
+}
 
 void mdf_after_load() {
   initcm();
   cnvmdf();
+  bound_number_formats();
   intlst();
   if (headr2.line_counter == 0) headr2.line_counter = I(136);
   if (I(1300) == 1) {
@@ -201,10 +243,12 @@ void ppinit(const cmsg& name, int32_t& status) {
   intchr();
   int32_t channel = -1;
   opnmdf(0, name, channel, 1, status);
+  std::string opened(name.view());
   if (status < 0) {
     cmsg translated;
     const int32_t tst = mdf_channel::translate_logical(name, 0, translated);
     if (tst >= 0) opnmdf(0, translated, channel, 1, status);
+    if (tst >= 0) opened = translated.str();
     if (status < 0) {
       if (!L(694)) {
         con::write_line(" ERROR OPENING MDF FILE");
@@ -216,7 +260,7 @@ void ppinit(const cmsg& name, int32_t& status) {
       return;
     }
   }
-  status = mdf_load_records(channel);
+  status = mdf_load_records(channel, opened);
   // The channel is closed on every path; a read channel is kept.
   const int32_t cst = mdf_channel::close(channel, 0);
   if (status < 0) return;

@@ -106,10 +106,11 @@ int32_t getlgi(std::string_view text, int32_t length, int32_t& index,
 int32_t getchr(std::string_view text, int32_t length, int32_t& index,
                std::span<int32_t, kMdfMaxData> data, int32_t& words);
 
-// Converts MDFA lines into binary MDF records, with the converter's console messages.
-// Returns 0 at the end of the text, else the failing read or write status (reported
-// with poster); the caller then abandons what was written.
-int32_t mdfa_convert(MdfaLineSource& lines, MdfRecordSink& records);
+// Converts MDFA lines into binary MDF records, with the converter's console messages, each
+// followed by the line it is about: " LINE n OF " and the name of the text (the name left
+// out when empty). Returns 0 at the end of the text, else the failing read or write status
+// (reported with poster); the caller then abandons what was written.
+int32_t mdfa_convert(MdfaLineSource& lines, MdfRecordSink& records, std::string_view name = {});
 
 // Files: the binary MDF opened through the file-channel layer (mode 0 read, 1 replace),
 // the channel or the negative status in channel and status; " ERROR OPENING MDF FILE "
@@ -131,14 +132,18 @@ int32_t mdfa2b(std::string_view mdfa_name, std::string_view mdf_name);
 // lines and indexes outside an item's range are passed over).
 void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data, int32_t count);
 // Reads every record of the source and stores it: 0 at end of file, else the negative
-// status of the failed read (" ERROR READING MDF FILE" unless unattended).
+// status of the failed read (" ERROR READING MDF FILE" unless unattended, with the record's
+// number and the file's name on the next line when the name is given).
 int32_t mdf_load_records(MdfWordSource& source);
-int32_t mdf_load_records(int32_t& channel);  // an open binary MDF
+int32_t mdf_load_records(int32_t& channel, std::string_view name = {});  // an open binary MDF
 // What the load does after the records: listing widths, upgrade, axis lists, the head
 // of a production centre, metric M items, the coordinate mode and the sequence number.
 void mdf_after_load();
 
 void ppinit(const cmsg& name, int32_t& status);
+// Holds the digits and decimals of every word format to what the block builder writes,
+// with a console message naming each item changed (a step of the load).
+void bound_number_formats();
 void initcm();
 void cnvmdf();
 void intlst();
@@ -148,17 +153,21 @@ void spncnv();
 // The TURRET handler's flag in lppmsc (the run areas are defined by element number).
 constexpr int kLppmscTurretHandled = 130;
 
-// Routines and a run field of the block output that the load and the function-code
-// table use; the block output sits above the machine data, so a program installs them
-// at start. While a slot is empty the load builds the end of block from the machine data
-// by the same rules, leaves the coordinate mode L(438) as loaded and has no sequence
-// block counter to set, and a numbered message is written on the console as its text.
+// Routines and a run field of the block output that the load, the function-code table and
+// intdat use; the block output sits above the machine data, so a program installs them at
+// start (connect_output_to_machine_data, before its first intdat). While a slot is empty
+// the load builds the end of block from the machine data by the same rules, leaves the
+// coordinate mode L(438) as loaded and has no sequence block counter to set, a numbered
+// message is written on the console as its text, and intdat starts no output run.
 struct MdataOutputRoutines {
   void (*addeob)(std::span<char> text, int32_t& n) = nullptr;
   void (*absout)(int32_t flag) = nullptr;
   void (*incout)(int32_t flag) = nullptr;
   void (*pp_error)(int32_t number, int32_t field) = nullptr;
   int32_t* sequence_block_counter = nullptr;  // blocks since the last sequence number
+  // The block output's run state set with the defaults: mode 0 at program start, the mode
+  // of intdat (a reload within the run) otherwise.
+  void (*run_start)(int32_t mode) = nullptr;
 };
 extern MdataOutputRoutines mdata_output;
 

@@ -92,7 +92,7 @@ int32_t mdfa2b(std::string_view mdfa_name, std::string_view mdf_name) {
 
   ChannelLines lines(text);
   ChannelRecords records(binary);
-  if (const int32_t st = mdfa_convert(lines, records); st != 0) {
+  if (const int32_t st = mdfa_convert(lines, records, trim_right(mdfa_name)); st != 0) {
     // The conversion reported its failure: no binary MDF is made of the part written.
     mdf_channel::close(text, 0);
     mdf_channel::close(binary, 1);

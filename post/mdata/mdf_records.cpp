@@ -282,27 +282,52 @@ void report_invalid(std::string_view padded_line) {
   con::write_line(msg);
 }
 
+// The line that a message about the text is about: its number and the file.
+void report_where(int32_t line_number, std::string_view name) {
+  std::string msg = " LINE " + std::to_string(line_number);
+  if (!name.empty()) {
+    msg += " OF ";
+    msg += name;
+  }
+  con::write_line(msg);
+}
+
 }  // namespace
 
-int32_t mdfa_convert(MdfaLineSource& lines, MdfRecordSink& records) {
+int32_t mdfa_convert(MdfaLineSource& lines, MdfRecordSink& records, std::string_view name) {
   // The line with room for a continuation appended to it.
   std::array<char, 2 * kMdfMaxLine> line;
   std::array<int32_t, 3 + kMdfMaxData> record;
   int32_t version = 0;
+  int32_t lines_read = 0;
   for (;;) {
     int32_t length = 0;
     int32_t st = lines.read_line(std::span<char>(line.data(), kMdfMaxLine), length);
     if (st == kMdfEndOfFile) return 0;
-    if (st < 0) { poster(st); return st; }
+    const int32_t line_number = ++lines_read;
+    if (st < 0) {
+      poster(st);
+      report_where(line_number, name);
+      return st;
+    }
     length = drop_high(line.data(), std::clamp<int32_t>(length, 0, kMdfMaxLine));
     const char letter = length > 0 ? line[0] : ' ';
 
     if ((letter == 'C' || letter == 'H') && line[length - 1] == ',') {
       int32_t more = 0;
       st = lines.read_line(std::span<char>(line.data() + length, kMdfMaxLine), more);
-      // A continued line that the text does not continue: the file is cut short.
-      if (st == kMdfEndOfFile) st = kMdfTruncated;
-      if (st < 0) { poster(st); return st; }
+      // At the end of the text there is nothing to continue with: the line is taken as it
+      // stands, its comma part of the text.
+      if (st == kMdfEndOfFile) {
+        more = 0;
+      } else {
+        ++lines_read;
+        if (st < 0) {
+          poster(st);
+          report_where(lines_read, name);
+          return st;
+        }
+      }
       more = drop_high(line.data() + length, std::clamp<int32_t>(more, 0, kMdfMaxLine));
       length = std::min(length + more, kMdfMaxLine);
     }
@@ -340,14 +365,22 @@ int32_t mdfa_convert(MdfaLineSource& lines, MdfRecordSink& records) {
     }
     if (bad != 0) {
       report_invalid(std::string_view(line.data(), kMdfMaxLine));
+      report_where(line_number, name);
       continue;
     }
     if (type == 1 && index == 8005) version = data[0];
-    if (words == 0) con::write_line(" ZERO LENGTH DATA OUTPUT");
+    if (words == 0) {
+      con::write_line(" ZERO LENGTH DATA OUTPUT");
+      report_where(line_number, name);
+    }
     record[0] = words + 3;
     record[1] = type;
     record[2] = index;
     st = records.write_words(record.data(), words + 3);
-    if (st < 0) { poster(st); return st; }
+    if (st < 0) {
+      poster(st);
+      report_where(line_number, name);
+      return st;
+    }
   }
 }

@@ -514,7 +514,12 @@ void gricut(int32_t kind) {
       L(910) = 1;
       start = 0;
     }
+    // The machining time of the move, added before its coordinates are set, belongs to the
+    // move's own block: the turn block shows none.
+    const double time = rmtdat.machining_time;
+    rmtdat.machining_time = outrun.last_time_total;
     setup(18, 18, 1);
+    rmtdat.machining_time = time;
     for (int r = 1; r <= kNumRegisters; ++r) {
       if (r == 18 || r == 46) continue;
       xcomon.cur(r) = values[r - 1];

@@ -12,6 +12,7 @@
 #include "post/motion/circles.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
+#include "post/motion/rotary_checks.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
@@ -78,82 +79,6 @@ void start_travel_statistics() {
       lmtdat.rotary_travel_pending[s] = 1;
     }
   }
-}
-
-// A move split at a rotary limit: the target kept while the piece to the limit is written.
-struct SplitMove {
-  bool pending = false;
-  bool done = false;  // the point was split once: the rest goes to the target
-  double machine[5];
-  double cl[6];
-  int32_t solution = 0;
-
-  void keep() {
-    movf(5, rmtdat.machine_point, machine);
-    movf(6, rmtdat.cl_point, cl);
-    solution = I(1636);
-    I(1636) = imtdat.solution_chosen;
-  }
-  // The machine point stands at the limit now: it is written first.
-  void at_limit() {
-    movf(3, rmtdat.machine_point, rmtdat.output_point);
-    block_sink().message(120, 0);
-    cnvbck(rmtdat.machine_point, rmtdat.cl_point);
-    pending = true;
-  }
-  void resume() {
-    movf(5, machine, rmtdat.machine_point);
-    movf(6, cl, rmtdat.cl_point);
-    movf(3, rmtdat.machine_point, rmtdat.output_point);
-    I(1636) = solution;
-    pending = false;
-    done = true;
-    L(821) = 0;
-  }
-};
-
-// The rotary checks of a feed move once a rotary solution exists: a change of solution is
-// made by splitting the move at the limit of the old one, or reported and repositioned; a
-// rotary axis that would leave its travel goes to its limit first. A point that is split
-// once goes on to its target from the limit (the travel check cannot move it further).
-// False when the repositioning finished the point.
-bool rotary_checks(SplitMove& split) {
-  bool go_on = true;
-  if (!lmtdat.rapid && !lmtdat.cycle && imtdat.solution_chosen != 0) {
-    if (imtdat.solution_chosen != I(1636)) {
-      if (L(815) && L(821)) {
-        split.keep();
-        double t[6], ang[2][2];
-        int32_t nviol[2], viol[2][2];
-        part_frame(rmtdat.cl_point, t);
-        cvpt5(t, ang, nviol, viol);
-        const int sol = I(1636) == 2 ? 1 : 0;
-        auto beyond = [](int32_t code) { return code == 1 || code == 2; };
-        if (beyond(viol[sol][0])) limpos(1);
-        else if (beyond(viol[sol][1])) limpos(2);
-        split.at_limit();
-      } else {
-        block_sink().message(115, 0);
-        if (L(815)) {
-          int32_t res = 0;
-          rotopp(res);
-          if (res != 0) go_on = false;
-        }
-      }
-    } else if (!split.done) {
-      int32_t code4 = 0, code5 = 0;
-      limchk(1, code4);
-      limchk(2, code5);
-      if (code4 != 0 || code5 != 0) {
-        split.keep();
-        movf(5, rmtdat.machine_point, &R(1241));
-        limpos(code4 != 0 ? 1 : 2);
-        split.at_limit();
-      }
-    }
-  }
-  L(821) = 0;
-  return go_on;
 }
 
 // The item of the code in force of the functional group of function code n; nullptr when

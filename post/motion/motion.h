@@ -152,6 +152,13 @@ void zout(double v);
 void subrot(int32_t m);
 // The corner at the end of the move: its cosine and, without spans, the slowdown code.
 void slomot();
+// The multi-axis move to the machine point cut into straight pieces (multiaxis_linearise.cpp)
+// until the midpoint of each piece, converted back, lies within the tolerance M(40) of the
+// midpoint of its CL points: message 42 when a piece does not come within it in 20
+// shortenings (or the move would take more pieces than one move may), message 40 when a
+// shortening changes the rotary solution; the rest of the move then goes out whole. r, w:
+// rmtdat (CL, machine and previous points), I(1636) and the solution state of convpt.
+void mlxmot();
 
 // Linear block output, coordinate words and travel limits (linear_output.cpp).
 //
@@ -228,11 +235,10 @@ inline void limrot(double a, int32_t s, int32_t& code) {
     if (a - max > 720.0) a = max + std::fmod(a - max, 360.0);  // a huge angle first
     while (a > max) a -= 360.0;
   }
-  // Rounding moves the angle by at most half a step: an angle a whole step inside both
-  // limits is within them, rounded or not.
-  const double res = std::fabs(R(15 + s));
-  const double step = I(7 + s) > 0 ? res * power_of_ten(-I(7 + s)) : res;
-  if (res >= 1e-10 && a - step >= min && a + step <= max) {
+  // Rounding moves the angle by at most half a step, and the step is at most R(15 + s): an
+  // angle that far inside both limits is within them, rounded or not.
+  const double step = std::fabs(R(15 + s));
+  if (step >= 1e-10 && a - step >= min && a + step <= max) {
     code = 0;
     return;
   }
@@ -261,9 +267,10 @@ void rotchk(int32_t s, double& a, double& d);
 // linear axes and turning one axis the same way below a turn (half a turn in the shortest
 // mode), are joined: the point index moves to the last one, whose record becomes the current
 // record when it lies ahead (read through the connected CL reader), and the ROTATE
-// direction of the turning axis is set. r: the current CL record, the CL file (cl_look_ahead).
-// w: imtdat.point_index, rmtdat.rotate_direction, the current CL record.
-void rtrdhd();
+// direction of the turning axis is set; true when a point was joined. r: the current CL
+// record, the CL file (cl_look_ahead). w: imtdat.point_index, rmtdat.rotate_direction, the
+// current CL record.
+bool rtrdhd();
 // Reading the next record into the current CL record is the CL reader's work (clread), which
 // lies above the motion processor: the run connects it before the first record
 // (connect_post_words). While none is connected rtrdhd joins only the points of the record
@@ -272,6 +279,62 @@ void set_cl_reader(void (*read)());
 // The next record into the current CL record through the connected reader; false while none
 // is connected.
 bool read_cl_record();
+
+// Rotary travel limits and solution changes (rotary_limits.cpp). s the axis, 1 the 4th, 2
+// the 5th.
+//
+// code: 0 when the coming rotary move of axis s keeps within its travel, or when renumbering
+// its target by whole turns brings it there (a travel narrower than a turn always counts as
+// kept), else 1 or 2: the target lies above or below the travel, or, in the magnitude modes
+// 2 and 8, the table could not be reset to reach it. Also the first steps of rotset: the
+// rotary register, I(1291 + s) by L(454 + s), the ROTATE direction cleared in mode 6. r:
+// rmtdat (machine point, previous output point, rotate_direction). w: rmtdat.output_point.
+void limchk(int32_t s, int32_t& code);
+// The machine point becomes the point of the move from the previous machine point to the
+// target R(1241..1245) where axis s meets the limit it runs into, the other coordinates at
+// the same fraction of the move. false (the machine point unchanged) when the move does not
+// meet that limit between its ends (a rotation of 0 among them). r: rmtdat.prev_machine_point,
+// R(1241..1245), the travel limits. w: rmtdat.machine_point.
+bool limpos(int32_t s);
+// A change of the rotary solution repositioned: from the previous point the tool retracts
+// along its axis onto the clearance sphere about the centre of rotation M(7..9) - M(25..27)
+// (radius R(1237), or the previous point's distance when that is larger; C(491) first),
+// turns there to the previous part point in the solution in use (a rapid), approaches it to
+// R(1238) above at the maximum feed, C(492), and feeds in at R(1239) (L(817) per
+// revolution); message 119 when the solution in use lies beyond the travel at the previous
+// point (nothing moves). res 1 when the combined rotary moves that follow (L(814)) took the
+// point over. r: R(1236..1239), M(2). w: the previous points, lmtdat.rotary_reposition, the
+// blocks.
+void rotopp(int32_t& res);
+
+// Index tables and rotary clamps (index_tables.cpp).
+//
+// The index table of the 4th axis stepped from the stop of its previous register to the stop
+// of its target (the machine angle): I(983) 3 a block of code 259 for each stop, 5 a block of
+// the forced 4th-axis word for each stop, 6 one block of the stop's M code I(1712 + i). The
+// stops are the first I(984) (at most 36) angles R(860...), ascending: the target's is the
+// first at or past it, else the last. Message 9 and no block for a table without stops or a
+// target that is not a number, message 5 for more stops than the table holds. The table
+// then stands at the stop: the machine angle takes it. r: I(983), I(984), R(860..895),
+// I(1713..1748). w: L(8), I(895), rmtdat (the 4th machine angle, rotary register and its
+// previous value).
+void rotsel();
+// The three-digit index table: the signed angle of the 4th-axis word (the sign of angle
+// rule, whole degrees) as three blocks of word 31, the hundreds, tens and units digits each
+// added to the base I(1704) (I(1705) for a negative angle), code 18 with the first. Message 9
+// and no block for a target that is not a number (the table stays). w: L(455), L(8), I(8),
+// R(16), I(895).
+void hypdex();
+// Automatic clamping (L(793), not in turning mode): k 1 the 4th axis moves and the 5th
+// stands, 2 the other way, 3 both move, 4 neither; an axis that must move and is clamped is
+// unclamped, one that must stand and is not is clamped, the 4th first. The first call
+// writes both codes. r, w: lmtdat.clamp_states (known, 4th clamped, 5th clamped).
+void aclamp(int32_t k);
+// One clamp block: k 1 the 4th clamp on, 2 off, 3 the 5th on, 4 off; the code text C(484 + k)
+// of I(2137 + k) characters after the sequence number, with a dwell block of R(115) seconds
+// first when L(431) asks; nothing when the axis word is not valid or the code empty. r:
+// C(485..488), I(2138..2141), I(1686), I(1687), L(431), R(115). w: the NC and listing lines.
+void acout(int32_t k);
 
 // Machining time (machining_time.cpp).
 //
@@ -440,21 +503,6 @@ void puntim(double& t);
 // r, w: nurbs_curve (motion_areas.h), lppmsc (the NURBS code requested), the NURBS prefix
 // flag of the post words.
 void nrbmot(int32_t& status);
-
-// Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
-// without the feature, or the simplest output the post words rely on.
-void aclamp(int32_t kind);                     // rotary clamp blocks (1 4th, 2 5th, 3 both, 4 none)
-// Rotary axis a (1 the fourth, 2 the fifth): beyond 1 when its machine angle lies outside
-// the travel limits; limpos puts the machine point where the move to the target
-// R(1241..1245) meets the limit.
-void limchk(int32_t a, int32_t& beyond);
-void limpos(int32_t a);
-// The repositioning for a change of the rotary solution (retract, turn to the new solution,
-// re-engage); res 1 when it finished the point.
-void rotopp(int32_t& res);
-void rotsel();                                 // index table stepped to the target stop
-void hypdex();                                 // three-digit index table
-void mlxmot();                                 // the multi-axis move of the point, linearised
 
 // Beside the output registers: the per-minute feed of the block being built (used for
 // the machining time) and the spindle speed in force in rpm (per-revolution feeds,

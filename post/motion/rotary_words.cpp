@@ -17,27 +17,14 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/rotary_internal.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
 
-namespace {
+namespace rotary {
 
-// The CL reader's clread, connected by the run (set_cl_reader).
-void (*cl_reader)() = nullptr;
-
-// Direction modes of I(1292), I(1293).
-constexpr int32_t kSignClw = 1, kMagnitudeClw = 2, kMCodes = 3, kAlwaysClw = 4, kAlwaysCclw = 5,
-                  kShortest = 6, kSignCclw = 7, kMagnitudeCclw = 8;
-
-double& reg(int32_t s) { return rmtdat.output_point[2 + s]; }
-double& previous_reg(int32_t s) { return rmtdat.prev_output_point[2 + s]; }
-
-double round_angle(double a, int32_t s) { return rndf(a, R(15 + s), I(7 + s)); }
-
-// An angle brought near a range by whole turns at once, so that the turn-by-turn loops
-// that renumber it stay short for any finite value.
 double near_range(double a, double max, double min) {
   if (!std::isfinite(a) || !std::isfinite(max) || !std::isfinite(min)) return a;
   if (a - max > 720.0) a = max + std::fmod(a - max, 360.0);
@@ -51,19 +38,52 @@ int32_t limit_state(double max, double min, double a) {
   return state;
 }
 
-// The limit state of a target angle: a range through 0 (both limits within 0 to 360, the
-// maximum below the minimum), else above or below the limits, a target at a limit within
-// 0.9 of a unit of the word's last digit counting as within.
 int32_t range_state(int32_t s, double& a) {
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  const bool through_zero = max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0;
+  // Within the limits the tolerance at a limit changes nothing (most targets).
+  if (!through_zero && a <= max && a >= min) return 0;
   const double e = power_of_ten(-I(kRegisterDecimals + 16 + s));
-  if (max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0) {
+  if (through_zero) {
     a = ang360(a);
     return a > max && a < min ? 1 : 0;
   }
   if (std::fabs(a - max) + e / 10.0 <= e || std::fabs(a - min) + e / 10.0 <= e) return 0;
   return limit_state(max, min, a);
 }
+
+void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
+  const double dir = rmtdat.rotate_direction[s - 1];
+  if (dir == 2.0) {
+    d = r - previous;
+  } else {
+    if (d > 180.0) d -= 360.0;
+    if (std::fabs(d - 180.0) <= 1e-7 && previous >= 0.0) d = -180.0;
+    if (dir == 1.0 && d < 0.0) d += 360.0;
+    if (dir == -1.0 && d > 0.0) d -= 360.0;
+  }
+  d = round_angle(d, s);
+  a = L(7 + s) ? r : previous + d;
+}
+
+}  // namespace rotary
+
+namespace {
+
+using rotary::limit_state;
+using rotary::near_range;
+using rotary::range_state;
+using rotary::round_angle;
+
+// The CL reader's clread, connected by the run (set_cl_reader).
+void (*cl_reader)() = nullptr;
+
+// Direction modes of I(1292), I(1293).
+constexpr int32_t kSignClw = 1, kMagnitudeClw = 2, kMCodes = 3, kAlwaysClw = 4, kAlwaysCclw = 5,
+                  kShortest = 6, kSignCclw = 7, kMagnitudeCclw = 8;
+
+double& reg(int32_t s) { return rmtdat.output_point[2 + s]; }
+double& previous_reg(int32_t s) { return rmtdat.prev_output_point[2 + s]; }
 
 // The axis travel of the listing: a first position sets both extremes.
 void travel(int32_t s, double a) {
@@ -325,16 +345,7 @@ void rotset(int32_t s) {
       value = a;
       if (d > 180.0) d -= 360.0;
     } else {
-      if (dir == 2.0) {
-        d = r - previous;
-      } else {
-        if (d > 180.0) d -= 360.0;
-        if (std::fabs(d - 180.0) <= 1e-7 && previous >= 0.0) d = -180.0;
-        if (dir == 1.0 && d < 0.0) d += 360.0;
-        if (dir == -1.0 && d > 0.0) d -= 360.0;
-      }
-      d = round_angle(d, s);
-      a = L(7 + s) ? r : previous + d;
+      rotary::multi_turn(s, r, previous, a, d);
       rotchk(s, a, d);
       value = mode == kMagnitudeCclw ? -a : a;
     }
@@ -377,8 +388,8 @@ bool read_cl_record() {
   return true;
 }
 
-void rtrdhd() {
-  if (lmtdat.rapid) return;
+bool rtrdhd() {
+  if (lmtdat.rapid) return false;
   ClLookAhead& cl = cl_look_ahead();
   const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
   const int32_t start_position = cl.getpos();
@@ -504,7 +515,7 @@ void rtrdhd() {
   if (!accepted) {
     cl.setpos(start_position);
     imtdat.point_index = start_index;
-    return;
+    return false;
   }
   if (accepted_in_current) {
     cl.setpos(start_position);
@@ -513,4 +524,5 @@ void rtrdhd() {
     cl_reader();
   }
   imtdat.point_index = accepted_index - per_point;
+  return true;
 }

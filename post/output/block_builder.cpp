@@ -23,6 +23,8 @@ namespace {
 constexpr int kCodes = 600;
 constexpr int kEntries = kNumRegisters + kCodes;
 constexpr int kMaxWord = 17;
+// The widest number field of a word (digits and point) that has outgrown its format.
+constexpr int kWideNumber = 24;
 constexpr int kListingSize = kBuilderListingSize;
 
 // The width of a listing line in the column arithmetic, at least 1 and at most the 132
@@ -147,22 +149,34 @@ bool put_word(int r) {
     else word[len++] = '-';
   }
   if (!L(161 + r)) {
-    char field[12];
+    char field[kWideNumber];
     double magnitude = v;
     int32_t total = I(kRegisterDigits + r);
     int32_t overflow = 0;
-    xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), field, overflow);
-    if (overflow) word_message(81, r);
-    int a = 0, b = std::clamp(static_cast<int>(total), 0, 12);
+    xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), std::span<char>(field, 12), overflow);
+    if (overflow) {
+      word_message(81, r);
+      // The number cut to its leading digits would read as another value on the control:
+      // it is written with every whole digit it needs, or, when not even the widest field
+      // holds them, the word is not written.
+      for (int32_t digits = I(kRegisterDigits + r) + 1; overflow && digits < kWideNumber; ++digits) {
+        magnitude = v;
+        total = digits;
+        xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), field, overflow);
+      }
+      if (overflow) return false;
+    }
+    int a = 0, b = std::clamp(static_cast<int>(total), 0, kWideNumber);
     while (a < b && field[a] == ' ') ++a;
     while (b > a && field[b - 1] == ' ') --b;
-    for (int j = a; j < b && len < kMaxWord; ++j) word[len++] = field[j];
+    for (int j = a; j < b; ++j) word[len++] = field[j];
   }
+  // The word holds at most kMaxWord characters; only its trailing characters are cut for
+  // that, never the address or the number.
   if (L(477 + r)) {
     for (char ch : C_view(112 + r))
       if (ch != ' ' && len < kMaxWord) word[len++] = ch;
   }
-  len = std::min(len, kMaxWord);
   if (len == 0) return false;
 
   std::span<char> image = block_image();

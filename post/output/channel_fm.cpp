@@ -35,6 +35,12 @@ class FmChannelIo final : public ChannelIo {
     fm1400(channel, disposition, status);
     return status;
   }
+  std::string file_name(int32_t channel) override {
+    cmsg name;
+    int32_t status = 0;
+    fm1440(channel, 10, name, status);
+    return status < 0 ? std::string() : name.str();
+  }
 
  private:
   // A name longer than a counted string holds is refused, never cut to another name.

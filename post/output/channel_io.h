@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace outfiles {
@@ -18,6 +19,9 @@ class ChannelIo {
   virtual int32_t write_line(int32_t channel, std::string_view text) = 0;
   // disposition 0 keeps the file, anything else abandons it. 0, or a negative status.
   virtual int32_t close(int32_t channel, int32_t disposition) = 0;
+  // The file that an open channel writes into (for a print-at-close channel its spool
+  // file); empty when it is not known.
+  virtual std::string file_name(int32_t /*channel*/) { return {}; }
 };
 
 // The routines in use.

@@ -14,6 +14,7 @@
 #include "post/output/messages.h"
 #include "post/output/nc_files.h"
 #include "post/output/output_areas.h"
+#include "syss/cfix/fm.h"
 #include "syss/console/console.h"
 #include "syss/shar/env.h"
 #include "syss/shar/text_helpers.h"
@@ -96,11 +97,11 @@ void ppopen(int32_t mode, std::string_view name, int32_t& channel, int32_t& stat
   const bool is_listing = file == trim_right(C_view(2));
   const bool is_nc = !is_listing && file == trim_right(C_view(3));
   if (!is_listing && !is_nc) return;
-  if (!unattended()) {
-    console_text(" ERROR OPENING VN FILE ");
-    console_text(std::string(" ") + std::string(file));
-    poster(result);
-  }
+  // A run cannot go on without an output it was asked for (swread ends it), so the file is
+  // named also in an unattended run; poster leaves the status text out there.
+  console_text(" ERROR OPENING VN FILE ");
+  console_text(std::string(" ") + std::string(file));
+  poster(result);
   if (is_listing) {
     I(749) = 0;
     L(436) = 0;
@@ -152,13 +153,21 @@ void lpcopn(int32_t& channel, std::string_view variable, int32_t& result) {
   result = 2;
 }
 
-void lpccls(int32_t& channel) {
+int32_t lpccls(int32_t& channel) {
+  const std::string spool = channel_io().file_name(channel);
   const int32_t status = channel_io().close(channel, 0);
   channel = -1;
-  if (status < 0 && !unattended()) {
+  if (status >= 0) return 0;
+  if (!unattended()) {
     console_text(" ERROR CLOSING LINE PRINTER");
     poster(status);
   }
+  // The print did not take the listing: the spool file is all there is of it, so its name
+  // is given also in an unattended run.
+  int32_t exists = -1;
+  if (!spool.empty()) fm1500(counted(spool), 0, exists);
+  if (exists == 0) console_text("**LISTING NOT PRINTED, KEPT IN " + spool + "**");
+  return status;
 }
 
 // ---- Writing -------------------------------------------------------------------------------

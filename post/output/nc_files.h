@@ -17,7 +17,9 @@ void ppclos(int32_t& channel);
 // Opens the line printer named by the configuration variable `variable` (blank-padded):
 // result 1 with the channel, or 2 with channel -1.
 void lpcopn(int32_t& channel, std::string_view variable, int32_t& result);
-void lpccls(int32_t& channel);
+// Closes the line printer; 0, or the negative status of a close or print that failed (a
+// spool file whose print failed is kept, and its name is given on the console).
+int32_t lpccls(int32_t& channel);
 // Writes text(1..n) as one line; which 0 names the listing, 1 the NC output in a message.
 void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which);
 // Writes one listing line to the destination of I(749), with the page header when due.

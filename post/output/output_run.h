@@ -47,6 +47,10 @@ extern outrun_area outrun;
 // Start values of the run state (mode 0 at program start; another mode for a reload within
 // the run, which keeps the sequence state and the start-of-program state).
 void outrun_start(int32_t mode);
+// Connects the block output to the machine data (the routines of mdata_output, outrun_start
+// among them, so that intdat starts the run state): every program that writes blocks calls
+// it once before its first intdat.
+void connect_output_to_machine_data();
 
 // One record read ahead: the buffers of rdahed (the record as read, its values, its word
 // list with value counts, the minor word count and the item count).

@@ -12,6 +12,7 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/mdata/mdata.h"
 #include "post/output/output.h"
 #include "post/output/output_areas.h"
 
@@ -77,6 +78,14 @@ void outrun_start(int32_t mode) {
   outrun.forced_sequence = outrun.explicit_sequence = outrun.tool_change_character = 0;
   outrun.first_column = 0;
   outrun.with_event_count = 0;
+}
+
+void connect_output_to_machine_data() {
+  mdata_output.addeob = addeob;
+  mdata_output.absout = absout;
+  mdata_output.incout = incout;
+  mdata_output.sequence_block_counter = &outrun.block_counter;
+  mdata_output.run_start = outrun_start;
 }
 
 void add_tape_length(int32_t characters) {

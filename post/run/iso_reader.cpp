@@ -181,11 +181,12 @@ std::string_view card_text(int32_t skip) {
   return std::string_view(card + i, static_cast<size_t>(std::max(end - i, 0)));
 }
 
-// Six blanks and the text in 11 items of 6 characters, each followed by 2 blanks.
+// The text in 11 items of 6 characters, each followed by 2 blanks: the 66 characters of a
+// text record as the binary CL file holds them, the text from the first item on.
 void put_text(int32_t* record, std::string_view text) {
   char padded[66];
   std::memset(padded, ' ', sizeof padded);
-  std::memcpy(padded + 6, text.data(), std::min<size_t>(text.size(), 60));
+  std::memcpy(padded, text.data(), std::min<size_t>(text.size(), sizeof padded));
   char* bytes = reinterpret_cast<char*>(record + 4);
   for (int k = 0; k < 11; ++k) {
     std::memcpy(bytes + 8 * k, padded + 6 * k, 6);
@@ -627,7 +628,7 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
     if (!(sc == clw::kDisply && (equals_upper(text, "ON") || equals_upper(text, "OFF")))) {
       isostm.text_statement = true;
       put_text(record, text);
-      item_count = 0;
+      item_count = 11;  // the text items, as a binary text record holds them
       return;
     }
     // DISPLY/ON or OFF: the word after the "/" is read as a token.

@@ -20,6 +20,7 @@
 #include "syss/cfix/cfi.h"
 #include "syss/cfix/fm.h"
 #include "syss/console/console.h"
+#include "syss/error/error.h"
 #include "syss/mach/mach.h"
 #include "syss/shar/arg.h"
 #include "syss/shar/env.h"
@@ -88,6 +89,23 @@ void drop_reservation() {
     ::unlink(swfile.reservation);
     swfile.reservation[0] = '\0';
   }
+}
+
+// Notes a scratch file that this run makes (empty: forgets it).
+void note_made(char (&field)[L_SPEC + 8], std::string_view name) {
+  const size_t n = std::min(name.size(), sizeof field - 1);
+  std::memcpy(field, name.data(), n);
+  field[n] = '\0';
+}
+
+// The abandoned run's own files: its scratch files and its reservation, with unlink only
+// (async-signal-safe).
+void abandon_run_files() {
+  for (char* name : {swfile.made_mdf, swfile.made_cl, swfile.reservation})
+    if (name[0] != '\0') {
+      ::unlink(name);
+      name[0] = '\0';
+    }
 }
 
 bool merge_scratch(std::string_view name, int32_t type, std::string& out) {
@@ -216,6 +234,7 @@ int32_t load_machine_data(int32_t mode) {
   const bool converted = ext == ".mdfa";
   if (converted) {
     to_load = scratch(file3.scratch_mdf);
+    note_made(swfile.made_mdf, to_load);
     mdfa2b(std::string_view(file2.mdf_name, sizeof file2.mdf_name),
            std::string_view(file3.scratch_mdf, sizeof file3.scratch_mdf));
   }
@@ -228,6 +247,7 @@ int32_t load_machine_data(int32_t mode) {
   if (converted) {
     int32_t s = 0;
     fm1510(counted(to_load), 80, s);
+    note_made(swfile.made_mdf, "");
   }
   return load_status;
 }
@@ -380,6 +400,7 @@ int32_t find_cl_file() {
     }
     int32_t pid = 0;
     int32_t exit_status = 0;
+    note_made(swfile.made_cl, to_read);
     fm2300(3, program, counted(""), pid, exit_status, s);
     if (s < 0) poster(s);
     swfile.own_scratch_cl = to_read;
@@ -584,7 +605,12 @@ bool swread_is_own_scratch_cl(std::string_view name) {
   return !swfile.own_scratch_cl.empty() && name == swfile.own_scratch_cl;
 }
 
-void swread_release_scratch() { drop_reservation(); }
+void swread_release_scratch() {
+  // The run's end has deleted the converted CL file (or keeps it deliberately): an abandon
+  // after this point leaves it alone.
+  note_made(swfile.made_cl, "");
+  drop_reservation();
+}
 
 namespace {
 bool first_call_setup() {
@@ -592,6 +618,7 @@ bool first_call_setup() {
   swfile.first_call_done = true;
   swfile.o_prefix = mach_ftn_is_vms() ? "/o=" : "-o=";
   make_scratch_names();
+  ERROR_add_abandon_routine(abandon_run_files);
   return true;
 }
 }  // namespace
@@ -678,25 +705,31 @@ void format_switches() {
 }
 
 // At the first call: the listing (a file, or the line printer) and the NC output are opened;
-// output to a punch is refused on this host.
-void open_output_files() {
+// output to a punch is refused on this host. A listing or NC output that was asked for and
+// cannot be made fails the run (the open has said why): status 0 or the open's status, and
+// nothing further is opened after a failure.
+int32_t open_output_files() {
   int32_t s = 0;
   if (I(749) == 1) {
     ppopen(1, C_view(2), iclrdt.listing_channel, s, 0);
+    if (s < 0) return s;
   } else if (I(749) == 2) {
     int32_t result = 0;
     lpcopn(I(751), C_view(421), result);
     if (result == 2) {
       say_attended("UNABLE TO OPEN LINEPRINTER");
       I(749) = 0;
+      return CFI_BAD_PARAMETER;
     }
   }
   if (I(750) == 1 || (I(750) == 2 && (mach_ftn_is_vms() || mach_ftn_is_unix()))) {
     ppopen(1, C_view(3), iclrdt.nc_channel, s, 0);
+    if (s < 0) return s;
   } else if (I(750) == 2) {
     I(750) = 0;
     say("**Punch currently not supported**");
   }
+  return 0;
 }
 
 // The console lines of the run's files: at program start the machine data, the CL file and
@@ -751,7 +784,8 @@ void swread(int32_t mode, int32_t& status) {
     if (I(749) == 3) I(749) = 1;
   }
   // A name beyond the limit is refused (at the first call with its message): that output is
-  // off.
+  // off, and at the first call, where the file would be made, the run fails as for a file
+  // that cannot be opened.
   if (names.nc_too_long) {
     if (first_call) refuse_long_name(names.nc);
     I(750) = 0;
@@ -761,7 +795,14 @@ void swread(int32_t mode, int32_t& status) {
     I(749) = 0;
     L(436) = 0;
   }
-  if (first_call) open_output_files();
+  if (first_call) {
+    if (names.listing_too_long || names.nc_too_long) {
+      status = CFI_FILESPEC_OUT_OF_RANGE;
+      return;
+    }
+    status = open_output_files();
+    if (status != 0) return;
+  }
   file_lines(mode);
 }
 

@@ -27,6 +27,11 @@ struct swfile_area {
   // the end of the run (and at exit, once the removal is registered).
   char reservation[L_SPEC + 8] = {};
   bool release_registered = false;
+  // Scratch files of this run that an abandoned run (a fatal error, a signal) removes with
+  // the reservation: the scratch MDF while it exists, the CL file that pathcvt makes until
+  // the run's end has dealt with it. Plain text, read in signal context.
+  char made_mdf[L_SPEC + 8] = {};
+  char made_cl[L_SPEC + 8] = {};
 };
 extern swfile_area swfile;
 

@@ -90,3 +90,7 @@ int32_t udGetRelNo(int32_t chan, int32_t& release);
 void cfi_read_product_header(const cmsg& spec, int32_t type, FileHdr& header);
 // The fatal path: every channel is abandoned with async-signal-safe calls only.
 void cfi_abandon_all();
+// The fatal path: every child program started to be waited for and still running is asked
+// to end (termination signal) and waited for, and killed when it has not ended within two
+// seconds; async-signal-safe.
+void cfi_stop_children();

@@ -99,10 +99,12 @@ bool g_decoder_registered = false;
 bool g_exit_registered = false;
 volatile std::sig_atomic_t g_abandoned = 0;
 
-// The fatal path: every channel is abandoned with close() and unlink() only; the layer
-// then counts as stopped so that the exit routines do not close anything again.
+// The fatal path: the child programs still running are stopped and waited for (a child
+// abandons its own files), then every channel is abandoned with close() and unlink() only;
+// the layer then counts as stopped so that the exit routines do not close anything again.
 void abandon_routine() {
   g_abandoned = 1;
+  cfi_stop_children();
   cfi_abandon_all();
 }
 
@@ -114,7 +116,7 @@ void stop_at_exit() {
 void register_fatal_paths() {
   if (g_exit_registered) return;
   g_exit_registered = true;
-  ERROR_set_abandon_routine(abandon_routine);
+  ERROR_add_abandon_routine(abandon_routine);
   std::atexit(stop_at_exit);
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -255,9 +256,26 @@ void fm2300(const int32_t& mode, const cmsg& program, const cmsg&, int32_t& pid_
   std::fflush(nullptr);
   for (int32_t i = 1; i < g_arg_count; ++i)
     argv.emplace_back(g_args[i], static_cast<size_t>(g_arg_length[i]));
+  // The entry is taken before the child starts and the ending signals are held until it
+  // is in the list, so that a run ended by a signal always finds its child to stop (the
+  // child's own signal mask is set by the start).
+  auto* e = how == 1 ? nullptr : static_cast<ChildEntry*>(SM_alloc_persistent(sizeof(ChildEntry)));
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, s);
+  sigprocmask(SIG_BLOCK, &ending, &before);
   pid_t pid = 0;
   st = spawn(argv, how == 1, pid);
+  if (st >= 0 && e != nullptr) {
+    e->pid = static_cast<int32_t>(pid);
+    e->termination = 0;
+    e->state = 1;
+    e->next = g_children;
+    g_children = e;
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (st < 0) {
+    if (e != nullptr) SM_free(e);
     status = st;
     return;
   }
@@ -267,18 +285,41 @@ void fm2300(const int32_t& mode, const cmsg& program, const cmsg&, int32_t& pid_
     pid_out = 0;
     return;
   }
-  auto* e = static_cast<ChildEntry*>(SM_alloc_persistent(sizeof(ChildEntry)));
-  e->pid = static_cast<int32_t>(pid);
-  e->termination = 0;
-  e->state = 1;
-  e->next = g_children;
-  g_children = e;
   pid_out = e->pid;
   exit_status = 0;
   if (how == 0) {
     wait_for(*e);
     exit_status = exit_status_of(*e);
   }
+}
+
+void cfi_stop_children() {
+  const int saved_errno = errno;
+  for (ChildEntry* e = g_children; e; e = e->next) {
+    if (e->state != 1) continue;
+    // Termination first, so that the child abandons its own files; a child that has not
+    // ended within two seconds is killed.
+    ::kill(e->pid, SIGTERM);
+    int ws = 0;
+    bool ended = false;
+    for (int tick = 0; tick < 200 && !ended; ++tick) {
+      const pid_t r = ::waitpid(e->pid, &ws, WNOHANG);
+      if (r == e->pid || (r < 0 && errno != EINTR)) {
+        ended = true;
+      } else {
+        struct timespec pause {0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+      }
+    }
+    if (!ended) {
+      ::kill(e->pid, SIGKILL);
+      while (::waitpid(e->pid, &ws, 0) < 0 && errno == EINTR) {
+      }
+    }
+    e->termination = 0xFF;
+    e->state = 0;
+  }
+  errno = saved_errno;
 }
 
 void fm2301(const int32_t& pid, int32_t& status) {

@@ -51,14 +51,18 @@ ErrorSignalResetter g_resetter = nullptr;
 ErrorSignalHandler g_signal_handler = nullptr;
 ErrorDebugHandler g_debug_handler = nullptr;
 int32_t g_debug_value = 0;
-ErrorAbandonRoutine g_abandon = nullptr;
+// The abandon routines, run last registered first, each at most once.
+constexpr int kMaxAbandonRoutines = 8;
+ErrorAbandonRoutine g_abandon[kMaxAbandonRoutines] = {};
+volatile sig_atomic_t g_abandon_count = 0;
 
 HandlerEntry g_handlers[kMaxHandlers];
 int g_handler_depth = 0;
 int g_handler_runs = 0;
 
-// Caught signals, in the order they are installed.
-constexpr int kSignals[5] = {SIGINT, SIGILL, SIGTERM, SIGSEGV, SIGABRT};
+// Caught signals, in the order they are installed; the hang-up ends a run as termination
+// does.
+constexpr int kSignals[6] = {SIGINT, SIGILL, SIGTERM, SIGSEGV, SIGABRT, SIGHUP};
 
 int g_collapse_depth = 0;
 int g_trace_depth = 0;
@@ -80,17 +84,23 @@ void line_of(char c, int n, FILE* f) {
   std::fputc('\n', f);
 }
 
-// The abandon routine is run at most once.
+// Every abandon routine is run at most once, the last registered first.
 void run_abandon_once() {
-  if (ErrorAbandonRoutine fn = g_abandon) {
-    g_abandon = nullptr;
-    fn();
+  while (g_abandon_count > 0) {
+    const int k = g_abandon_count - 1;
+    g_abandon_count = k;
+    if (ErrorAbandonRoutine fn = g_abandon[k]) fn();
   }
 }
+
+volatile sig_atomic_t g_in_signal = 0;
 
 [[noreturn]] void fatal_exit(int status) {
   g_fatal_in_progress = 1;
   run_abandon_once();
+  // From a signal handler the end is made without the C library's exit: its buffers may be
+  // what the signal interrupted (a console write blocked on a full pipe, for one).
+  if (g_in_signal) _exit(status);
   std::fflush(stdout);
   std::exit(status);
 }
@@ -300,8 +310,6 @@ void call_trace_back() {
 
 void install_signal(int signal_number);
 
-volatile sig_atomic_t g_in_signal = 0;
-
 extern "C" void signal_entry(int signal_number) {
   if (g_fatal_in_progress || g_in_signal) {
     // A signal while the run is already ending, or while a signal is being handled: end at
@@ -328,9 +336,10 @@ void install_signal(int signal_number) {
     sigaltstack(&st, nullptr);
   }
   struct sigaction sa {};
-  // An interrupt that the process was started to ignore (a background job) stays ignored,
-  // as the run time's own start leaves it.
-  if (signal_number == SIGINT && sigaction(SIGINT, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN)
+  // An interrupt or hang-up that the process was started to ignore (a background job, a
+  // run under nohup) stays ignored, as the run time's own start leaves it.
+  if ((signal_number == SIGINT || signal_number == SIGHUP) && sigaction(signal_number, nullptr, &sa) == 0 &&
+      sa.sa_handler == SIG_IGN)
     return;
   sa = {};
   sa.sa_handler = signal_entry;
@@ -613,7 +622,15 @@ int ERROR_ask_fatal_in_progress() { return g_fatal_in_progress || g_in_signal ? 
 void ERROR_set_signal_resetter(ErrorSignalResetter fn) { g_resetter = fn; }
 void ERROR_set_signal_handler(ErrorSignalHandler fn) { g_signal_handler = fn; }
 ErrorSignalHandler ERROR_ask_signal_handler() { return g_signal_handler; }
-void ERROR_set_abandon_routine(ErrorAbandonRoutine fn) { g_abandon = fn; }
+void ERROR_add_abandon_routine(ErrorAbandonRoutine fn) {
+  if (fn == nullptr) return;
+  for (int k = 0; k < g_abandon_count; ++k)
+    if (g_abandon[k] == fn) return;
+  if (g_abandon_count < kMaxAbandonRoutines) {
+    g_abandon[g_abandon_count] = fn;
+    g_abandon_count = g_abandon_count + 1;
+  }
+}
 void ERROR_set_failure_code(int32_t code) { g_failure_code = code; }
 void ERROR_set_error_suppressor(ErrorSuppressor fn) { g_suppressor = fn; }
 void ERROR_set_note_handler(ErrorNoteHandler fn) { g_note_handler = fn; }

@@ -46,12 +46,14 @@ void ERROR_set_failure_code(int32_t code);
 void general_fault_handler(int signal_number, int code);
 void ERROR_ask_statistics(int32_t* notes, int32_t* errors, int32_t* internal_errors);
 
-// A routine run once on every fatal path (a raised error, a collapse, a caught signal,
-// termination included) before the process ends: the file-channel layer registers one that
-// closes every channel still open with abandon. It may run in signal context, so it must
-// use only async-signal-safe calls.
+// Routines run once each on every fatal path (a raised error, a collapse, a caught signal,
+// termination included) before the process ends, the last registered first: the
+// file-channel layer registers one that stops the child programs still running and closes
+// every channel still open with abandon; a program adds one for the scratch files of its
+// run. They may run in signal context, so they must use only async-signal-safe calls. A
+// routine is registered once however often it is added; at most 8 are kept.
 using ErrorAbandonRoutine = void (*)();
-void ERROR_set_abandon_routine(ErrorAbandonRoutine fn);
+void ERROR_add_abandon_routine(ErrorAbandonRoutine fn);
 
 // Creates the system log named after the program (start-up step).
 void SYS__create_logfile(const char* program_name);
@@ -59,10 +61,10 @@ void SYS__create_logfile(const char* program_name);
 // works once per process.
 void SYS__open_logfile(const char* directory, const char* program_name);
 
-// Ends the process from a signal handler with `status`: runs the abandon routine, then ends
+// Ends the process from a signal handler with `status`: runs the abandon routines, then ends
 // the system log as the exit routine does (deleted, or kept with its end line and summary),
-// with async-signal-safe calls only, and leaves through _exit. Used for the termination
-// signal.
+// with async-signal-safe calls only, and leaves through _exit. Used for the termination and
+// hang-up signals.
 [[noreturn]] void ERROR_exit_from_signal(int status);
 
 // The text of asctime ("Www Mmm dd hh:mm:ss yyyy\n") for seconds since 1970-01-01 00:00:00

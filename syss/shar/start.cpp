@@ -1,5 +1,6 @@
 #include "syss/shar/start.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,10 +69,11 @@ void arg_ftn_init_module() {
   ARG_init_module(argc, vector);
 }
 
-// The termination signal ends the run as a normal end would, with status 0; it arrives in
-// signal context, so the end is made with async-signal-safe calls only.
+// The termination and hang-up signals end the run, which has not done its job: status 1,
+// the run's files abandoned, the system log ended as at a normal end. They arrive in signal
+// context, so the end is made with async-signal-safe calls only.
 int SYS__signal_handler(int signal_number) {
-  if (signal_number == 15) ERROR_exit_from_signal(0);
+  if (signal_number == SIGTERM || signal_number == SIGHUP) ERROR_exit_from_signal(1);
   return 1;
 }
 

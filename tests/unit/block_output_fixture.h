@@ -14,9 +14,9 @@ class BlockOutputTest : public ::testing::Test {
  protected:
   MemoryBlockSink sink;
   void SetUp() override {
+    connect_output_to_machine_data();
     intchr();
     intdat(0);
-    outrun_start(0);
     set_block_sink(&sink);
     lclrdt.startup_pending = 0;
   }

@@ -138,7 +138,7 @@ int create_unique(const std::string& dir, std::string& path) {
 
 // Runs the print command of a spool file: lp with the printer as an argument, never
 // through a shell. 0 when it ran and ended with status 0; -59 when it could not be started
-// or failed, since the spool file is deleted after it and the output would be lost unseen.
+// or failed (the caller then keeps the spool file).
 int32_t print_spool(const std::string& printer, const std::string& spool) {
   std::string dest = "-d" + printer;
   char* argv[4];
@@ -345,7 +345,7 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
       fd = create_unique(temp_directory(true), spool);
       if (fd < 0) return fail(udMapErrno(errno), "");
       created = spool;
-      path = spool;
+      path = target = spool;  // the channel's file as opened is the spool file
       u->second = static_cast<cmsg*>(SM_alloc_persistent(sizeof(cmsg)));
       *u->second = cmsg{};
       put(*u->second, spool);
@@ -431,8 +431,11 @@ int32_t udClose(int32_t slot, int32_t abandon) {
   std::string second = u->second ? u->second->str() : "";
   std::string target = u->spec.str();
   if (u->access == 6) {
-    if (status == 0) status = print_spool(u->printer.str(), second);
-    ::unlink(second.c_str());
+    // A spool file that the print command did not take is kept: it is all there is of the
+    // output. One that was not written completely is deleted.
+    const bool written = status == 0;
+    if (written) status = print_spool(u->printer.str(), second);
+    if (!written || status == 0) ::unlink(second.c_str());
   } else if (abandon || status != 0) {
     // Abandoned, or not completely written: a new file is deleted, the temporary of a
     // replacement is deleted and the old file stays as it was.

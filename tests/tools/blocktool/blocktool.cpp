@@ -202,10 +202,9 @@ extern "C" int MAIN__() {
   std::vector<std::string> requests;
   if (!kit::start(requests)) return 0;
   int rc = kit::usage_if_none(requests, {"usage: blocktool REQUEST..."});
+  kit::install_output_routines();
   intchr();
   intdat(0);
-  outrun_start(0);
-  kit::install_output_routines();
   set_block_sink(&sink);
   set_cl_look_ahead(&look_ahead);
   if (rc == 0) rc = kit::run_requests(requests, run_request, "blocktool: request not understood: ");

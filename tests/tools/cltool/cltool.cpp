@@ -25,7 +25,7 @@
 // reads the records one by one (without the record loop's start and end) and prints the state
 // after each post command; state=NAME prints only the state lines that start with NAME
 // (tools, time, feed, thread, cycle, spindle, cl, table, faces; repeatable). Numbered messages
-// and the calls of the stand-ins also go to the console, as they happen.
+// also go to the console, as they happen.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -232,8 +232,6 @@ void mode_state() {
 // The start of the state sub-command: the block output connected to the machine data, the
 // unit factors of a run in inches, and the machine data file loaded.
 bool start_state(const std::string& mdfa) {
-  kit::install_output_routines();
-  outrun_start(0);
   rclrdt.length_factor = rclrdt.inch_factor = 1.0;
   rclrdt.mm_factor = 1.0 / 25.4;
   rclrdt.surface_factor_1 = 1.0;
@@ -248,6 +246,7 @@ bool start_state(const std::string& mdfa) {
 extern "C" int MAIN__() {
   std::vector<std::string> args;
   if (!kit::start(args)) return 0;
+  kit::install_output_routines();
   intchr();
   intdat(0);
   int rc = 0;

@@ -98,8 +98,7 @@ bool apply_item_setting(std::string_view s, const ItemSyntax& syntax);
 bool output_file_setting(std::string_view s, bool& ok);
 // Messages go to the console; the listing and the NC output only when named (the output
 // items are cleared otherwise). When open, the named files are opened. The block output then
-// writes through these files, and the calls of the stand-ins are echoed to the console as
-// they happen ("   -> ...").
+// writes through these files.
 void start_output_files(bool open);
 // Closes the NC output and the listing when open.
 void close_output_files();
@@ -114,7 +113,8 @@ void record_loop();
 
 // ---- Machine data
 
-// Gives the machine data the block output's routines, as a program does at start.
+// Gives the machine data the block output's routines, as a program does at start (before
+// its first intdat, which then starts the output run).
 void install_output_routines();
 // For a driver that sets the machine data without loading a file: the steps of a
 // machine-data load that the block builder relies on (the sequence counter, the width the

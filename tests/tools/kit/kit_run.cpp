@@ -76,12 +76,7 @@ void record_loop() {
   con::write_line("contrl status " + std::to_string(status) + " major word " + std::to_string(iclrdt.major_word));
 }
 
-void install_output_routines() {
-  mdata_output.addeob = addeob;
-  mdata_output.absout = absout;
-  mdata_output.incout = incout;
-  mdata_output.sequence_block_counter = &outrun.block_counter;
-}
+void install_output_routines() { connect_output_to_machine_data(); }
 
 void block_builder_load_steps() {
   if (machine_data_loaded) return;

@@ -131,10 +131,7 @@ void print_load_state() {
 
 }  // namespace
 
-void install_output_routines() {
-  kit::install_output_routines();
-  outrun_start(0);
-}
+void install_output_routines() { kit::install_output_routines(); }
 
 bool run_file_request(const std::string& req) {
   std::string_view r(req);

@@ -157,9 +157,9 @@ extern "C" int MAIN__() {
       requests, {"usage: mdtool REQUEST...  (I(n), I(a..b), X(n)=v, intdat=MODE, stats, clayout, state=AREA,",
                  "  mdfa2b=MDFA,MDF, load=NAME, dump=MDF, F(a..b), confun, cnvmdf, intlst, colset, initcm,",
                  "  pcdata=H, heading, loadstate)"});
+  install_output_routines();
   intchr();
   intdat(0);
-  install_output_routines();
   if (rc == 0) rc = kit::run_requests(requests, run_request, "mdtool: request not understood: ");
   return kit::finish(rc);
 }

@@ -224,9 +224,9 @@ extern "C" int MAIN__() {
   std::vector<std::string> requests;
   if (!kit::start(requests)) return 0;
   int rc = kit::usage_if_none(requests, {"usage: motiontool REQUEST..."});
+  kit::install_output_routines();
   intchr();
   intdat(0);
-  outrun_start(0);
   lclrdt.startup_pending = 0;
   iclrdt.record_number = 1;
   set_block_sink(&sink);

@@ -38,7 +38,7 @@ void open_output() {
     (void)w;
     ::close(fd);
   }
-  ERROR_set_abandon_routine(abandon_output);
+  ERROR_add_abandon_routine(abandon_output);
 }
 
 // A text given with a final "\n" (backslash, n) ends with a newline.

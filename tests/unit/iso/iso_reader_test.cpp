@@ -96,7 +96,7 @@ const std::vector<Case> kCases = {
      "GOTO/1,X,$\n2,3\nGOTO/1,2,3,4,5,6,7,$\n8,9\nFOO/1,$\n2\nGOTO/4,5,6\n",
      {"1 5000 5 : 0 0 1", "2 5000 5 : 0 0 1 2 3 4 5 6 7", "3 2000 1199 :", "4 5000 5 : 0 0 4 5 6"}},
     {"a \"$\" in a text is text", "PPRINT COST $5\nGOTO/1,2,3\n",
-     {"1 2000 1044 : '        ' 'COST $  ' '5       ' '        ' '        ' '        ' '        ' '        ' "
+     {"1 2000 1044 : 'COST $  ' '5       ' '        ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '",
       "2 5000 5 : 0 0 1 2 3"}},
     {"a second point is a bad number", "GOTO/1,2.5.1,3\n", {"1 5000 5 : 0 0 1"}},
@@ -145,16 +145,16 @@ const std::vector<Case> kCases = {
     {"CYCLE ORIENT: NODRAG takes DRAG's place, its angle right after it",
      "CYCLE/BORE,DEPTH,2,ORIENT,45\nCYCLE/REAM,ORIENT,30\nCYCLE/REAM,DEPTH,2,ORIENT,30\n",
      {"1 2000 1054 : W82 W289 45 W281 -2", "2 2000 1054 : W82 W289 30", "3 2000 1054 : W82 W281 W289 30 -2"}},
-    {"text commands: six blanks and the text as written",
+    {"text commands: the text as written, from the first item on",
      "PPRINT HELLO\nPPRINT/HELLO\nMACH/mill2\nDISPLY/ON\nDISPLY 'on' the way\n",
-     {"1 2000 1044 : '        ' 'HELLO   ' '        ' '        ' '        ' '        ' '        ' '        ' "
+     {"1 2000 1044 : 'HELLO   ' '        ' '        ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '",
-      "2 2000 1044 : '        ' 'HELLO   ' '        ' '        ' '        ' '        ' '        ' '        ' "
+      "2 2000 1044 : 'HELLO   ' '        ' '        ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '",
-      "3 2000 1199 : '        ' 'mill2   ' '        ' '        ' '        ' '        ' '        ' '        ' "
+      "3 2000 1199 : 'mill2   ' '        ' '        ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '",
       "4 2000 1021 : W71",
-      "5 2000 1021 : '        ' ''on' t  ' 'he way  ' '        ' '        ' '        ' '        ' '        ' "
+      "5 2000 1021 : ''on' t  ' 'he way  ' '        ' '        ' '        ' '        ' '        ' '        ' "
       "'        ' '        ' '        '"}},
     {"TOOLNO gives no record; TURRET and LOAD take the tool table",
      "TOOLNO/7,MANUAL,LENGTH,12.5,OSETNO,3,SETOOL,1,2\nTURRET/7\nTURRET/7,9\nTURRET/8,1,2\nTURRET/8,4,5,6,7\n"
@@ -180,8 +180,8 @@ TEST_F(IsoReader, StatementsGiveTheRecordsOfABinaryFile) {
 
 TEST_F(IsoReader, ItemCountsAndMotionState) {
   read("GOTO/1,2,3\nPPRINT HI\nGOTO/1,2,3,0,0,1\nFINI\n");
-  // Text commands carry no item count; their text is in the record.
-  EXPECT_EQ(counts_, (std::vector<int32_t>{5, 0, 8, 0}));
+  // A text command holds its 11 text items, as a binary text record does.
+  EXPECT_EQ(counts_, (std::vector<int32_t>{5, 11, 8, 0}));
   EXPECT_EQ(imtdat.reals_per_point, 6);
   EXPECT_EQ(L(587), 1);
   EXPECT_EQ(lmtdat.multi_axis, 1);

@@ -187,11 +187,17 @@ TEST_F(MdfRecords, InvalidLinesWriteNothing) {
   EXPECT_EQ(r[0].index, 123456789);
 }
 
-TEST_F(MdfRecords, ContinuationCutShortIsAFailure) {
+TEST_F(MdfRecords, AContinuationAtTheEndIsTakenAsItStands) {
   int32_t status = 0;
-  auto r = convert({"I3,1", "C20,GOES ON,"}, &status);
-  EXPECT_EQ(status, kMdfTruncated);
-  EXPECT_EQ(r.size(), 1u);
+  auto r = convert({"I3,1", "H1,REV ABCD,"}, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].type, 6);
+  EXPECT_EQ(r[1].index, 1);
+  // "H1,REV ABCD," is 12 characters, a multiple of 4: the value is "REV ABCD," and its
+  // comma, 9 characters in 3 words.
+  ASSERT_EQ(r[1].data.size(), 3u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r[1].data.data()), 9), "REV ABCD,");
 }
 
 TEST_F(MdfRecords, LongLinesAreCutAt264Characters) {

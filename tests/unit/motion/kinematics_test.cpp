@@ -1,8 +1,9 @@
 // The four- and five-axis kinematics and the rotary words on small set-ups: tool axes to
 // angles and back for every pair of rotary planes, the choice between the two solutions,
-// machine points of tables and heads, the locked axis, the polar point, the sphere, and the
-// rotary word of each direction mode with its travel check, with the blocks and messages
-// collected in memory. Expected values are worked out by hand; the comments give the steps.
+// machine points of tables and heads, the locked axis, the polar point, the sphere, the
+// rotary word of each direction mode with its travel check, the moves cut at a rotary limit,
+// the repositioning for a change of solution and the linearised multi-axis move, with the
+// blocks and messages collected in memory. Expected values are worked out by hand; the comments give the steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "post/motion/motion.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "syss/shar/byte_helpers.h"
 #include "tests/tools/kit/driver_kit.h"
 #include "tests/unit/block_output_fixture.h"
 
@@ -659,27 +661,104 @@ TEST_F(RotaryWords, RoundingCheck) {
   EXPECT_TRUE(messages().empty());
 }
 
-// A multi-axis move that the travel check sends to a limit is written in two pieces and the
-// run goes on (the check cannot move the point further than the limit).
-TEST_F(Kinematics, SplitAtTheLimitEnds) {
+// limchk: renumbering by whole turns brings any target within a travel of a turn or more,
+// so only a magnitude mode (2, 8), which gets there by resetting the table from its previous
+// position in the new numbering, can find a move beyond the travel; a travel narrower than a
+// turn is never reported.
+TEST_F(RotaryWords, LimchkReportsWhatNoRenumberingMends) {
+  struct Case {
+    int32_t mode;
+    double max, min, from, to, direction;
+    int32_t code;
+  };
+  const Case cases[] = {
+      // 350 + 20 = 370, renumbered 10; reset from 10 - 20 = -10, below -5.
+      {2, 355, -5, 350, 10, 0, 2},
+      {8, 355, -5, 350, 10, 0, 2},
+      {2, 355, -5, 350, 10, 1, 2},
+      // 10 - 20 = -10, renumbered 350; reset from 350 + 20 = 370, above 355.
+      {2, 355, -5, 10, 350, 0, 1},
+      // ROTATE absolute: 10 - 350 = -340, to 10 itself, within.
+      {2, 355, -5, 350, 10, 2, 0},
+      // The shortest way needs no reset; nor does a travel that takes the reset position.
+      {6, 355, -5, 350, 10, 0, 0},
+      {2, 360, -360, 350, 10, 0, 0},
+      // A travel narrower than a turn: 190 lies beyond 180, but it is not reported.
+      {2, 180, 0, 170, 190, 0, 0},
+      {2, 355, -5, 10, 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.from << " to " << c.to);
+    I(1292) = c.mode;
+    R(9) = c.max;
+    R(10) = c.min;
+    rmtdat.prev_output_point[3] = c.from;
+    rmtdat.machine_point[3] = c.to;
+    rmtdat.rotate_direction[0] = c.direction;
+    int32_t code = -1;
+    limchk(1, code);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(rmtdat.output_point[3], c.to);  // the register, as rotset sets it
+  }
+  // As rotset: L(455) makes the mode the sign of angle; the shortest way drops the ROTATE
+  // direction.
+  I(1292) = 6;
+  rmtdat.rotate_direction[0] = 1.0;
+  int32_t code = -1;
+  limchk(1, code);
+  EXPECT_EQ(rmtdat.rotate_direction[0], 0.0);
+  L(455) = 1;
+  limchk(1, code);
+  EXPECT_EQ(I(1292), 1);
+}
+
+// limpos: from 350 to 10 (-20 the shorter way) the maximum 355 is met a quarter of the way;
+// every coordinate goes a quarter of the way. A rotation of 0, or a limit past the target,
+// cuts nothing and leaves the machine point.
+TEST_F(RotaryWords, LimposCutsWhereTheLimitIsMet) {
+  R(9) = 355.0;
+  R(10) = -5.0;
+  const double previous[5] = {0, 0, 0, 350, 20};
+  const double target[5] = {4, 8, -4, 10, 30};
+  movf(5, previous, rmtdat.prev_machine_point);
+  movf(5, target, &R(1241));
+  ASSERT_TRUE(limpos(1));
+  const double* m = rmtdat.machine_point;
+  EXPECT_EQ(std::vector<double>(m, m + 5), std::vector<double>({1, 2, -1, 355, 22.5}));
+  for (const double to : {350.0, 352.0}) {
+    SCOPED_TRACE(to);
+    R(1244) = to;
+    const double before[5] = {9, 9, 9, 9, 9};
+    movf(5, before, rmtdat.machine_point);
+    EXPECT_FALSE(limpos(1));
+    EXPECT_EQ(std::vector<double>(m, m + 5), std::vector<double>(before, before + 5));
+  }
+}
+
+// A table A about X (magnitude mode, travel -5..355) turned by the tool axis from 350 to 10:
+// the table could not be reset to 10 from -10, so the move is cut where it meets 355 (message
+// 120), a quarter of the way in X; from there the table is reset (message 118: the reset
+// block at -5, the previous position in the new numbering) and the move goes on to 10.
+TEST_F(Kinematics, MoveBeyondTheTravelIsCutAtTheLimit) {
   machine(1, 0);
   I(1032) = 11;
-  R(9) = 100.0;
-  R(10) = 0.0;
+  R(9) = 355.0;
+  R(10) = -5.0;
   iclrdt.record_class = 5;
   iclrdt.record[2] = 5000;
   imtdat.reals_per_point = 6;
-  auto goto_ = [&](std::vector<double> v) {
+  auto goto_ = [&](double x, double a) {
+    const double v[6] = {x, 0, 0, 0, -std::sin(rad(a)), std::cos(rad(a))};
     iclrdt.record[3] = 5;
-    iclrdt.item_count = static_cast<int32_t>(v.size()) + 2;
-    for (size_t j = 0; j < v.size(); ++j) rclrdt.values[2 + j] = v[j];
+    iclrdt.item_count = 8;
+    for (int j = 0; j < 6; ++j) rclrdt.values[2 + j] = v[j];
     pp_motion();
   };
-  goto_({0, 0, 0, 0, -std::sin(rad(60)), std::cos(rad(60))});
-  goto_({0, 0, 0, 0, -std::sin(rad(150)), std::cos(rad(150))});
-  EXPECT_EQ(messages(), std::vector<int32_t>({120, 39}));
-  // The columns of this set-up put F before A.
-  EXPECT_EQ(blocks(), std::vector<std::string>({"G01F10.A60.", "A100."}));
+  for (const double a : {170.0, 340.0, 350.0}) goto_(0, a);
+  sink.nc.clear();
+  goto_(4, 10);
+  EXPECT_EQ(messages(), std::vector<int32_t>({120, 118}));
+  EXPECT_EQ(blocks(), std::vector<std::string>({"X1.A355.", "G92A-5.", "X4.A10."}));
 }
 
 // The CL file ahead of the current record for the joined rotary moves, and the reader that
@@ -742,3 +821,110 @@ TEST_F(Kinematics, JoinedRotaryMovesReadOnThroughTheReader) {
 }
 
 }  // namespace
+
+// The moves of a five-axis machine with two tables (A about X, B about Y), all at the CL
+// point P = (0, 0, 1), the tool axis tilted by b in the XZ plane: its first solution is
+// (0, b), its second (180, b + 180). The machine point of P at (a, b) is R_X(-a) R_Y(-b) P.
+class TableSolutions : public Kinematics {
+ protected:
+  void SetUp() override {
+    Kinematics::SetUp();
+    machine(1, 2);
+    lmtdat.multi_axis = 1;
+    iclrdt.record_class = 5;
+    iclrdt.record[2] = 5000;
+    imtdat.reals_per_point = 6;
+  }
+  void goto_b(double b) {
+    const double v[6] = {0, 0, 1, std::sin(rad(b)), 0, std::cos(rad(b))};
+    iclrdt.record[3] = 5;
+    iclrdt.item_count = 8;
+    for (int j = 0; j < 6; ++j) rclrdt.values[2 + j] = v[j];
+    pp_motion();
+  }
+  void clear_output() {
+    sink.nc.clear();
+    sink.messages.clear();
+  }
+};
+
+// B travels from -80 to 90. At b = 80 only the first solution is within it (B 260 is -100),
+// at b = 100 only the second (B 280 is -80): the move is cut where B meets 90 (message 120),
+// at Z 0 half way; there the second solution, B 270 (-90), lies beyond: message 115, then
+// 119, and the move goes on to the target in the second solution without repositioning.
+TEST_F(TableSolutions, RepositioningRefusedWhereTheNewSolutionIsBeyond) {
+  R(11) = 90.0;
+  R(12) = -80.0;
+  L(815) = 1;
+  goto_b(80);
+  clear_output();
+  goto_b(100);
+  EXPECT_EQ(messages(), std::vector<int32_t>({120, 115, 119}));
+  // From (-.984808, 0, 0) at A0 B90 to R_X(-180) R_Y(-280) P = (.984808, 0, -.173648): A
+  // turns the negative way from 0 (a half turn), B 190 the shorter way, -170, to -80.
+  EXPECT_EQ(blocks(), std::vector<std::string>({"Z.B90.", "X.9848Z-.1736A-180.B-80."}));
+}
+
+// The clearance sphere goes through the previous point when that lies farther from the
+// centre of rotation than R(1237): the centre is M(7..9) - M(25..27) = (0, 0, -4), the
+// previous point (0, 0, 5) at A0 B0 lies 9 from it (5 from M(7..9)). The retract along the
+// tool axis (0, 0, 1) then starts on the sphere and does not move; the turn to the second
+// solution (180, 180) of P, q = (0, 0, -3), moved along its tool axis (0, 0, 1) onto the
+// sphere, is (0, 0, 5) again: the tables turn there; then the approach to 1 above q at the
+// maximum feed M(2) = 400 and the feed in at R(1239) = 10.
+TEST_F(TableSolutions, ClearanceSphereThroughThePreviousPoint) {
+  M(27) = 4.0;
+  R(1237) = 2.0;
+  R(1238) = 1.0;
+  C_set(491, "RETRACT");
+  I(2167) = 7;
+  goto_b(0);
+  EXPECT_EQ(blocks(), std::vector<std::string>({"G01Z5.F10."}));
+  clear_output();
+  I(1636) = 2;
+  int32_t res = -1;
+  rotopp(res);
+  EXPECT_EQ(res, 0);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(blocks(), std::vector<std::string>({"RETRACT", "G00A-180.B-180.", "G01Z-2.F400.", "Z-3.F10."}));
+}
+
+// The linearisation of a move that changes the solution. B travels from -90 to 90, A as it
+// likes; from b = 80 (first solution, A0 B80) to b = 100 (second, A180 B280), with
+// linearisation to .01: the first piece ends where A has turned part of the way in the
+// first solution, B staying at 80; for the rest, the first shortened point has the tool
+// axis of the angles half way (A near 110, B 360), whose first solution has B 180, beyond,
+// so it is taken in the second; the next shortening, nearer the start, is in the first
+// solution again: message 40, and the rest of the move goes out whole.
+TEST_F(TableSolutions, LinearisationAcrossASolutionChangeGoesOnWhole) {
+  R(11) = 90.0;
+  R(12) = -90.0;
+  M(40) = 0.01;
+  goto_b(80);
+  clear_output();
+  lmtdat.linearisation = 1;
+  goto_b(100);
+  EXPECT_EQ(messages(), std::vector<int32_t>({115, 40}));
+  const std::vector<std::string> b = blocks();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].find('B'), std::string::npos);
+  EXPECT_NE(b[0].find('A'), std::string::npos);
+  EXPECT_EQ(b[1], "X.9848Y.Z-.1736A180.B-80.");
+}
+
+// A tolerance of 0 (or one that is not a number) cannot be met: message 42 and the move in
+// one block, X, Y, Z and the angles of b = 40 at once.
+TEST_F(TableSolutions, LinearisationWithoutATolerance) {
+  goto_b(0);
+  lmtdat.linearisation = 1;
+  for (const double tolerance : {0.0, std::nan("")}) {
+    SCOPED_TRACE(tolerance);
+    clear_output();
+    M(40) = tolerance;
+    goto_b(40);
+    EXPECT_EQ(messages(), std::vector<int32_t>({42}));
+    // R_Y(-40) P = (-sin 40, 0, cos 40).
+    EXPECT_EQ(blocks(), std::vector<std::string>({"X-.6428Z.766B40."}));
+    goto_b(0);
+  }
+}

@@ -1,5 +1,5 @@
-// Shared set-up of the run tests: defaults, a CL file written from records built in the
-// test, and the calls the stand-in routines received.
+// Shared set-up of the run tests: defaults and a CL file written from records built in the
+// test.
 #pragma once
 
 #include <gtest/gtest.h>

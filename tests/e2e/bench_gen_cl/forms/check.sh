@@ -6,7 +6,7 @@
 #    SPINDL/6000,RPM,CLW, COOLNT/FLOOD, RAPID, the approach at the clearance plane, the
 #    plunge feed, the plunge and the cutting feed (IPM 73), then the first raster line;
 #  - the ISO reader, numbering each statement by its card, builds the records of the binary
-#    file but for TOOLNO (kept in the reader's tool table) and the six blanks before a text;
+#    file but for TOOLNO (kept in the reader's tool table), texts included;
 #  - -P=4 packs the same points four to a motion record;
 #  - the reading program counts every record and the 120 points in each form.
 set -e
@@ -48,11 +48,11 @@ head -24 dump.txt | diff -u - <(cat <<'END'
 END
 )
 tail -1 dump.txt | grep -qx ' [0-9]* 14000 :'
-# Binary records keyed by their source line, text records and TOOLNO left out.
+# Binary records keyed by their source line, TOOLNO left out.
 awk '$2 == 1000 {line = $3 / 10; next}
-     $2 == 2000 && ($3 == 1044 || $3 == 1045 || $3 == 1025) {next}
+     $2 == 2000 && $3 == 1025 {next}
      {$1 = line; print}' dump.txt > from_binary.txt
-"$BIN/isotool" job.iso | awk '$2 == 2000 && ($3 == 1044 || $3 == 1045) {next} {$1 = $1; print}' > from_iso.txt
+"$BIN/isotool" job.iso | awk '{$1 = $1; print}' > from_iso.txt
 diff -u from_binary.txt from_iso.txt
 [ "$(grep -c ' 5000 ' from_iso.txt)" = 120 ]
 # The same points in the packed file.

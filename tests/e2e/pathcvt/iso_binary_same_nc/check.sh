@@ -12,6 +12,8 @@ export VNRX_ROOT_DIR="$WORK" VNRX_TMP_DIR="$WORK/tmp" VNRX_TEST_CLOCK=1700000000
 "$BIN/vpo" -MDF=mill.mdfa -CLF=part.clf -O=bin.nc -L=bin.lst -R=UNBLK >/dev/null
 cmp iso.nc bin.nc
 diff <(grep -v '^CL FILE' iso.lst) <(grep -v '^CL FILE' bin.lst)
+# The blocks without their sequence numbers.
+sed -E 's/^N[0-9]{4}//' iso.nc > blocks.txt
 for block in 'X1.1Y2.1' 'X-123.4568Y-234.5679Z-34.5679' 'X1.25Y2.5Z3.75'; do
-  grep -qFx "$block<CR><LF>" iso.nc
+  grep -qFx "$block<CR><LF>" blocks.txt
 done

@@ -1,3 +1,3 @@
 # The NC output after its leader line, whole; the listing's motion lines from the first G01 on.
 same_after_leader "$CASE/expected.nc" part.nc || exit 1
-sed -n '/^ *G01   X1/,$p' part.lst | diff -u "$CASE/expected.lst" - || exit 1
+sed -En '/^ N[0-9]{4}G01   X1/,$p' part.lst | diff -u "$CASE/expected.lst" - || exit 1

@@ -35,8 +35,4 @@ row "-L=mylist.lst" "$U" '**USING part.clf**' '**GENERATING part_05MAR.nc**' '**
 row "-DEFO=job" "$U" '**USING job.clf **' '**GENERATING job_05MAR.nc**' '**GENERATING job-2603-m.lst**' -- job_05MAR.nc job-2603-m.lst
 row "-DEFO=job -O=out" "$U" '**USING job.clf **' '**GENERATING out_05MAR.nc**' '**GENERATING job-2603-m.lst**'
 row "-R=UNBLK -L=TERM" "$U" '**USING part.clf**' '**GENERATING part_05MAR.nc**' '**GENERATING LINEPRINTER.FIL**' -- LINEPRINTER.FIL
-row "-L=LPT" "$U" '**USING part.clf**' '**GENERATING part_05MAR.nc**'
-# The line printer is named by VNRX_PRINTER, which is not set: the listing is turned off.
-run -L=LPT > lpt.out
-grep -q '^ UNABLE TO OPEN LINEPRINTER$' lpt.out || { echo "no line-printer message"; fail=1; }
 exit $fail

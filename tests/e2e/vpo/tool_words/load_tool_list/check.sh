@@ -1,10 +1,11 @@
 # The expected NC text and tool list are made here from the rule of the fixture (tool
-# t = (k - 1) mod 99 + 1 at LOAD k), as setup.sh makes the CL records.
+# t = (k - 1) mod 99 + 1 at LOAD k), as setup.sh makes the CL records; every block has
+# its sequence number, N0010 on in steps of 10 (LOAD k is block k + 1).
 ok=0
 {
-  printf '%%<CR><LF>\nG70<CR><LF>\nG90T0001M06<CR><LF>\n'
-  for k in $(seq 2 201); do printf 'T%04dM06<CR><LF>\n' $(( (k - 1) % 99 + 1 )); done
-  printf 'M02<CR><LF>\n'
+  printf '%%<CR><LF>\nN0010G70<CR><LF>\nN0020G90T0001M06<CR><LF>\n'
+  for k in $(seq 2 201); do printf 'N%04dT%04dM06<CR><LF>\n' $(( (k + 1) * 10 )) $(( (k - 1) % 99 + 1 )); done
+  printf 'N2030M02<CR><LF>\n'
 } >nc.want
 diff -u nc.want out.nc.ptp || { echo "NC output differs"; ok=1; }
 # The message of the 201st LOAD and the end report.

@@ -1,0 +1,1 @@
+same_text "$CASE/expected.nc" part.nc

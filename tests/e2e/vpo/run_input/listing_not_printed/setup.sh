@@ -1,0 +1,1 @@
+write_cl part.txt part.clf
