@@ -903,19 +903,39 @@ void isord(int32_t* record, int32_t& item_count) {
 // not part of it: it lives for the run as TOOLNO statements define it.
 isonts_area isonts;
 
-void iso_note_statement(int32_t position) {
-  IsoStatementNote& n = isonts.note[isonts.count % kIsoNotes];
-  ++isonts.count;
-  n.position = position;
+void iso_take_statement(IsoStatementNote& n) {
   n.ints = isoint;
   n.token_value = isorel.token_value;
   std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
   n.multi_axis_item = L(587);
   n.multi_axis = lmtdat.multi_axis;
   n.reals_per_point = imtdat.reals_per_point;
-  n.card_pending = isostm.card_pending;
-  n.text_statement = isostm.text_statement;
-  n.pending_sequence = isostm.pending_sequence;
+  n.statement = isostm;
+}
+
+void iso_put_statement(const IsoStatementNote& n) {
+  // Everything but the tool table and the kind of the CL file.
+  const int32_t tool_count = isoint.tool_count;
+  int32_t tool_numbers[100];
+  std::memcpy(tool_numbers, isoint.tool_numbers, sizeof tool_numbers);
+  const int32_t file_type = isoint.cl_file_type;
+  isoint = n.ints;
+  isoint.tool_count = tool_count;
+  std::memcpy(isoint.tool_numbers, tool_numbers, sizeof tool_numbers);
+  isoint.cl_file_type = file_type;
+  isorel.token_value = n.token_value;
+  std::memcpy(isorel.movarc, n.movarc, sizeof n.movarc);
+  L(587) = n.multi_axis_item;
+  lmtdat.multi_axis = n.multi_axis;
+  imtdat.reals_per_point = n.reals_per_point;
+  isostm = n.statement;
+}
+
+void iso_note_statement(int32_t position) {
+  IsoStatementNote& n = isonts.note[isonts.count % kIsoNotes];
+  ++isonts.count;
+  n.position = position;
+  iso_take_statement(n);
 }
 
 void iso_restore_statement(int32_t position) {
@@ -923,23 +943,7 @@ void iso_restore_statement(int32_t position) {
   for (int k = 1; k <= kept; ++k) {
     const IsoStatementNote& n = isonts.note[(isonts.count - k) % kIsoNotes];
     if (n.position != position) continue;
-    // Everything but the tool table and the kind of the CL file.
-    const int32_t tool_count = isoint.tool_count;
-    int32_t tool_numbers[100];
-    std::memcpy(tool_numbers, isoint.tool_numbers, sizeof tool_numbers);
-    const int32_t file_type = isoint.cl_file_type;
-    isoint = n.ints;
-    isoint.tool_count = tool_count;
-    std::memcpy(isoint.tool_numbers, tool_numbers, sizeof tool_numbers);
-    isoint.cl_file_type = file_type;
-    isorel.token_value = n.token_value;
-    std::memcpy(isorel.movarc, n.movarc, sizeof n.movarc);
-    L(587) = n.multi_axis_item;
-    lmtdat.multi_axis = n.multi_axis;
-    imtdat.reals_per_point = n.reals_per_point;
-    isostm.card_pending = n.card_pending;
-    isostm.text_statement = n.text_statement;
-    isostm.pending_sequence = n.pending_sequence;
+    iso_put_statement(n);
     return;
   }
 }
