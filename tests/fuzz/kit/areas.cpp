@@ -30,8 +30,9 @@
   X(isoint) X(isorel) X(isostm) X(imrgdt) X(tmrgdt) X(rmrgdt) X(lmrgdt) X(imrsav) X(lmrsav) X(rmrsav) \
   X(cmrsav) X(tur1) X(tur2) X(filenm) X(file2) X(file3) X(toolrun) X(hwords) X(xcomon) X(headr1)      \
   X(headr2) X(timdt) X(outwrt) X(outrun) X(regrnd) X(msgtab) X(lsthdr) X(strlin) X(bldbuf) X(invtxs)  \
-  X(adjsel) X(mdkept) X(clproc) X(mrgscn) X(isonts) X(locstt) X(swfile) X(wrdfnd) X(runlnk) \
-  X(mdata_output) X(circle_output) X(pqflags) X(rndfct) X(thread_check_area)
+  X(adjsel) X(mdkept) X(clproc) X(mrgscn) X(isonts) X(locstt) X(swfile) X(wrdfnd) X(runlnk)  \
+  X(mdata_output) X(circle_output) X(pqflags) X(rndfct) X(thread_check_area)    \
+  X(nurbs_curve) X(isosav)
 
 namespace fuzz {
 
