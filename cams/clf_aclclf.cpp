@@ -372,9 +372,11 @@ struct AclState {
 };
 AclState g_acl;
 
-// Numbers the writer computes, "%-.7f" without trailing zeros.
+// Numbers the writer computes, "%-.7f" without trailing zeros. The buffer holds the text of
+// any double (a sign, 309 integer digits, the point and seven decimals), so that no value is
+// cut.
 std::string number_text(double v) {
-  char t[64];
+  char t[1 + 309 + 1 + 7 + 1];
   std::snprintf(t, sizeof t, "%-.7f", v == 0.0 ? 0.0 : v);  // a negative zero as 0.
 
   CLF_trimzero(t);

@@ -49,7 +49,8 @@ int32_t mdfb2a(std::string_view binary_name, std::string_view mdfa_name);
 // ---- Pieces of the save with worked examples
 
 // The MDFA line of one binary MDF record (the text blank-padded to a multiple of four
-// characters), or an empty text for a record of an unknown type. version is the MDF
+// characters), an empty text for a record of an unknown type, or a single blank for a real
+// or M item whose text is longer than a line (its value cannot be written). version is the MDF
 // version read so far (from an I(8005) record).
 std::string mdfa_line(int32_t type, int32_t index, std::span<const int32_t> data, int32_t count,
                       int32_t version);

@@ -29,7 +29,9 @@ using kelg_files::padded;
 
 namespace {
 
-constexpr int kRealField = 240;  // characters of a real's text in an MDFA line
+// Characters of a real's text with 10 decimals: room for the sign, the 309 integer digits of
+// the largest double, the point and the decimals, so that no value is cut.
+constexpr int kRealField = 1 + 309 + 1 + 10;
 
 // ---- MDFA lines
 
@@ -307,6 +309,11 @@ int32_t convert_records(int32_t binary, int32_t text) {
       con::write_line(" RECORD " + padded(index_digits, 5) + " WILL BE IGNORED");
       continue;
     }
+    if (line == " ") {
+      con::write_line(" VALUE TOO LONG FOR AN MDFA LINE: " + std::string(type == 2 ? "R(" : "M(") +
+                      index_digits + ")");
+      return 1;
+    }
     if (line.find_first_not_of(' ') == std::string::npos) continue;
     fm1210(text, static_cast<int32_t>(line.size()), line.data(), status);
     if (status < 0) return status;
@@ -349,6 +356,9 @@ std::string mdfa_line(int32_t type, int32_t index, std::span<const int32_t> data
     default:
       return std::string();
   }
+  // A real too long for a line (a value of some 250 integer digits or more) cannot be
+  // written: cutting it would write another value.
+  if ((type == 2 || type == 5) && line.size() > kMdfMaxLine) return std::string(1, ' ');
   line.resize(std::min<size_t>((line.size() + 3) / 4 * 4, kMdfMaxLine), ' ');
   return line;
 }

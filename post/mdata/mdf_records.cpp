@@ -210,14 +210,15 @@ int32_t getint(std::string_view text, int32_t length, int32_t& index,
                std::span<int32_t, kMdfMaxData> data, int32_t& words) {
   LineParts p;
   if (!parse_index(text, length, index, p)) return 1;
-  // Accumulated wide and held at the largest 32-bit magnitude.
+  // Accumulated wide and held at the largest 32-bit magnitude of its sign, so that the
+  // smallest integer, -2147483648, reads back as itself.
   int64_t value = 0;
   bool negative = false;
   for (char c : value_of(text, p)) {
-    if (c >= '0' && c <= '9') value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
+    if (c >= '0' && c <= '9') value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{INT32_MAX} + 1);
     else if (c == '-') negative = true;
   }
-  data[0] = static_cast<int32_t>(negative ? -value : value);
+  data[0] = static_cast<int32_t>(negative ? -value : std::min<int64_t>(value, INT32_MAX));
   words = 1;
   return 0;
 }

@@ -117,7 +117,9 @@ double smallest_shown(int32_t decimals) {
 // than 10^-3 from one half rounds the same way as the decimal does. Near a tie, and for
 // large values, the digits of the shortest decimal text are rounded instead.
 Decimal rounded_decimal(double magnitude, int64_t decimals) {
-  if (magnitude > 0 && decimals >= 0 && decimals <= 15) {
+  // A magnitude of 2^36 or more cannot scale below 2^36; testing it first also keeps the
+  // product of a huge magnitude from overflowing (which traps).
+  if (magnitude > 0 && magnitude < 68719476736.0 && decimals >= 0 && decimals <= 15) {
     const double y = magnitude * pow10(decimals);
     if (y < 68719476736.0) {  // 2^36
       const double whole = std::floor(y);
@@ -138,7 +140,7 @@ bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
     units = 0;
     return true;
   }
-  if (!(magnitude > 0) || decimals < 0 || decimals > 15) return false;
+  if (!(magnitude > 0 && magnitude < 68719476736.0) || decimals < 0 || decimals > 15) return false;
   const double y = magnitude * pow10(decimals);
   if (!(y < 68719476736.0)) return false;  // 2^36
   // y is positive and below 2^36: the conversion truncates it to its floor exactly.

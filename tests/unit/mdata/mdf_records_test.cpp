@@ -138,7 +138,8 @@ TEST_F(MdfRecords, NumberAndLogicalForms) {
   }
   struct IntCase { const char* line; int32_t value; };
   const IntCase ints[] = {{"I5,12", 12}, {"I5,-12", -12}, {"I5,1 2", 12}, {"I5,1-2", -12},
-                          {"I5,99999999999", 2147483647}, {"I5,-99999999999", -2147483647}};
+                          {"I5,99999999999", 2147483647}, {"I5,-99999999999", -2147483647 - 1},
+                          {"I5,2147483648", 2147483647}, {"I5,-2147483648", -2147483647 - 1}};
   for (const IntCase& c : ints) {
     auto r = convert({c.line});
     ASSERT_EQ(r.size(), 1u) << c.line;
