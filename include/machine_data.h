@@ -73,6 +73,14 @@ constexpr int kCodeValid = 3473;       // I(3473 + n): the machine has code n
 constexpr int kCodeTextLength = 4073;  // I(4073 + n): the characters of its text
 constexpr int kCodeType = 4673;        // I(4673 + n): its type (1 a G code)
 constexpr int kCodeActive = 5273;      // I(5273 + n): code n is on, due in the next block
+// Whether a function code may be on (I(5274) .. I(5873)): every write that can switch one
+// on says so (codes_may_be_on), and a pass over the table that finds them all off clears
+// it, so that the blocks of a toolpath, where no code is on, need no pass at all.
+struct codtrk_area {
+  bool maybe_on = true;
+};
+extern codtrk_area codtrk;
+inline void codes_may_be_on() { codtrk.maybe_on = true; }
 // Functional groups g = 1..100.
 constexpr int kGroupInUse = 3373;      // I(3373 + g): group g is in use
 constexpr int kCodeInForce = 7904;     // I(7904 + g): the code in force of group g (0 none)

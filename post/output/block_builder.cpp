@@ -3,8 +3,12 @@
 // block to the NC output and the listing.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -111,13 +115,50 @@ void word_message(int32_t n, int32_t field) {
 }
 
 
-// The kNumRegisters flags from p on are all 0 (a loop without branches, in vector code).
-bool all_zero(const int32_t* p) {
-  int32_t any = 0;
-  constexpr int kWhole = kNumRegisters / 8 * 8;
-  for (int k = 0; k < kWhole; ++k) any |= p[k];
-  for (int k = kWhole; k < kNumRegisters; ++k) any |= p[k];
-  return any == 0;
+// The registers r (bit r of the mask) whose item p[r - 1] is not 0, or with equal_to set
+// whose item equals value: four items a step in vector registers where the machine has
+// them.
+struct RegisterMask {
+  uint64_t bits[2] = {};
+  bool test(int r) const { return ((bits[r >> 6] >> (r & 63)) & 1u) != 0; }
+  bool none() const { return (bits[0] | bits[1]) == 0; }
+  int count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
+  RegisterMask operator&(const RegisterMask& o) const {
+    RegisterMask m;
+    m.bits[0] = bits[0] & o.bits[0];
+    m.bits[1] = bits[1] & o.bits[1];
+    return m;
+  }
+  // Calls f(r) for each register of the mask, in rising order.
+  template <typename F>
+  void each(F f) const {
+    for (int w = 0; w < 2; ++w)
+      for (uint64_t b = bits[w]; b != 0; b &= b - 1) f(w * 64 + std::countr_zero(b));
+  }
+};
+RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t value = 0) {
+  RegisterMask m;
+  int k = 0;
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi32(equal_to ? value : 0);
+  const int flip = equal_to ? 0 : 0xF;
+  // Unrolled, so that every shift is a constant: items k .. k + 3 are registers k + 1 ..
+  // k + 4; the group of registers 61 to 64 spans the two words.
+#pragma GCC unroll 20
+  for (k = 0; k + 4 <= kNumRegisters; k += 4) {
+    const __m128i items = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const uint64_t hits = static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(items, v))) ^ flip);
+    const int r = k + 1;
+    if (r < 64) m.bits[0] |= hits << r;
+    if (r + 3 >= 64) m.bits[1] |= r >= 64 ? hits << (r - 64) : hits >> (64 - r);
+  }
+#endif
+  for (; k < kNumRegisters; ++k) {
+    const bool on = equal_to ? p[k] == value : p[k] != 0;
+    const int r = k + 1;
+    if (on) m.bits[r >> 6] |= 1ULL << (r & 63);
+  }
+  return m;
 }
 
 bool third_axis(int r) {
@@ -391,15 +432,8 @@ struct BlockWords {
 
 // The words due: the registers flagged that may be written, but the sequence number.
 int due_word_count() {
-  int words_due = 0;
-  const int32_t* flag = &L(kRegisterFlag + 1);
-  const int32_t* kind = &I(kRegisterValid + 1);
-  // 72 of the 75 in a loop without remainder, which the compiler turns into vector code.
-  constexpr int kWhole = kNumRegisters / 8 * 8;
-  for (int k = 0; k < kWhole; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
-  for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
-  words_due -= (L(kRegisterFlag + 46) != 0) & (I(kRegisterValid + 46) == 1);
-  return words_due;
+  RegisterMask m = register_items(&L(kRegisterFlag + 1)) & register_items(&I(kRegisterValid + 1), true, 1);
+  return m.count() - (m.test(46) ? 1 : 0);
 }
 
 // Lays the due words and the codes that are on into the block image, in the word order;
@@ -498,22 +532,21 @@ void write_block() {
 }
 
 // Every register that was due gets its value back (where an axis rule changed it) and
-// counts as written. The flags change from block to block, so the loop takes no branch on
-// them: a register that was not due keeps its values. (Kept out of line: its loop compiles
-// to fewer instructions a register on its own.)
-[[gnu::noinline]] void registers_written(const BlockWords& b) {
+// counts as written.
+void registers_written(const BlockWords& b) {
   // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
-  if (!all_zero(&L(311 + 1))) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
+  if (!register_items(&L(311 + 1)).none()) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
   double* cur = xcomon.current;
   double* last = xcomon.last;
   int32_t* due = &L(kRegisterFlag + 1);
-  for (int k = 0; k < kNumRegisters; ++k) {
-    const bool was_due = due[k] != 0;
-    const double value = was_due && b.changed[k] ? b.kept[k] : cur[k];
+  register_items(due).each([&](int r) {
+    const int k = r - 1;
+    const double value = b.changed[k] ? b.kept[k] : cur[k];
     cur[k] = value;
-    last[k] = was_due ? value : last[k];
+    last[k] = value;
     due[k] = 0;
-  }
+    xcomon_touch(r);
+  });
 }
 
 }  // namespace
@@ -605,10 +638,12 @@ void early_code_block(int share_g, int share_m) {
     const int type = I(kCodeType + n);
     if (type == 1 && taken_g < share_g) {
       I(kCodeActive + n) = 1;
+      codes_may_be_on();
       ++taken_g;
       saved_active[n - 1] = 0;
     } else if (type == 2 && taken_m < share_m) {
       I(kCodeActive + n) = 1;
+      codes_may_be_on();
       ++taken_m;
       saved_active[n - 1] = 0;
     }
@@ -640,6 +675,7 @@ void early_code_block(int share_g, int share_m) {
   }
   std::memcpy(C(67).data(), saved_event, sizeof saved_event);
   for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = saved_active[n - 1];
+  codes_may_be_on();
 }
 
 // The start-up codes (units, absolute or incremental, code 430) due in the program's first
@@ -659,6 +695,7 @@ void startup_codes_undeleted() {
     const int type = I(kCodeType + n);
     if (type != 1 && type != 2) continue;
     I(kCodeActive + n) = 1;
+    codes_may_be_on();
     held[n - 1] = 0;
     ++(type == 1 ? n_g : n_m);
   }
@@ -674,6 +711,7 @@ void startup_codes_undeleted() {
   }
   outrun.optional_skip = skip;
   for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = held[n - 1];
+  codes_may_be_on();
 }
 
 // SELECT with a tool change pending: a block without the tool-change code and the
@@ -690,6 +728,7 @@ void select_block_first() {
   L(kRegisterFlag + 27) = 0;
   output(1);
   if (held >= 1 && held <= kCodes) I(kCodeActive + held) = held_active;
+  codes_may_be_on();
   L(kRegisterFlag + 27) = held_27;
 }
 

@@ -48,6 +48,12 @@ struct RememberedPair {
 };
 struct regrnd_area {
   RememberedPair pair[kNumRegisters];
+  // The decimals I(213 + r) and the registers written doubled as the last setup found
+  // them: a register whose rule changed since is rounded again, marked or not.
+  int32_t decimals_seen[kNumRegisters] = {};
+  uint32_t diameters_seen = 0;
+  // The registers whose remembered rounding differs from the last output (bit r).
+  uint64_t differs[2] = {};
 };
 extern regrnd_area regrnd;
 
