@@ -113,7 +113,23 @@ inline std::span<char> ccomon_text(int pos, int length) {
   assert(pos >= 1 && length >= 0 && pos + length - 1 <= kCcomonSize);
   return std::span<char>(ccomon.text + pos - 1, static_cast<size_t>(length));
 }
-inline std::span<char> block_image() { return ccomon_text(kBlockImagePos, kBlockImageLength); }
+// The columns of the block image that may hold text are 1 .. used_to; the rest are blanks.
+// block_image() hands out the whole image to write, so after it any column may be in use;
+// the block builder, which lays the words in, notes the columns it writes itself
+// (block_image_noted), so that finding the end of a block looks at those columns only.
+struct imgtrk_area {
+  int32_t used_to = kBlockImageLength;
+};
+extern imgtrk_area imgtrk;
+inline std::span<char> block_image() {
+  imgtrk.used_to = kBlockImageLength;
+  return ccomon_text(kBlockImagePos, kBlockImageLength);
+}
+// The image for a writer that notes the columns it writes (note_image_columns).
+inline std::span<char> block_image_noted() { return ccomon_text(kBlockImagePos, kBlockImageLength); }
+inline void note_image_columns(int32_t last) {
+  if (last > imgtrk.used_to) imgtrk.used_to = last < kBlockImageLength ? last : kBlockImageLength;
+}
 inline std::span<char> listing_value_line() {
   return ccomon_text(kListingLinePos, kListingLineLength);
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -220,10 +222,11 @@ bool put_word(int r) {
   }
   if (len == 0) return false;
 
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
   const int start = std::max(2, static_cast<int>(I(kRegisterColumn + r)));  // column 1 is kept for "/"
   const int end = std::min(start + len - 1, kBlockImageLength);
   if (start > end) return false;
+  note_image_columns(end);
   bool over = false;
   for (int c = start; c <= end; ++c) over = over || image[c - 1] != ' ';
   if (over) word_message(77, 0);
@@ -235,12 +238,13 @@ bool put_code(int n) {
   const int length = std::clamp(static_cast<int>(I(kCodeTextLength + n)), 0, 24);
   if (length == 0) return false;
   const int need = length + std::max(0, static_cast<int>(I(1687)));
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
   int run = 0;
   for (int c = std::max(1, static_cast<int>(I(5948 + n))); c <= kBlockImageLength; ++c) {
     run = image[c - 1] == ' ' ? run + 1 : 0;
     if (run == need) {
       const int at = c - need + 1;
+      note_image_columns(at + length - 1);
       std::memcpy(&image[at - 1], C_view(kCodeText + n).data(), static_cast<size_t>(length));
       return true;
     }
@@ -302,6 +306,20 @@ int used_length(const char* image, int hint, int& blank_from) {
   return 0;
 }
 
+// The used length (as used_length gives it) of an image whose columns from used_to + 1 on
+// are blanks. The check build makes sure they are.
+int noted_length(const char* image, int used_to) {
+#ifdef VNRX_CHECK_TRACKING
+  if (std::memcmp(image + used_to, kBlankRun.data(), static_cast<size_t>(kBlockImageLength - used_to)) != 0) {
+    std::fprintf(stderr, "block image: a column after %d was written without being noted\n", used_to);
+    std::abort();
+  }
+#endif
+  int c = used_to;
+  while (c >= 1 && (image[c - 1] == ' ' || image[c - 1] == '\0')) --c;
+  return c;
+}
+
 }  // namespace
 
 bool put(int32_t entry, int32_t& first) {
@@ -309,7 +327,8 @@ bool put(int32_t entry, int32_t& first) {
   if (entry >= 1 && entry <= kNumRegisters) placed = put_word(entry);
   else if (entry > kNumRegisters && entry <= kEntries) placed = put_code(entry - kNumRegisters);
   if (!placed) return false;
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
+  note_image_columns(1);
   if (first == 1 && outrun.optional_skip) image[0] = '/';
   if (outrun.first_column) {
     image[0] = C_view(1106)[0];
@@ -370,10 +389,17 @@ namespace {
 // format, with the value columns built only when with_values is set: a block written
 // with the listing off needs no value columns, only the record number they start with.
 void format_block(int32_t& n, int32_t& w, bool with_values) {
-  std::span<char> image = block_image();
-  const int last_blank_from = bldbuf.image_blank_from;
-  const int length = used_length(image.data(), std::max(last_blank_from, bldbuf.before_last_blank_from), bldbuf.image_blank_from);
-  bldbuf.before_last_blank_from = last_blank_from;
+  std::span<char> image = block_image_noted();
+  int length = 0;
+  if (imgtrk.used_to < kBlockImageLength) {
+    // Only the columns the builder wrote may hold text: the block ends within them.
+    length = noted_length(image.data(), imgtrk.used_to);
+    bldbuf.image_blank_from = imgtrk.used_to;
+  } else {
+    const int last_blank_from = bldbuf.image_blank_from;
+    length = used_length(image.data(), std::max(last_blank_from, bldbuf.before_last_blank_from), bldbuf.image_blank_from);
+    bldbuf.before_last_blank_from = last_blank_from;
+  }
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
@@ -382,6 +408,7 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
     w = n;
   }
   // Only what the last block wrote is blanked again: the rest of the buffer is blank.
+  note_image_columns(n);  // strspc may have moved text within the block's columns
   std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
   std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
   bldbuf.listing_dirty = n;
@@ -503,7 +530,7 @@ void write_block() {
   const int blank_from = bldbuf.image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image.
   // Only its first n characters and what addeob appends are ever read.
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
   std::memcpy(bldbuf.nc_block, image.data(), static_cast<size_t>(n));
   const std::span<char> block(bldbuf.nc_block, sizeof bldbuf.nc_block);
   addeob(block, n);
@@ -527,6 +554,7 @@ void write_block() {
   }
   // format found the image blank from blank_from on; only the part before it is cleared.
   std::fill(image.begin(), image.begin() + blank_from, ' ');
+  imgtrk.used_to = 0;
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 }
