@@ -338,6 +338,37 @@ bool put(int32_t entry, int32_t& first) {
   return true;
 }
 
+namespace {
+// The 12 characters of listing value column c for value, in the column's format.
+void column_text(double value, int c, char (&text)[12]) {
+  char field[11];
+  double magnitude = value;
+  int32_t n = I(600 + c);
+  int32_t overflow = 0;
+  xlrcs(magnitude, n, I(610 + c), I(630 + c), L(418 + c), field, overflow);
+  n = std::clamp(static_cast<int>(n), 0, 11);
+  int b = 0;
+  for (int j = 0; j < n; ++j) b += field[j] == ' ';
+  std::memset(text, ' ', sizeof text);
+  int k = 0;
+  auto copy = [&](int count) {
+    for (int j = 0; j < count && k < 12; ++j) text[k++] = field[j];
+  };
+  const int mode = I(620 + c);
+  if (mode <= 1) {
+    k = b;
+    text[k++] = value < 0.0 ? '-' : ' ';
+    copy(n - b);
+  } else if (mode == 2) {
+    if (b == 0) { k = 1; copy(n); }
+    else { k = b; copy(n - b); }
+  } else {
+    k = b + 1;  // the position between the blanks and the digits stays blank
+    copy(n - b);
+  }
+}
+}  // namespace
+
 void putcm() {
   xcomon.listing[0] = iclrdt.record_number;
   std::span<char> line = listing_value_line();
@@ -346,32 +377,24 @@ void putcm() {
   for (int c = 1; c <= 10; ++c) {
     if (!L(386 + c)) continue;
     const double value = xcomon.listing[c - 1];
-    char field[11];
-    double magnitude = value;
-    int32_t n = I(600 + c);
-    int32_t overflow = 0;
-    xlrcs(magnitude, n, I(610 + c), I(630 + c), L(418 + c), field, overflow);
-    n = std::clamp(static_cast<int>(n), 0, 11);
-    int b = 0;
-    for (int j = 0; j < n; ++j) b += field[j] == ' ';
-    char text[12];
-    std::memset(text, ' ', sizeof text);
-    int k = 0;
-    auto copy = [&](int count) {
-      for (int j = 0; j < count && k < 12; ++j) text[k++] = field[j];
-    };
-    const int mode = I(620 + c);
-    if (mode <= 1) {
-      k = b;
-      text[k++] = value < 0.0 ? '-' : ' ';
-      copy(n - b);
-    } else if (mode == 2) {
-      if (b == 0) { k = 1; copy(n); }
-      else { k = b; copy(n - b); }
-    } else {
-      k = b + 1;  // the position between the blanks and the digits stays blank
-      copy(n - b);
+    bldbuf_area::ValueColumn& column = bldbuf.value_column[c - 1];
+    const int32_t format[6] = {I(600 + c), I(610 + c), I(630 + c), L(418 + c), I(620 + c), I(8014)};
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    if (!column.known || column.value != bits || std::memcmp(column.format, format, sizeof format) != 0) {
+      column_text(value, c, column.text);
+      column.value = bits;
+      std::memcpy(column.format, format, sizeof format);
+      column.known = true;
     }
+#ifdef VNRX_CHECK_TRACKING
+    char fresh[12];
+    column_text(value, c, fresh);
+    if (std::memcmp(fresh, column.text, sizeof fresh) != 0) {
+      std::fprintf(stderr, "listing: the kept text of value column %d is not that of its value\n", c);
+      std::abort();
+    }
+#endif
+    const char* text = column.text;
     const int e = s + I(590 + c) + I(641);
     if (I(1) == 0 && c == 2) {
       value_columns(e + 1, e + I(592) + I(641) + 1, text, 12);

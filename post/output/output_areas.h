@@ -32,6 +32,14 @@ struct bldbuf_area {
   // Set by gmsort just before it has output write the block, when it found no code on and
   // nothing changed the codes since: output need not look at the codes again.
   bool codes_known_off = false;
+  // The text of each listing value column as putcm last made it, and the value and
+  // format it made it from: a column whose value and format are unchanged keeps its text.
+  struct ValueColumn {
+    uint64_t value = 0;
+    int32_t format[6] = {};
+    bool known = false;
+    char text[12];
+  } value_column[10];
 };
 extern bldbuf_area bldbuf;
 
