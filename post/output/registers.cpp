@@ -36,31 +36,23 @@ EmptyLookAhead empty_look_ahead;
 ClLookAhead* current_look_ahead = &empty_look_ahead;
 
 
-// 10^n for the decimals of a word and the change test, built once with the same pow
-// call that each use made before, so that every rounding keeps its exact result.
-class PowersOfTen {
- public:
-  static constexpr int kLow = -64, kHigh = 64;
-  [[gnu::noinline]] PowersOfTen() {
-    for (int n = kLow; n <= kHigh; ++n) table_[n - kLow] = std::pow(10.0, n);
-  }
-  double operator()(int32_t n) const {
-    return n >= kLow && n <= kHigh ? table_[n - kLow] : std::pow(10.0, n);
-  }
-
- private:
-  double table_[kHigh - kLow + 1];
-};
-
 // The text of code n as its 24 characters.
 std::string_view code_text(int n) { return C_view(kCodeText + n); }
 
 }  // namespace
 
-// Built on first use, so that a rounding during another file's start-up finds it ready.
-double power_of_ten(int32_t n) {
-  static const PowersOfTen table;
-  return table(n);
+// Built on first use (with the same pow call that each rounding made before, so that
+// every rounding keeps its exact result), so that a rounding during another file's
+// start-up finds it ready.
+PowersOfTenTable powers_of_ten;
+double power_of_ten_table(int32_t n) {
+  if (!powers_of_ten.ready) {
+    for (int k = PowersOfTenTable::kLow; k <= PowersOfTenTable::kHigh; ++k)
+      powers_of_ten.value[k - PowersOfTenTable::kLow] = std::pow(10.0, k);
+    powers_of_ten.ready = true;
+  }
+  if (n >= PowersOfTenTable::kLow && n <= PowersOfTenTable::kHigh) return powers_of_ten.value[n - PowersOfTenTable::kLow];
+  return std::pow(10.0, n);
 }
 
 ClLookAhead& cl_look_ahead() { return *current_look_ahead; }
