@@ -33,9 +33,8 @@ bool write_cl(std::FILE* out, const ClOptions& options, ClCounts& counts);
 
 // A job of post commands alone, as a binary CL file: the part name, then CYCLE/DRILL,0.5,
 // IPM,10.0,0.1 and CYCLE/OFF in turn until there are `commands` of them (each with its
-// source-line record), and the end of the file. The drilling cycles reach the stand-ins of
-// the canned cycles and no command moves the tool, so vpo's peak memory on the job shows what
-// a post command leaves behind. counts.statements counts the commands written.
+// source-line record), and the end of the file. No command moves the tool, so vpo's peak
+// memory on the job shows what a post command leaves behind. counts.statements counts the commands written.
 bool write_post_commands(std::FILE* out, int64_t commands, ClCounts& counts);
 
 }  // namespace bench

@@ -67,9 +67,10 @@ extern iclrdt_area iclrdt;
 extern rclrdt_area rclrdt;
 extern lclrdt_area lclrdt;
 
-// Largest magnitude taken as a coordinate or tool-axis component. Beyond it no output
-// register format holds the whole digits, doubles no longer carry a fraction, and the
-// products and squares of the motion arithmetic could overflow.
+// Largest magnitude taken as a value of a CL record (a coordinate, a tool-axis component, a
+// post-command value). Beyond it no output register format holds the whole digits, doubles
+// no longer carry a fraction, and the products and squares of the motion arithmetic could
+// overflow: a larger value, NaN or infinity is a corrupt file.
 constexpr double kMaxClValue = 1e15;
 
 // A value of a motion record that the motion arithmetic can take: not NaN, not infinite

@@ -67,12 +67,11 @@ struct hwords_area {
   int32_t loop_level;          // STLOOP/NDLOOP nesting, 0..10
   int32_t rapid_next;          // RAPID: the next motion is a rapid move
   int32_t rapid_event;         // RAPID with L(687): the rapid event
-  int32_t high_speed_on;       // the last NURBS block left the high-speed mode on
+  int32_t high_speed_on;       // the NURBS prefix went out: END closes the high-speed mode
   int32_t new_section;         // END/REWIND noted a new program section
   int32_t restart_point;       // TMARK noted a restart point
   int32_t pending_taper;       // STAN/NEXT without L(828)
   int32_t wire_loaded;         // wire EDM
-  int32_t wire_threaded;
   // GOHOME: the CL home point, the machine home coordinates of the six home words (three
   // axes, the fourth and fifth angle, C) with a given-flag each, and whether the home point
   // is defined.

@@ -100,7 +100,10 @@ int32_t close_run_files() {
 
 }  // namespace
 
-extern "C" int MAIN__() {
+// The run of vpo from the start of the services to the close of the file system: the run
+// status (0 for a run that did its job). The process's exit is MAIN__'s.
+int32_t vpo_run() {
+  g_listing_ready = false;
   // Output to a punch asks for the end-of-block codes through the punch's screen.
   tape_screens.end_of_block = eobset;
   int32_t run_status = sys_ftn_init_main();
@@ -178,8 +181,12 @@ extern "C" int MAIN__() {
   fm1901();
   mdexit();
   con::flush();
+  return run_status;
+}
+
+extern "C" int MAIN__() {
   // An aborted run ends with a non-zero exit status.
-  if (run_status != 0) std::exit(1);
+  if (vpo_run() != 0) std::exit(1);
   return 0;
 }
 

@@ -2,7 +2,8 @@
 # Installs the Debian packages the suite needs to build and test.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
-pkgs=(g++ cmake make libgtest-dev libgmock-dev libf2c2-dev libbenchmark-dev locales time)
+# clang and its compiler run time (libFuzzer, the sanitizers) build the fuzz targets.
+pkgs=(g++ cmake make libgtest-dev libgmock-dev libf2c2-dev libbenchmark-dev locales time clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suite twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer and
 # the block builder's tracking checked against full passes) and runs every test in both
-# builds.
+# builds; then, where clang and its libFuzzer run time are installed, builds the fuzz
+# targets (build-fuzz) and runs each of them for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,3 +18,14 @@ for kind in plain asan; do
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 120
 done
+
+# A fuzz target needs clang's -fsanitize=fuzzer: without it the short run is skipped.
+if command -v clang++ >/dev/null 2>&1 &&
+   echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+   clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVNRX_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  bash tests/fuzz/run.sh -t 30 -j 4 -b build-fuzz
+else
+  echo "== fuzz targets skipped: clang++ with its libFuzzer run time is not installed"
+fi

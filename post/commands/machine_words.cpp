@@ -228,8 +228,9 @@ void scycle() {
   int32_t& b = icycdt.position_code;  // the base code of the cycle's function codes
   icycdt.word_index = 2;
   icycdt.value_position = vp;
+  // The nibbling step or scallop height of a punch cycle.
   auto single_step = [&] {
-    if (value_count_at(2) == 1) rcycdt.step[0] = value_at(vp) * rclrdt.length_factor;
+    if (value_count_at(2) == 1) rcycdt.nibble_step = value_at(vp) * rclrdt.length_factor;
   };
   // A type word starts a cycle of its own: no subtype of an earlier cycle carries over.
   if (k >= 3 && k <= 10) icycdt.subtype = 0;
@@ -241,6 +242,7 @@ void scycle() {
     case 1: {  // OFF
       if (iclrdt.minor_word_count > 1) { pp_error(3, 3); return; }
       lmtdat.cycle = 0;
+      icycdt.nibble_state = 0;
       if (t == 6 || t == 7) {
         punset(2);
         if (group_code_active(I(kCodeGroup + 273) > 0 ? 273 : 59)) setup(31, 33, 1);
@@ -275,6 +277,8 @@ void scycle() {
     default: pp_error(20, 2); return;
   }
   cyparm();
+  // A cycle that starts starts the punch and nibble states of a punch press afresh.
+  icycdt.punch_state = icycdt.nibble_state = 0;
   const int32_t n = (b >= 10 && b <= 13) ? b + 9 : b + 17;
   if ((n >= 1 && n <= 600 && I(kCodeValid + n) != 0) || I(1424) != 0) {
     lmtdat.cycle = 1;

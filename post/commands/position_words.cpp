@@ -156,7 +156,7 @@ void unload() {
   code_block(31, 31, kEventCode);
   hwords.wire_loaded = 0;
   if (L(833)) ut520(301, 302);
-  hwords.wire_threaded = 0;
+  ledmdt.first_block_written = 0;  // the next move states the wire height and guides again
 }
 
 void tstock() {
@@ -179,12 +179,13 @@ void stan() {
   if (I(1) != 3) return;
   if (value_count_at(1) > 0) { pp_error(80, 1); return; }
   if (minors() < 1 || word_at(2) != 154 || value_count_at(2) != 1) { pp_error(6, 1); return; }
-  const double slope = value(first_value(2));
+  double slope = value(first_value(2));
   if (L(828)) edmmsb(3, slope);
   int32_t k = 3;
   bool second = false;
   if (minors() >= 2 && word_at(3) == 252 && value_count_at(3) == 1) {
-    if (L(828)) edmmsb(4, value(first_value(3)));
+    double second_value = value(first_value(3));
+    if (L(828)) edmmsb(4, second_value);
     else pp_error(3, 3);
     second = true;
     k = 4;

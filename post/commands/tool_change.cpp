@@ -548,8 +548,10 @@ void load_change_block(const LoadRecord& l) {
 void load_tool_word_after(const LoadRecord& l) {
   if (l.composed) L(797) = 1;
   if (xcomon.cur(26) != xcomon.out(26) && L(797) == 0 && L(465) == 0) setup(26, 26, l.f);
-  if (I(1424) != 0)
+  if (I(1424) != 0) {
     for (int32_t& p : icycdt.punch_codes) p = -1;
+    icycdt.punch_state = 0;
+  }
 }
 
 // The run state the change leaves: the manual flag, the change waiting for the next motion

@@ -72,7 +72,7 @@ void message(int32_t number) {
 int32_t g_code_address(int32_t g) {
   if (g == 1 || g == 18 || g == 20) return 32;
   if (g == 19) return 41;
-  if (g < 1 || 30 + g > kNumAddresses) return 0;
+  if (g < 1 || g > kNumAddresses - 30) return 0;
   return 30 + g;
 }
 
@@ -114,9 +114,17 @@ bool code_laid_out(int n) {
   return g >= 1 && g <= kNumGroups && I(kGroupInUse + g) == 1;
 }
 
+// A column width from a sum of machine-data items, taken in 64 bits and held within one
+// image length either way: a wider column lies past the image just the same (see
+// inside_image), and items of any size cannot overflow the sum or the column count.
+int32_t bounded_width(int64_t width) {
+  return static_cast<int32_t>(std::clamp<int64_t>(width, -kBlockImageLength, kBlockImageLength));
+}
+
 // The widest column an address needs for one of its alternative formats of `digits`.
 int32_t alternative_width(int r, int32_t digits) {
-  return I(kRegisterNameLength + r) + digits + packed_length(C_view(112 + r)) + (L(kRegisterPoint + r) ? 1 : 0);
+  return bounded_width(int64_t{I(kRegisterNameLength + r)} + digits + packed_length(C_view(112 + r)) +
+                       (L(kRegisterPoint + r) ? 1 : 0));
 }
 
 }  // namespace
@@ -278,8 +286,8 @@ void filset(int32_t r, int32_t column, int32_t& width) {
   I(kRegisterColumn + r) = column;
   std::string_view trailing = C_view(112 + r);
   if (I(1048) == 5) trailing = blank(C_view(416)) ? C_view(417) : C_view(416);
-  width = I(kRegisterDigits + r) + I(kRegisterNameLength + r) + I(1687) + packed_length(trailing) + (I(363 + r) != 2 ? 1 : 0) +
-          (L(kRegisterPoint + r) ? 1 : 0);
+  width = bounded_width(int64_t{I(kRegisterDigits + r)} + I(kRegisterNameLength + r) + I(1687) + packed_length(trailing) +
+                        (I(363 + r) != 2 ? 1 : 0) + (L(kRegisterPoint + r) ? 1 : 0));
 }
 
 namespace {
@@ -325,8 +333,8 @@ void colset() {
   I(619) = 0;
   I(620) = 2;
   I(591) = I(601) + 1;
-  for (int c = 2; c <= 7; ++c) I(590 + c) = I(600 + c) + 2;
-  for (int c = 8; c <= 10; ++c) I(590 + c) = I(600 + c) + 1;
+  for (int c = 2; c <= 7; ++c) I(590 + c) = held_item(int64_t{I(600 + c)} + 2);
+  for (int c = 8; c <= 10; ++c) I(590 + c) = held_item(int64_t{I(600 + c)} + 1);
 
   mxaddr();
 
@@ -388,7 +396,7 @@ void colset() {
 
     const int n = e - kNumAddresses;
     if (!code_laid_out(n)) continue;
-    int32_t width = text_length(n) + I(1687);
+    int32_t width = bounded_width(int64_t{text_length(n)} + I(1687));
     const int32_t g = group(n), type = code_type(n);
     const bool one_per_block = (type == 1 && I(137) == 1) || (type == 2 && I(7900) == 1);
     std::array<int, kNumEntries + 1> sharing;
@@ -403,7 +411,7 @@ void colset() {
       if (!code_laid_out(n2)) continue;  // codes not valid are passed over
       if (group(n2) != g && !(one_per_block && code_type(n2) == type)) break;
       sharing[shared++] = n2;
-      width = std::max(width, text_length(n2) + I(1687));
+      width = std::max(width, bounded_width(int64_t{text_length(n2)} + I(1687)));
     }
     const int32_t start = inside_image(column, width);
     for (int k = 0; k < shared; ++k) code_column(sharing[k]) = start;

@@ -281,9 +281,11 @@ void initcm() {
     I(591) = 7;
     I(601) = 6;
   }
+  int64_t columns = 0;
   for (int k = 10; k >= 1; --k)
-    if (L(386 + k)) I(8106) += I(590 + k) + I(641);
-  I(8107) = std::max(1, I(589) - I(8106) - 1);
+    if (L(386 + k)) columns += int64_t{I(590 + k)} + I(641);
+  I(8106) = held_item(columns);
+  I(8107) = held_item(std::max<int64_t>(1, int64_t{I(589)} - I(8106) - 1));
 }
 
 void spncnv() {
@@ -304,6 +306,9 @@ namespace {
 // spindle table (spncnv), the punch device names, the event codes, the start line, the
 // spindle-axis address names and the function-code table (confun).
 void upgrade_first_layout() {
+  // The function-code table below is formed with the word formats: they are held to what
+  // the block builder writes first.
+  bound_number_formats();
   if (I(129) >= 0) {
     for (int k = 1429; k <= 1465; ++k) I(k) = I(129);
     I(129) = -1;

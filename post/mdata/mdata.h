@@ -2,6 +2,7 @@
 // and the start values of the postprocessor state areas, and the word order of the block.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,6 +17,10 @@ void intchr();
 
 // Length of C(k) by the layout of the character items, k = 1..1109 (0 outside).
 int32_t c_item_layout_length(int k);
+
+// A sum of machine-data items taken in 64 bits and held within the 32 bits of an item: items
+// of any size in a file cannot overflow the arithmetic of the load.
+inline int32_t held_item(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Sets the defaults of the machine data and the start values of the state areas.
 // Mode 0 at program start; any other value before another machine data file is loaded
@@ -88,7 +93,8 @@ struct MdfRecordSink {
 
 // The next record of a binary MDF (word or old halfword form). status 0: type, index,
 // count (data words kept) and data are set; texts (types 3, 4, 6) without the characters
-// of code 127 and above, repacked. -23 end of file; -9999 an invalid record, passed over;
+// of code 127 and above, repacked. -23 end of file; -9999 an invalid record (a real record
+// whose double is NaN, infinite or denormal too), passed over;
 // -38 a record length that no record can have; -157 the file ends inside a record;
 // another negative value a read error of the source.
 void redmdf(MdfWordSource& source, int32_t& count, int32_t& type, int32_t& index,

@@ -28,6 +28,17 @@ bool index_accepted(int32_t type, int32_t index) {
   return false;
 }
 
+// The double of a real record is a number the machine data can hold: NaN, infinity and a
+// denormal are not (the run traps on each of them as an operand). Told by the bits, since
+// even comparing one of them traps.
+bool real_accepted(const int32_t* words) {
+  uint64_t bits;
+  std::memcpy(&bits, words, sizeof bits);
+  const uint64_t exponent = (bits >> 52) & 0x7FF;
+  if (exponent == 0) return (bits << 1) == 0;  // zero of either sign
+  return exponent != 0x7FF;
+}
+
 // Reads and drops count units of a record that is passed over.
 int32_t skip_words(MdfWordSource& source, int32_t count) {
   std::array<int32_t, kMdfMaxData> sink;
@@ -147,6 +158,11 @@ void redmdf(MdfWordSource& source, int32_t& count, int32_t& type, int32_t& index
     }
   }
   if (type == 3 || type == 4 || type == 6) repack_text(data, text_length, count);
+  if ((type == 2 || type == 5) && !real_accepted(data.data())) {
+    status = kMdfInvalidRecord;
+    count = 0;
+    return;
+  }
   status = 0;
 }
 

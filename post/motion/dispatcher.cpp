@@ -11,6 +11,7 @@
 #include "include/run_state.h"
 #include "post/motion/circles.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/rotary_checks.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
@@ -48,18 +49,20 @@ bool lead_out_holds_back() {
   const int32_t noted = cl.getpos();
   ClAheadRecord r;
   for (;;) {
-    const int32_t position = cl.getpos();
     cl.rdahed(r);
     const int32_t kind = r.record_class();
     if (kind == kClassMotion || kind == kClassFini) break;
     if (kind == kClassPost && r.cutcom_off_words()) {
+      // The lead-out reads the record held back here.
       lmtdat.cutcom_off_ahead = 1;
-      imtdat.cutcom_off_position = position;
+      imtdat.cutcom_off_position = iclrdt.record_position;
       break;
     }
   }
   cl.setpos(noted);
-  return lmtdat.cutcom_off_ahead && !lmtdat.circle;
+  if (!lmtdat.cutcom_off_ahead || lmtdat.circle) return false;
+  edm_lead_out_held() = 1;
+  return true;
 }
 
 // The travel statistics start at the first motion that is not a FROM.
@@ -123,7 +126,7 @@ void pp_motion() {
   // A machine without the I, J and R words has no circular interpolation: a circle's points
   // are ordinary moves from the first (rounded, and with their own feed and event).
   const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
-  if (!circular) lmtdat.circle = 0;
+  if (!circular && I(1424) == 0) lmtdat.circle = 0;
   bool circle_done = false;
   // 6. The points. The record in hand may change under the loop (a circle given up after
   // taking in the record that continues it, rotary moves joined into a record ahead): the
@@ -185,11 +188,23 @@ void pp_motion() {
     bool circle_given_up = false;
     for (;;) {
       if (!rotary_checks(split)) break;  // repositioned: the point is finished
-      // 8. The output kind: a circle, a rapid, a hole of a canned cycle, a linearised
-      // multi-axis move, a lathe thread or a linear move. Punch-press (with its cycles) and
-      // four-axis wire-EDM motion are written as the straight moves a machine without them
-      // gets.
-      if (lmtdat.circle && I(1424) == 0) {
+      // 8. The output kind: a punch press, a four-axis wire EDM, a circle, a rapid, a hole of
+      // a canned cycle, a linearised multi-axis move, a lathe thread or a linear move.
+      auto circle_finished = [&] {
+        movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
+        movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
+        circle_done = true;
+      };
+      if (I(1424) != 0) {
+        punmot();
+        if (lmtdat.circle) {
+          // 12. The nibbling took the circle's points.
+          circle_finished();
+          break;
+        }
+      } else if (I(1709) > 1 && !lmtdat.circle) {
+        edmmot();
+      } else if (lmtdat.circle) {
         if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
         cntmot();
         if (icircl.state > 0) {
@@ -198,15 +213,12 @@ void pp_motion() {
           break;
         }
         // 12. The circle took the record's points.
-        movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
-        movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
-        circle_done = true;
+        circle_finished();
         break;
-      }
-      if (lmtdat.rapid) {
+      } else if (lmtdat.rapid) {
         if (lmtdat.wrap && !lmtdat.multi_axis) subrot(1);
         rapmot();
-      } else if (lmtdat.cycle && I(1424) == 0) {
+      } else if (lmtdat.cycle) {
         cycmot();
       } else if ((lmtdat.multi_axis || lmtdat.polar_mode) && I(1) == 1 && I(2) != 0 && lmtdat.linearisation) {
         mlxmot();

@@ -122,3 +122,36 @@ inline bool ahead_circle_tangent(const ClAheadRecord& r, const double* at, doubl
   vcrs3(radial, axis, tangent);
   return true;
 }
+
+// What reading ahead changes beside the file position: ISO text numbers the statements it
+// reads and a MOVARC statement sets the circle state; the record in hand keeps its own.
+class AheadGuard {
+ public:
+  AheadGuard() : cl_(cl_look_ahead()), position_(cl_.getpos()) {
+    movf(3, rcircl.unit_axis, unit_axis_);
+  }
+  ~AheadGuard() {
+    cl_.setpos(position_);
+    iclrdt.record_number = record_number_;
+    icircl.plane = plane_;
+    lmtdat.polar_mode = polar_mode_;
+    movf(3, unit_axis_, rcircl.unit_axis);
+  }
+  AheadGuard(const AheadGuard&) = delete;
+  AheadGuard& operator=(const AheadGuard&) = delete;
+  // The next record ahead; false at the end of the file (FINI, or a record that cannot be
+  // read).
+  bool next(ClAheadRecord& r) {
+    cl_.rdahed(r);
+    const int32_t kind = r.record_class();
+    return kind != ahead::kFini && kind > 0;
+  }
+
+ private:
+  ClLookAhead& cl_;
+  const int32_t position_;
+  const int32_t record_number_ = iclrdt.record_number;
+  const int32_t plane_ = icircl.plane;
+  const int32_t polar_mode_ = lmtdat.polar_mode;
+  double unit_axis_[3];
+};

@@ -274,8 +274,11 @@ bool rtrdhd();
 // Reading the next record into the current CL record is the CL reader's work (clread), which
 // lies above the motion processor: the run connects it before the first record
 // (connect_post_words). While none is connected rtrdhd joins only the points of the record
-// in hand.
+// in hand, and the wire-EDM compensation reads no record again.
 void set_cl_reader(void (*read)());
+// The next record into the current CL record through the connected reader; false while none
+// is connected.
+bool read_cl_record();
 
 // Rotary travel limits and solution changes (rotary_limits.cpp). s the axis, 1 the 4th, 2
 // the 5th.
@@ -452,14 +455,54 @@ void cutpv(double* in, const double* next, int32_t& code);
 // rmtdat.machine_point[4], the fifth-axis word (rotset), lppmsc (start pending).
 void gricut(int32_t kind);
 
-// Routines that this build has as stand-ins (standins.cpp): the plain path of a machine
-// without the feature, or the simplest output the post words rely on.
-void puntim(double& t);                        // time of a punch-press block
-void punset(int32_t mode);                     // nibbling of a punch press (mode 2 off)
-void agicut(int32_t mode);                     // wire-EDM compensation: 1 lead-in, 2 lead-out
-void edmmsb(int32_t kind, double value);       // wire-EDM taper: kind 3 the slope, 4 the second value
-void nrbmot(int32_t& status);                  // the NURBS words; may set the dispatcher's status
-void agicc();                                  // wire-EDM move held at a compensation start
+// Wire EDM (wire_edm.cpp). The upper-guide words of a four-axis wire EDM are registers 21
+// (U) and 22 (V): guide offsets or wire inclination angles, by the output mode I(1710).
+//
+// One EDM move to the output point, with the wire height before the first EDM block and the
+// guide words. r: rmtdat (CL point's tool axis, machine, previous output point), ledmdt,
+// lppmsc (compensation on). w: redmdt, ledmdt, registers 14, 21, 22, the travel.
+void edmmot();
+// An inclination angle into register 21 (mode 1 or 4) or 22 (mode 2 or 3): modes 1 and 2
+// work it out from the wire direction and a direction (mode 1 the one in
+// redmdt.angle_work, mode 2 redmdt.unit_move), modes 3 and 4 take value; 180 degrees or
+// more become negative. value returns the angle. w: redmdt.angle_work, ledmdt (first U, V).
+void edmmsb(int32_t mode, double& value);
+// Compensation with block rearrangement (I(958) = 4): mode 1 the start at the first motion
+// record after CUTCOM/ON (the current record), mode 2 the end at CUTCOM/OFF. Reads the CL
+// file ahead and again. r, w: rmtdat.edm_data (the state saved at the start), imtdat.edm_state
+// (record positions), lmtdat (CUTCOM/OFF ahead, the circle lead-in and lead-out flags),
+// lppmsc (compensation on, its register and the short-path request), M(55).
+void agicut(int32_t mode);
+// The move held at a compensation start, written without compensation from the state the
+// start saved; the current state and the current record are kept.
+void agicc();
+
+// Punch press (punch_press.cpp). State in the cycle areas (punch state A, nibble state B,
+// the twenty code entries) and R(1206), the hits of the block being written.
+//
+// The point of a punch press: a positioning move, a single punch or a nibbling move, by
+// the move and the cycle type. r: lmtdat (rapid, cycle, circle), icycdt, lcycdt.
+void punmot();
+// The block of a positioning move (k 1), a single punch (2) or the initial hit of a nibble
+// cycle (3), with its punch codes.
+void punout(int32_t k);
+// The punch codes of pair k (1 nibble on, 2 off, 3 start, 4 punch on, 5 punch off) on for
+// the next block; a pending code of their group goes out first. w: icycdt.punch_codes.
+void punset(int32_t k);
+// Nibbling to the point, along the circle when one is prepared: by step (m 1) or by
+// scallop height (2), in the output form I(1424). Messages 97 and 98 for a distance between
+// punch centres clamped to M(42), M(43).
+void punnib(int32_t m);
+// t the time of a punch-press block (out): the move at the rapid or the programmed feed
+// (I(1707)) and R(1206) hits at I(1708) a minute.
+void puntim(double& t);
+
+// NURBS output (nurbs.cpp): the words ORDER (1050), KNOTS (1051) and control point (1052)
+// of the current CL record, collected and written as one curve in the format I(8015);
+// status -1 for a format the output has no form for. Messages go to the console.
+// r, w: nurbs_curve (motion_areas.h), lppmsc (the NURBS code requested), the NURBS prefix
+// flag of the post words.
+void nrbmot(int32_t& status);
 
 // Beside the output registers: the per-minute feed of the block being built (used for
 // the machining time) and the spindle speed in force in rpm (per-revolution feeds,

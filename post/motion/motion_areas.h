@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "include/motion_state.h"
 #include "post/output/output_run.h"
 
 // invtax: the plane codes I(2) and I(3) of the machine data as the first call found them, and
@@ -43,3 +44,23 @@ struct pq_flags_area {
   int32_t pq_start_vector;  // the start vector against the travel goes out in this block
 };
 extern pq_flags_area pqflags;
+
+// The wire-EDM lead-out: the motion processor held the last motion record before a
+// CUTCOM/OFF back (its position in imtdat.cutcom_off_position), so the lead-out writes it.
+inline int32_t& edm_lead_out_held() { return imtdat.edm_state[1]; }
+
+// The NURBS output (nrbmot, nurbs.cpp): the order, the knots and the control points of the
+// curve being collected, from one NURBS word to the next. Order 4 at the start and after
+// every curve.
+constexpr int kNurbsTable = 2000;
+struct nurbs_curve_area {
+  int32_t nurbs_order = 4;
+  int32_t knot_count = 0;           // knots collected
+  double knots[kNurbsTable] = {};   // knots[0] is 0; the k-th knot collected is knots[k]
+  int32_t knots_open = 0;           // a KNOTS record was the last NURBS word
+  int32_t points_expected = 0;      // control points the knots call for, 0 until the first
+  int32_t point_count = 0;          // control points collected
+  double control_points[kNurbsTable][3] = {};  // X, Y, Z of each
+  int32_t third_axis_register = 3;  // 3 Z, 9 W or 8 V, by I(6)
+};
+extern nurbs_curve_area nurbs_curve;

@@ -382,6 +382,12 @@ void rotset(int32_t s) {
 
 void set_cl_reader(void (*read)()) { cl_reader = read; }
 
+bool read_cl_record() {
+  if (cl_reader == nullptr) return false;
+  cl_reader();
+  return true;
+}
+
 bool rtrdhd() {
   if (lmtdat.rapid) return false;
   ClLookAhead& cl = cl_look_ahead();

@@ -30,22 +30,48 @@ constexpr int32_t kIsoClFileType = 96;
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
-// The 8 bytes of item k as a value. A subnormal double (exponent bits 0, mantissa not 0)
-// becomes 0.0: the run traps on a denormal operand, and no CL value is that small. The
-// test is made on the bits, since even a comparison of a denormal traps.
+// The 8 bytes of item k as a value. A value smaller in magnitude than 2^-332 (about 1e-100)
+// becomes 0.0: the run traps on a denormal operand, and the squares and products of a value
+// that small (a tool-axis component of 1e-154 squared) are denormal; no CL value is that
+// small. The test is made on the exponent bits, since even a comparison of a denormal traps.
 inline double item_double(const int32_t* record, int32_t k) {
   uint64_t bits;
   std::memcpy(&bits, item_words(record, k), sizeof bits);
-  constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-  if ((bits & kExponent) == 0) bits &= 0x8000000000000000ull;
+  constexpr uint64_t kSmallestExponent = 1023 - 332;
+  if (((bits >> 52) & 0x7FF) < kSmallestExponent) bits &= 0x8000000000000000ull;
   double v;
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
-// First value (1-based) of values 3..n that is NaN, infinite or beyond kMaxClValue; 0 if none.
-int32_t bad_point_value(const double* v, int32_t n) {
-  for (int32_t i = 3; i <= n; ++i)
-    if (!cl_value_in_reach(v[i - 1])) return i;
+
+// A value that is NaN, infinite or beyond kMaxClValue.
+bool bad_value(double v) { return !cl_value_in_reach(v); }
+
+// The post commands whose items are the characters of a text: PPRINT, PARTNO, INSERT,
+// DISPLY, MACH and MACHIN (whose name comes first).
+bool text_command(int32_t code) {
+  return code == 1044 || code == 1045 || code == 1046 || code == 1021 || code == 1199 || code == 1015;
+}
+
+// First value (1-based) of values first..n that is bad; 0 if none.
+int32_t first_bad_value(const double* v, int32_t first, int32_t n) {
+  for (int32_t i = first; i <= n; ++i)
+    if (bad_value(v[i - 1])) return i;
+  return 0;
+}
+
+// The number of values that cldata split from the current record.
+int32_t split_value_count() {
+  int32_t n = 0;
+  for (int32_t j = 0; j <= iclrdt.minor_word_count && j < kClSlots; ++j) n += iclrdt.value_counts[j];
+  return n;
+}
+
+// First item (1-based) of items first..last of a record that is a bad value; 0 if none (a
+// vocabulary word reads as a value below 2^-332, 0).
+int32_t bad_item_value(const int32_t* record, int32_t first, int32_t last) {
+  for (int32_t k = first; k <= last; ++k)
+    if (bad_value(item_double(record, k))) return k;
   return 0;
 }
 
@@ -142,20 +168,26 @@ void clread() {
       case kClassSource:
         iclrdt.record_number = subtype;
         continue;
-      case kClassPost:
+      case kClassPost: {
         iclrdt.major_word = subtype;
         cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
+        // As for a motion: a value no command can take (a corrupt file) is reported and the
+        // record skipped. The items of the text commands are characters, not values.
+        const int32_t split = std::clamp(iclrdt.item_count, 0, kClMaxSplitItems);
+        if (const int32_t bad = text_command(subtype) ? 0 : bad_item_value(record, 1, split); bad != 0) {
+          pp_error(9, bad);
+          continue;
+        }
         return;
+      }
       case kClassCircle:
+        // Centre, axis and radius (items 6 to 12) that no circle can have (a corrupt file)
+        // are reported and the record skipped: the motion after it goes out as ordinary moves.
+        if (const int32_t bad = subtype == 2 ? bad_item_value(record, 6, 12) : 0; bad != 0) {
+          pp_error(9, bad);
+          continue;
+        }
         if (subtype == 2) {
-          // Centre, axis and radius (items 6 to 12) that no circle can have are reported
-          // and the record skipped: the motion after it goes out as ordinary moves.
-          double items[9] = {0.0, 0.0};
-          for (int k = 0; k < 7; ++k) items[2 + k] = item_double(record, 6 + k);
-          if (const int32_t bad = bad_point_value(items, 9); bad != 0) {
-            pp_error(9, bad + 3);
-            continue;
-          }
           for (int k = 0; k < 3; ++k) {
             rcircl.centre[k] = item_double(record, 6 + k) * length_factor;
             rcircl.axis[k] = item_double(record, 9 + k);
@@ -169,12 +201,11 @@ void clread() {
         const int32_t p = imtdat.reals_per_point == 6 ? 6 : 3;
         // The points are taken from the values that were split (a record of values only
         // has as many as items, at most 63); nothing past them is scaled.
-        int32_t n = 0;
-        for (int32_t j = 0; j <= iclrdt.minor_word_count && j < kClSlots; ++j) n += iclrdt.value_counts[j];
+        const int32_t n = split_value_count();
         double* v = rclrdt.values;
         // A value no machine can reach (a corrupt file) is reported and the record
         // skipped before any arithmetic is done on it.
-        if (const int32_t bad = bad_point_value(v, n); bad != 0) {
+        if (const int32_t bad = first_bad_value(v, 3, n); bad != 0) {
           pp_error(9, bad);
           continue;
         }
@@ -192,6 +223,10 @@ void clread() {
       }
       case kClassToolShape: {
         const int32_t n = iclrdt.item_count;
+        if (const int32_t bad = bad_item_value(record, 1, n); bad != 0) {
+          pp_error(9, bad);
+          continue;
+        }
         for (int32_t k = 1; k <= n; ++k) set_item_double(record, k, item_double(record, k) * length_factor);
         double* field = nullptr;
         int32_t size = 0;

@@ -12,6 +12,7 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/run/arctl.h"
+#include "post/run/cl_input.h"
 #include "post/run/cl_vocabulary.h"
 #include "syss/console/console.h"
 #include "syss/shar/text_helpers.h"
@@ -761,7 +762,18 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
     // the axis does not widen the chords.
     w[kRadius] = std::sqrt(h200(w + kStartF, w + kCentreF));
     int32_t count = 0;
-    numchd(w[kRadius], w + kStartF, w + kCentreF, w + kEndF, t, count, w[kFirstStep], w[kLaterStep], w[kTotal]);
+    // A circle or an end point beyond any machine's reach (a corrupt file) is not cut into
+    // chords, each of which the record reader would refuse: one message, and the end point
+    // alone (which the record reader refuses in its turn when it is the one beyond reach).
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k)
+      reach = std::max({reach, std::fabs(w[kCentre + k]) + w[kRadius], std::fabs(es[k])});
+    if (reach / factor > kMaxClValue) {
+      iclrdt.record_number = statement_sequence;
+      iso_pp_error(9, 0);
+    } else {
+      numchd(w[kRadius], w + kStartF, w + kCentreF, w + kEndF, t, count, w[kFirstStep], w[kLaterStep], w[kTotal]);
+    }
     if (count < 0) {
       // No arc (zero radius, or the end on the start): the end point alone.
       iclrdt.record_number = statement_sequence;
@@ -891,19 +903,39 @@ void isord(int32_t* record, int32_t& item_count) {
 // not part of it: it lives for the run as TOOLNO statements define it.
 isonts_area isonts;
 
-void iso_note_statement(int32_t position) {
-  IsoStatementNote& n = isonts.note[isonts.count % kIsoNotes];
-  ++isonts.count;
-  n.position = position;
+void iso_take_statement(IsoStatementNote& n) {
   n.ints = isoint;
   n.token_value = isorel.token_value;
   std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
   n.multi_axis_item = L(587);
   n.multi_axis = lmtdat.multi_axis;
   n.reals_per_point = imtdat.reals_per_point;
-  n.card_pending = isostm.card_pending;
-  n.text_statement = isostm.text_statement;
-  n.pending_sequence = isostm.pending_sequence;
+  n.statement = isostm;
+}
+
+void iso_put_statement(const IsoStatementNote& n) {
+  // Everything but the tool table and the kind of the CL file.
+  const int32_t tool_count = isoint.tool_count;
+  int32_t tool_numbers[100];
+  std::memcpy(tool_numbers, isoint.tool_numbers, sizeof tool_numbers);
+  const int32_t file_type = isoint.cl_file_type;
+  isoint = n.ints;
+  isoint.tool_count = tool_count;
+  std::memcpy(isoint.tool_numbers, tool_numbers, sizeof tool_numbers);
+  isoint.cl_file_type = file_type;
+  isorel.token_value = n.token_value;
+  std::memcpy(isorel.movarc, n.movarc, sizeof n.movarc);
+  L(587) = n.multi_axis_item;
+  lmtdat.multi_axis = n.multi_axis;
+  imtdat.reals_per_point = n.reals_per_point;
+  isostm = n.statement;
+}
+
+void iso_note_statement(int32_t position) {
+  IsoStatementNote& n = isonts.note[isonts.count % kIsoNotes];
+  ++isonts.count;
+  n.position = position;
+  iso_take_statement(n);
 }
 
 void iso_restore_statement(int32_t position) {
@@ -911,23 +943,7 @@ void iso_restore_statement(int32_t position) {
   for (int k = 1; k <= kept; ++k) {
     const IsoStatementNote& n = isonts.note[(isonts.count - k) % kIsoNotes];
     if (n.position != position) continue;
-    // Everything but the tool table and the kind of the CL file.
-    const int32_t tool_count = isoint.tool_count;
-    int32_t tool_numbers[100];
-    std::memcpy(tool_numbers, isoint.tool_numbers, sizeof tool_numbers);
-    const int32_t file_type = isoint.cl_file_type;
-    isoint = n.ints;
-    isoint.tool_count = tool_count;
-    std::memcpy(isoint.tool_numbers, tool_numbers, sizeof tool_numbers);
-    isoint.cl_file_type = file_type;
-    isorel.token_value = n.token_value;
-    std::memcpy(isorel.movarc, n.movarc, sizeof n.movarc);
-    L(587) = n.multi_axis_item;
-    lmtdat.multi_axis = n.multi_axis;
-    imtdat.reals_per_point = n.reals_per_point;
-    isostm.card_pending = n.card_pending;
-    isostm.text_statement = n.text_statement;
-    isostm.pending_sequence = n.pending_sequence;
+    iso_put_statement(n);
     return;
   }
 }

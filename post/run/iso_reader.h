@@ -102,11 +102,13 @@ struct IsoStatementNote {
   int32_t multi_axis_item;  // L(587)
   int32_t multi_axis;
   int32_t reals_per_point;
-  bool card_pending;
-  bool text_statement;
-  int32_t pending_sequence;
+  isostm_area statement;
 };
 constexpr int kIsoNotes = 32;
+// The statement state of the reader alone (a note's fields but its position), taken and put
+// back whole: a merging lathe keeps one for each head.
+void iso_take_statement(IsoStatementNote& n);
+void iso_put_statement(const IsoStatementNote& n);
 struct isonts_area {
   IsoStatementNote note[kIsoNotes];
   int32_t count;  // notes made, the newest at (count - 1) % kIsoNotes

@@ -35,6 +35,7 @@
 #include "syss/vn02/number_fields.h"
 
 mrgscn_area mrgscn;
+isosav_area isosav;
 
 namespace {
 
@@ -58,6 +59,24 @@ int32_t& kind_of(int32_t e) { return imrgdt.kind[e - 1]; }
 int32_t& role_of(int32_t e) { return imrgdt.role[e - 1]; }
 int32_t& head_position(int32_t h) { return tmrgdt.head_position[h == 2 ? 1 : 0]; }
 int32_t other_entry(int32_t e) { return e == imrgdt.first_entry ? imrgdt.second_entry : imrgdt.first_entry; }
+
+constexpr int32_t kIsoTextFileType = 96;  // isoint.cl_file_type of ISO 4343 text
+
+// The statement in progress of head h kept after its record, and put back when it reads on.
+void keep_statement(int32_t h) {
+  if (isoint.cl_file_type != kIsoTextFileType) return;
+  iso_take_statement(isosav.head[h == 2 ? 1 : 0]);
+  isosav.kept[h == 2 ? 1 : 0] = 1;
+}
+void resume_statement(int32_t h) {
+  const int k = h == 2 ? 1 : 0;
+  if (isoint.cl_file_type == kIsoTextFileType && isosav.kept[k]) iso_put_statement(isosav.head[k]);
+}
+// The CL file at head h's position, its statement in progress with it.
+void resume_head(int32_t h) {
+  setpos(iclrdt.cl_channel, head_position(h));
+  resume_statement(h);
+}
 
 // ---- Pre-scan ---------------------------------------------------------------------------
 
@@ -383,6 +402,8 @@ void intmrg() {
   second_head_names();
   setpos(iclrdt.cl_channel, start);
   iclrdt.record_number = record_number;
+  // Both heads start between statements, where the pre-scan started.
+  isosav.kept[0] = isosav.kept[1] = 0;
 }
 
 void op() {
@@ -431,7 +452,7 @@ void mrgcnt(int32_t& status) {
         fini();
         return;
       }
-      setpos(iclrdt.cl_channel, head_position(head_of(imrgdt.current_entry)));
+      resume_head(head_of(imrgdt.current_entry));
     }
     for (;;) {
       const int32_t e = imrgdt.current_entry;
@@ -471,7 +492,7 @@ void mrgcnt(int32_t& status) {
               imrgdt.current_entry = role_of(imrgdt.first_entry) == 2 ? imrgdt.first_entry : imrgdt.second_entry;
             }
             ++imrgdt.phase;
-            setpos(iclrdt.cl_channel, head_position(head_of(imrgdt.current_entry)));
+            resume_head(head_of(imrgdt.current_entry));
             again = true;
           } else {
             pp_motion();
@@ -494,7 +515,10 @@ void mrgcnt(int32_t& status) {
         fini();
         return;
       }
-      if (!again) break;
+      if (!again) {
+        keep_statement(h);
+        break;
+      }
     }
   }
 }

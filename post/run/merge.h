@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "post/output/output_run.h"
+#include "post/run/iso_reader.h"
 
 // The record the pre-scan reads ahead into; it keeps what the last record read left beyond
 // the items of the next one.
@@ -14,6 +15,16 @@ struct mrgscn_area {
   ClAheadRecord record;
 };
 extern mrgscn_area mrgscn;
+
+// The ISO reader's statement in progress of each head (ISO 4343 input): kept with the head's
+// position after each record it reads and put back when the head reads on, so that a
+// statement that makes several records (AUXFUN/a,b, MOVARC chords) goes on where its head
+// left it whatever the other head read meanwhile. kept is 0 until the head has read.
+struct isosav_area {
+  IsoStatementNote head[2];
+  int32_t kept[2];
+};
+extern isosav_area isosav;
 
 // Pre-scan and set-up, before the record loop of modes 1 to 3.
 void intmrg();

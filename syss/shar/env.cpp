@@ -81,6 +81,7 @@ void record_once(EnvEntry*& list, const char* name, const char* value) {
 void free_list(EnvEntry*& list) {
   while (list != nullptr) {
     EnvEntry* next = list->next;
+    if (list->value != nullptr) SM_free(list->value);
     SM_free(list->text);
     SM_free(list);
     list = next;
@@ -485,4 +486,11 @@ int32_t ENV__ask_recorded_count(int which) {
   int32_t n = 0;
   for (const EnvEntry* e = which == 0 ? g_from_environment : g_not_found; e; e = e->next) ++n;
   return n;
+}
+
+void ENV__forget_definitions() {
+  free_list(g_definitions);
+  free_list(g_from_environment);
+  free_list(g_not_found);
+  discard_pending();
 }

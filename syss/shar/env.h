@@ -60,3 +60,6 @@ char* ENV_translate_registry_variable(const char* key, const char* subkey, const
 // Bookkeeping of ENV_translate_variable: the number of names recorded as answered from
 // the process environment (which 0) or as asked for and not found (which 1).
 int32_t ENV__ask_recorded_count(int which);
+// Forgets the definitions read and the names recorded, so that a test driver can load
+// definition files one after another, each over an empty set.
+void ENV__forget_definitions();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "include/machine_data.h"
 
@@ -103,6 +104,10 @@ double smallest_shown(int32_t decimals) {
     return t;
   }();
   if (decimals >= 0 && decimals <= 22) return kTable[static_cast<size_t>(decimals)];
+  // Beyond 10^300 either way the power would overflow, or come out denormal, which traps as
+  // an operand: no magnitude is below a limit that small, every one is below one that large.
+  if (decimals > 300) return 0.0;
+  if (decimals < -300) return std::numeric_limits<double>::infinity();
   return 0.05 * pow10(-static_cast<int64_t>(decimals));
 }
 

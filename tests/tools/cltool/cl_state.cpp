@@ -65,7 +65,7 @@ void print_state() {
   state_line("  cycle " + std::to_string(lmtdat.cycle) + " type " + std::to_string(icycdt.cycle_type) +
                   " base " + std::to_string(icycdt.position_code) + " simulated " +
                   std::to_string(lcycdt.simulated) + " avoid " + std::to_string(lcycdt.avoid) + " step " +
-                  real_text(rcycdt.step[0]) + " L(793) " + std::to_string(L(793)));
+                  real_text(rcycdt.nibble_step) + " L(793) " + std::to_string(L(793)));
   state_line("  spindle on " + std::to_string(lspndt.on) + " css " + std::to_string(lspndt.css) + " range " +
                   std::to_string(ispndt.range) + " speed " + real_text(rspndt.word_value) + " S " +
                   real_text(rspndt.rpm) + " V " + real_text(rspndt.surface_speed) + " R(899) " + real_text(R(899)) +

@@ -25,7 +25,7 @@
 // reads the records one by one (without the record loop's start and end) and prints the state
 // after each post command; state=NAME prints only the state lines that start with NAME
 // (tools, time, feed, thread, cycle, spindle, cl, table, faces; repeatable). Numbered messages
-// and the calls of the stand-ins also go to the console, as they happen.
+// also go to the console, as they happen.
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -98,8 +98,7 @@ bool apply_item_setting(std::string_view s, const ItemSyntax& syntax);
 bool output_file_setting(std::string_view s, bool& ok);
 // Messages go to the console; the listing and the NC output only when named (the output
 // items are cleared otherwise). When open, the named files are opened. The block output then
-// writes through these files, and the calls of the stand-ins are echoed to the console as
-// they happen ("   -> ...").
+// writes through these files.
 void start_output_files(bool open);
 // Closes the NC output and the listing when open.
 void close_output_files();

@@ -15,7 +15,6 @@
 #include "post/output/output.h"
 #include "post/run/cl_channel.h"
 #include "post/run/main_loop.h"
-#include "post/motion/standin_hook.h"
 #include "syss/console/console.h"
 
 namespace kit {
@@ -24,7 +23,6 @@ namespace {
 std::string nc_name, listing_name;
 bool machine_data_loaded = false;  // load_mdfa has loaded a file
 
-void echo_call(std::string_view text) { con::write_line("   -> " + std::string(text)); }
 }  // namespace
 
 bool output_file_setting(std::string_view s, bool& ok) {
@@ -50,7 +48,6 @@ void start_output_files(bool open) {
   if (open && !nc_name.empty()) ppopen(1, nc_name, iclrdt.nc_channel, status, 0);
   if (open && !listing_name.empty()) ppopen(1, listing_name, iclrdt.listing_channel, status, 0);
   set_block_sink(&file_block_sink());
-  set_standin_hook(echo_call);
 }
 
 void close_output_files() {

@@ -235,6 +235,32 @@ TEST_F(MdfRecords, ReaderPassesOverInvalidRecords) {
   EXPECT_EQ(next(src).status, kMdfEndOfFile);
 }
 
+TEST_F(MdfRecords, RealRecordsThatAreNotNumbersAreInvalid) {
+  // NaN, infinity and a denormal (each traps as an operand) are invalid records of types 2
+  // and 5; zero of either sign, the smallest normal number and the largest double are not.
+  struct Case { uint64_t bits; bool valid; } cases[] = {
+      {0x7FF8000000000000ull, false}, {0x7FF4000000000000ull, false}, {0xFFF0000000000000ull, false},
+      {0x7FF0000000000000ull, false}, {0x0000000000000001ull, false}, {0x800FFFFFFFFFFFFFull, false},
+      {0x0000000000000000ull, true},  {0x8000000000000000ull, true},  {0x0010000000000000ull, true},
+      {0x7FEFFFFFFFFFFFFFull, true},
+  };
+  for (const Case& c : cases) {
+    for (int32_t type : {2, 5}) {
+      std::vector<int32_t> words = {static_cast<int32_t>(c.bits & 0xFFFFFFFFu), static_cast<int32_t>(c.bits >> 32)};
+      std::vector<unsigned char> b;
+      record(b, type, 7, words);
+      record(b, 1, 8107, {42});
+      Bytes src(b);
+      Read r = next(src);
+      EXPECT_EQ(r.status, c.valid ? 0 : kMdfInvalidRecord) << std::hex << c.bits << " type " << type;
+      if (c.valid) {
+        EXPECT_EQ(r.data[0], words[0]);
+      }
+      EXPECT_EQ(next(src).index, 8107);  // the next record is read normally
+    }
+  }
+}
+
 TEST_F(MdfRecords, ReaderKeeps66WordsAndRepacksTexts) {
   std::vector<unsigned char> b;
   std::vector<int32_t> long_text = text_words(std::string(280, 'Z'));

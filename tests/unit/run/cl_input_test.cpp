@@ -52,24 +52,28 @@ TEST(ClData, SplitsWordsAndValuesBySlot) {
   }
 }
 
-TEST(ClData, SubnormalValuesReadAsZero) {
-  // The run traps on denormal operands: a value that small is taken as 0 (sign kept).
+TEST(ClData, TinyValuesReadAsZero) {
+  // The run traps on denormal operands: a value below 2^-332 (a subnormal one, or one whose
+  // square would be) is taken as 0, sign kept; 2^-332 itself stays.
   int32_t record[kClRecordWords] = {};
-  const int32_t items[][2] = {{0, 1201}, {0, static_cast<int32_t>(0x800FFFFF)}, {5, 0}, {0, 0x00100000}};
-  for (int k = 0; k < 4; ++k) {
+  const int32_t items[][2] = {{0, 1201}, {0, static_cast<int32_t>(0x800FFFFF)}, {5, 0}, {0, 0x00100000},
+                              {0, static_cast<int32_t>(0xAB2FFFFF)}, {0, 0x2B300000}};
+  for (int k = 0; k < 6; ++k) {
     record[4 + 2 * k] = items[k][0];
     record[5 + 2 * k] = items[k][1];
   }
   double values[kClValues];
   int32_t words[kClSlots], counts[kClSlots], minors = 0;
-  cldata(record, 4, values, words, counts, minors);
-  EXPECT_EQ(counts[0], 4);
-  int64_t bits[3];
+  cldata(record, 6, values, words, counts, minors);
+  EXPECT_EQ(counts[0], 6);
+  uint64_t bits[5];
   std::memcpy(bits, values, sizeof bits);
-  EXPECT_EQ(bits[0], 0);
-  EXPECT_EQ(static_cast<uint64_t>(bits[1]), 0x8000000000000000ull);
-  EXPECT_EQ(bits[2], 0);
-  EXPECT_EQ(values[3], 2.2250738585072014e-308);  // the smallest normal number stays
+  EXPECT_EQ(bits[0], 0u);
+  EXPECT_EQ(bits[1], 0x8000000000000000ull);
+  EXPECT_EQ(bits[2], 0u);
+  EXPECT_EQ(bits[3], 0u);                     // the smallest normal number, 2^-1022
+  EXPECT_EQ(bits[4], 0x8000000000000000ull);  // -(2 - 2^-20) * 2^-333
+  EXPECT_EQ(values[5], std::ldexp(1.0, -332));
 }
 
 TEST(ClData, SplitsAtMost63Items) {

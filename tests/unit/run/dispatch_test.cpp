@@ -2,6 +2,7 @@
 // minor-word matching.
 #include "include/output_state.h"
 #include "post/commands/words.h"
+#include "post/motion/motion_areas.h"
 #include "post/run/dispatch.h"
 #include "tests/unit/run/run_fixture.h"
 
@@ -17,7 +18,7 @@ TEST(CommandNumber, ReducesMajorWordCodes) {
 
 class PpcomTest : public RunTest {
  protected:
-  // The stand-ins' calls, then the messages, of one post command.
+  // The messages of one post command.
   std::vector<std::string> dispatch(int32_t code, double first_value = 0.0) {
     iclrdt.record_class = kClassPost;
     iclrdt.record[2] = 2000;
@@ -31,7 +32,7 @@ class PpcomTest : public RunTest {
     int32_t status = 7;
     ppcom(status);
     EXPECT_EQ(status, 0);
-    std::vector<std::string> got = calls();
+    std::vector<std::string> got;
     for (const std::string& m : messages()) got.push_back("message " + m);
     return got;
   }
@@ -99,11 +100,16 @@ TEST_F(PpcomTest, NurbsWordsTurnOnWhenTheMachineAsks) {
   EXPECT_EQ(dispatch(1050), std::vector<std::string>{"message 2 record 0"});
   EXPECT_EQ(I(826), 2);
   I(8015) = 1;
-  EXPECT_EQ(dispatch(1051), std::vector<std::string>{"nrbmot"});
+  // The NURBS output takes the KNOTS record's value, then the ORDER record's.
+  nurbs_curve = nurbs_curve_area{};
+  EXPECT_TRUE(dispatch(1051, 2.5).empty());
   EXPECT_EQ(I(826), 1);
   EXPECT_EQ(I(827), 1);
   EXPECT_EQ(I(828), 1);
-  EXPECT_EQ(dispatch(1052), std::vector<std::string>{"nrbmot"});
+  EXPECT_EQ(nurbs_curve.knot_count, 1);
+  EXPECT_EQ(nurbs_curve.knots[1], 2.5);
+  EXPECT_TRUE(dispatch(1050, 3.0).empty());
+  EXPECT_EQ(nurbs_curve.nurbs_order, 3);
 }
 
 // A record as cldata leaves it: slot j's word and value count.

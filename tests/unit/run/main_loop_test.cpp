@@ -17,11 +17,10 @@ void codes_off() {
 
 class ContrlTest : public RunTest {
  protected:
-  Calls run() {
+  void run() {
     int32_t status = -1;
     contrl(status);
     EXPECT_EQ(status, 0);
-    return calls();
   }
 };
 
@@ -87,7 +86,7 @@ TEST_F(ContrlTest, NoStartupCodesOnceTheStartLinesAreWritten) {
   ClFile f;
   f.post(20, {V(200)}).fini();
   f.open("nostartup.clf");
-  EXPECT_EQ(run(), (Calls{}));
+  run();
   EXPECT_EQ(messages(), (Calls{"2 record 0"}));
   EXPECT_FALSE(code_on(120));
 }
@@ -105,7 +104,7 @@ TEST_F(ContrlTest, FirstBlockCarriesTheStartupCodes) {
   ClFile f;
   f.post(1045).post(11).fini();
   f.open("first.clf");
-  EXPECT_EQ(run(), Calls{});
+  run();
   EXPECT_EQ(nc(), (Calls{"%<CR><LF>", "G70<CR><LF>", "G90M02<CR><LF>"}));
   EXPECT_EQ(lclrdt.startup_pending, 0);
 }
@@ -116,7 +115,7 @@ TEST_F(ContrlTest, RefusedWordShowsItsSourceRecordNumber) {
   I(771) = 1;  // command 20 handled, but it has no handler
   f.record(1000, 41).post(1060).record(1000, 42).post(20).fini();  // r 85 refused, r 20 no handler
   f.open("number.clf");
-  EXPECT_EQ(run(), (Calls{}));
+  run();
   EXPECT_EQ(messages(), (Calls{"2 record 41", "2 record 42"}));
   EXPECT_EQ(rppmsc.at(kRppmscMessageCount), 2.0);
 }
@@ -126,14 +125,18 @@ TEST_F(ContrlTest, WireEdmCompensationStartGoesWithTheNextMotion) {
   lppmsc.at(runflag::kCompensationOn) = 1;
   lppmsc.at(runflag::kCompensationStartPending) = 1;
   I(958) = 4;
+  I(3373 + 6) = 1;  // the compensation codes' group in use
   ClFile f;
-  f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(5000, 5, {V(0), V(0), V(4), V(5), V(6)}).fini();
+  f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(5000, 5, {V(0), V(0), V(4), V(5), V(3)}).fini();
   f.open("agicut.clf");
-  // The first motion goes to the compensation start (stand-in: no block), the second to
-  // the motion processor, which writes it.
-  EXPECT_EQ(run(), (Calls{"agicut(1)"}));
+  // The first motion goes to the compensation start, which reads the second as its next
+  // point: the compensation code (111, G43) alone, the move to the next point with the
+  // compensated-move code (113, G44; one G code a block), then the held move to the first
+  // point without compensation (112, G40). The word columns are not laid out here: the
+  // blocks show the codes, the feed and Z (the held move's only Z).
+  run();
   EXPECT_EQ(lppmsc.at(runflag::kCompensationStartPending), 0);
-  EXPECT_FALSE(nc().empty());
+  EXPECT_EQ(nc(), (Calls{"G43<CR><LF>", "G44<CR><LF>", "F10.G01<CR><LF>", "Z3.G40<CR><LF>"}));
 }
 
 TEST_F(ContrlTest, OtherCompensationKindsTakeTheMotionPath) {
@@ -144,7 +147,7 @@ TEST_F(ContrlTest, OtherCompensationKindsTakeTheMotionPath) {
   ClFile f;
   f.record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).fini();
   f.open("noagicut.clf");
-  EXPECT_EQ(run(), Calls{});
+  run();
   EXPECT_FALSE(nc().empty());  // the motion processor's block
 }
 
@@ -153,7 +156,7 @@ TEST_F(ContrlTest, FiniEndsTheLoopAndTheRecordsAfterItAreNotRead) {
   ClFile f;
   f.fini().post(1031);
   f.open("early.clf");
-  EXPECT_EQ(run(), Calls{});
+  run();
   EXPECT_EQ(iclrdt.record_class, kClassFini);
 }
 
@@ -180,7 +183,7 @@ TEST_F(FiniTest, NothingWithoutAnEndCode) {
   M(24) = 5.0;
   xcomon.cur(5) = 3.0;
   fini();
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(nc().empty());
   EXPECT_NE(xcomon.out(5), 3.0);
 }
 

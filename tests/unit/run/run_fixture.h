@@ -1,5 +1,5 @@
-// Shared set-up of the run tests: defaults, a CL file written from records built in the
-// test, and the calls the stand-in routines received.
+// Shared set-up of the run tests: defaults and a CL file written from records built in the
+// test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,6 @@
 #include "syss/cfix/fm.h"
 #include "post/run/cl_channel.h"
 #include "post/run/cl_input.h"
-#include "post/motion/standin_hook.h"
 #include "post/run/main_loop.h"
 #include "post/output/block_sink.h"
 #include "tests/unit/output/memory_channels.h"
@@ -85,11 +84,6 @@ class ClFile {
 // block builder writing to them, messages to the listing only, unattended.
 class RunTest : public testing::Test {
  protected:
-  static std::vector<std::string>& standin_calls() {
-    static std::vector<std::string> received;
-    return received;
-  }
-  static void keep_call(std::string_view call) { standin_calls().emplace_back(call); }
   MemoryChannels io;
   void SetUp() override {
     int32_t status = 0;
@@ -111,12 +105,9 @@ class RunTest : public testing::Test {
     ppopen(1, C_view(3), iclrdt.nc_channel, status, 0);
     set_block_sink(&file_block_sink());
     connect_post_words();
-    standin_calls().clear();
-    set_standin_hook(keep_call);
     listing_taken_ = nc_taken_ = messages_taken_ = 0;
   }
   void TearDown() override {
-    set_standin_hook(nullptr);
     set_block_sink(nullptr);
     outfiles::set_channel_io(nullptr);
   }
@@ -130,12 +121,6 @@ class RunTest : public testing::Test {
     L(694) = 1;
     L(435) = 0;
     L(436) = 1;
-  }
-  // The calls the stand-ins of the motion processor received since the last look.
-  static std::vector<std::string> calls() {
-    std::vector<std::string> c = std::move(standin_calls());
-    standin_calls().clear();
-    return c;
   }
   // NC records written since the last look.
   std::vector<std::string> nc() { return take(iclrdt.nc_channel, nc_taken_); }
