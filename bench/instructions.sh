@@ -29,15 +29,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scratch"
 cd "$work"
 export LANG=C TZ=UTC VNRX_TMP_DIR="$work/scratch" VNRX_ROOT_DIR="$bin" VNRX_APT_VOC="$repo/data/apt.voc"
-cp "$repo/bench/bench.mdfa" bench.mdfa
-# The head-table machine of the five-axis job, as bench/run.sh writes it.
-{ cat bench.mdfa
-  printf '%s\n' 'C25,B' 'C26,C' 'I2,2' 'I3,3' 'I4,2' 'I5,1' 'I895,1' 'I896,1' 'I1032,15' 'M44,4.0' \
-    'I1293,6' 'L9,T' 'R11,360.0' 'R12,0.0'; } > bench5.mdfa
-"$bin/bench_gen_cl" clf "$points" job.clf >/dev/null
-"$bin/bench_gen_cl" -A clf "$points" job5.clf >/dev/null
-"$bin/bench_gen_cl" iso "$points" job.iso >/dev/null
-"$bin/bench_gen_cl" post "$points" post.clf >/dev/null
+. "$repo/bench/jobs.sh"
+make_jobs "$bin" "$repo" "$points"
 
 printf '%-28s %14s %12s\n' "run" "instructions" "per point"
 # count LABEL INPUT MDFA off|on

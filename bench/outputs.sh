@@ -34,17 +34,8 @@ export VNRX_TEST_CLOCK=1804255620 LOGNAME=tester
 
 # Every name is given relative to the work directory, so that the console and the
 # listing's header name the same files in every run.
-cp "$repo/bench/bench.mdfa" bench.mdfa
-# The head-table machine of the five-axis job, as bench/run.sh writes it.
-{ cat bench.mdfa
-  printf '%s\n' 'C25,B' 'C26,C' 'I2,2' 'I3,3' 'I4,2' 'I5,1' 'I895,1' 'I896,1' 'I1032,15' 'M44,4.0' \
-    'I1293,6' 'L9,T' 'R11,360.0' 'R12,0.0'; } > bench5.mdfa
-
-"$bin/bench_gen_cl" clf "$points" job.clf >/dev/null
-"$bin/bench_gen_cl" -A clf "$points" job5.clf >/dev/null
-"$bin/bench_gen_cl" iso "$points" job.iso >/dev/null
-"$bin/bench_gen_cl" cls "$points" job.cls >/dev/null
-"$bin/bench_gen_cl" post "$points" post.clf >/dev/null
+. "$repo/bench/jobs.sh"
+make_jobs "$bin" "$repo" "$points"
 
 # job NAME INPUT MDFA [on]: the NC program (NAME.ptp), with "on" the listing (NAME.lpt), and
 # the console with the exit status (NAME.out) of vpo on INPUT.
