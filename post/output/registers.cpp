@@ -287,9 +287,8 @@ void flgset(int32_t n, int32_t force) {
   }
   if (I(kCodeValid + n) != 1) return;
   if (in_force > 0 && in_force <= 600 && I(kCodeActive + in_force) == 1) force = 1;
-  // Every other code of the group goes off. The loop runs over all codes without a test
-  // of n (n keeps its state), so that it compiles to a straight vector pass; with no code
-  // on there is nothing to switch off.
+  // Every other code of the group goes off (the loop runs over all codes, and n gets its
+  // state back); with no code on there is nothing to switch off.
   if (!function_codes_all_off()) {
     const int32_t kept = I(kCodeActive + n);
     const int32_t* group = &I(kCodeGroup + 1);

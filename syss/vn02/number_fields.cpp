@@ -170,6 +170,14 @@ int unsigned_digits(uint64_t magnitude, char* out) {
   return static_cast<int>(std::to_chars(out, out + 20, magnitude).ptr - out);
 }
 
+// 10^k for k = 0..19.
+constexpr auto kTenTo = [] {
+  std::array<uint64_t, 20> t{};
+  uint64_t p = 1;
+  for (size_t k = 0; k < t.size(); ++k, p *= 10) t[k] = p;
+  return t;
+}();
+
 uint64_t magnitude_of(int32_t value) {
   return value < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
 }
@@ -232,15 +240,24 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   } else if (uint64_t units; rounded_units(value, decimals, units)) {
     // The digits of weights 10^(n-1) .. 10^(n-digits) are the units written with digits
     // places; a number of units that needs more places keeps its leading digits.
-    char text_units[24];
-    const int places = units == 0 ? 0 : unsigned_digits(units, text_units);
-    if (digits > 0 && places > digits) {
-      overflow = 1;
-      std::memcpy(buf, text_units, static_cast<size_t>(digits));
-    } else if (digits > 0) {
-      const int zeros = digits - places;
-      std::memset(buf, '0', static_cast<size_t>(zeros));
-      std::memcpy(buf + zeros, text_units, static_cast<size_t>(places));
+    if (digits > 0 && digits <= 19 && units < kTenTo[digits]) {
+      // The common case: the units fit the field; written from the last digit back, the
+      // places before the first digit zeros.
+      for (int k = digits - 1; k >= 0; --k) {
+        buf[k] = static_cast<char>('0' + units % 10);
+        units /= 10;
+      }
+    } else {
+      char text_units[24];
+      const int places = units == 0 ? 0 : unsigned_digits(units, text_units);
+      if (digits > 0 && places > digits) {
+        overflow = 1;
+        std::memcpy(buf, text_units, static_cast<size_t>(digits));
+      } else if (digits > 0) {
+        const int zeros = digits - places;
+        std::memset(buf, '0', static_cast<size_t>(zeros));
+        std::memcpy(buf + zeros, text_units, static_cast<size_t>(places));
+      }
     }
   } else {
     Decimal r = rounded_decimal(value, decimals);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -488,32 +489,29 @@ int32_t udRead(int32_t slot, int32_t size, char* buffer) {
   if (size < 0) return -121;
   if (u->kind == 2) {
     FILE* f = u->stream;
+    // The line is read up to its LF in one call, into a buffer kept from line to line.
+    static char* line = nullptr;
+    static size_t capacity = 0;
+    const ssize_t got = getline(&line, &capacity, f);
+    if (got < 0) return std::ferror(f) ? udMapErrno(errno) : -23;
+    size_t length = static_cast<size_t>(got);
+    const bool ended = length > 0 && line[length - 1] == '\n';
+    if (ended) {
+      --length;
+      if (length > 0 && line[length - 1] == '\r') --length;  // CR LF
+    } else {
+      if (std::ferror(f)) return udMapErrno(errno);
+      // A Ctrl-Z as the last byte of the file ends it.
+      if (length > 0 && line[length - 1] == 0x1A && --length == 0) return -23;
+    }
+    // The NULs of the line are dropped; at most size characters are kept.
     int32_t n = 0;
-    bool any = false;
-    for (;;) {
-      int c = getc_unlocked(f);
-      if (c == EOF) {
-        if (std::ferror(f)) return udMapErrno(errno);
-        if (!any) return -23;
-        break;
-      }
-      if (c == 0x1A) {  // a final Ctrl-Z ends the file
-        int next = getc_unlocked(f);
-        if (next == EOF) {
-          if (!any) return -23;
-          break;
-        }
-        ungetc(next, f);
-      }
-      any = true;
-      if (c == '\n') break;
-      if (c == '\r') {
-        int next = getc_unlocked(f);
-        if (next == '\n') break;
-        if (next != EOF) ungetc(next, f);
-      }
-      if (c == '\0') continue;
-      if (n < size) buffer[n++] = static_cast<char>(c);
+    if (std::memchr(line, '\0', length) == nullptr) {
+      n = static_cast<int32_t>(std::min(length, static_cast<size_t>(size)));
+      std::memcpy(buffer, line, static_cast<size_t>(n));
+    } else {
+      for (size_t k = 0; k < length; ++k)
+        if (line[k] != '\0' && n < size) buffer[n++] = line[k];
     }
     if (n < size) buffer[n] = ' ';
     return n;
