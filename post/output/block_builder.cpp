@@ -253,9 +253,10 @@ bool put_word(int r) {
   const int start = std::max(2, static_cast<int>(I(kRegisterColumn + r)));  // column 1 is kept for "/"
   const int end = std::min(start + len - 1, kBlockImageLength);
   if (start > end) return false;
-  note_image_columns(end);
+  // Only the columns in use can hold another word's text: those after them are blanks.
   bool over = false;
-  for (int c = start; c <= end; ++c) over = over || image[c - 1] != ' ';
+  for (int c = start; c <= std::min(end, static_cast<int>(imgtrk.used_to)); ++c) over = over || image[c - 1] != ' ';
+  note_image_columns(end);
   if (over) word_message(77, 0);
   std::memcpy(&image[start - 1], word, static_cast<size_t>(end - start + 1));
   return true;
@@ -507,9 +508,26 @@ struct BlockWords {
   }
 };
 
+// The registers that may be written (I(878 + r) = 1). The machine data seldom changes them:
+// the mask is made again only when the items differ from those it was made from.
+RegisterMask valid_registers() {
+  const int32_t* valid = &I(kRegisterValid + 1);
+  if (!bldbuf.valid_known || std::memcmp(valid, bldbuf.valid_seen, sizeof bldbuf.valid_seen) != 0) {
+    const RegisterMask made = register_items(valid, true, 1);
+    bldbuf.valid_mask[0] = made.bits[0];
+    bldbuf.valid_mask[1] = made.bits[1];
+    std::memcpy(bldbuf.valid_seen, valid, sizeof bldbuf.valid_seen);
+    bldbuf.valid_known = true;
+  }
+  RegisterMask mask;
+  mask.bits[0] = bldbuf.valid_mask[0];
+  mask.bits[1] = bldbuf.valid_mask[1];
+  return mask;
+}
+
 // The words due: the registers flagged that may be written, but the sequence number.
 int due_word_count() {
-  RegisterMask m = register_items(&L(kRegisterFlag + 1)) & register_items(&I(kRegisterValid + 1), true, 1);
+  RegisterMask m = register_items(&L(kRegisterFlag + 1)) & valid_registers();
   return m.count() - (m.test(46) ? 1 : 0);
 }
 
@@ -613,7 +631,8 @@ void write_block() {
 // counts as written.
 void registers_written(const BlockWords& b) {
   // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
-  if (!register_items(&L(311 + 1)).none()) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
+  static constexpr int32_t kNone[kNumRegisters] = {};
+  if (std::memcmp(&L(311 + 1), kNone, sizeof kNone) != 0) std::memset(&L(311 + 1), 0, sizeof kNone);
   double* cur = xcomon.current;
   double* last = xcomon.last;
   int32_t* due = &L(kRegisterFlag + 1);

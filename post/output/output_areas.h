@@ -32,6 +32,11 @@ struct bldbuf_area {
   // Set by gmsort just before it has output write the block, when it found no code on and
   // nothing changed the codes since: output need not look at the codes again.
   bool codes_known_off = false;
+  // The registers that may be written (bit r), made from the items I(879 .. 953) kept
+  // beside them; made again when the items differ.
+  bool valid_known = false;
+  int32_t valid_seen[kNumRegisters] = {};
+  uint64_t valid_mask[2] = {};
   // The text of each listing value column as putcm last made it, and the value and
   // format it made it from: a column whose value and format are unchanged keeps its text.
   struct ValueColumn {
