@@ -86,14 +86,6 @@ void add_tape_length(int32_t characters) {
   rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
 }
 
-double rnd(double value, int32_t n) {
-  if (n == 0) return rnd_units(value);
-  const double s = power_of_ten(n);
-  double t = value * s;
-  t += value >= 0.0 ? 0.000001 : -0.000001;
-  return round_half_away(t) / s;
-}
-
 namespace {
 
 // The rounding and the change test of setup for one register.
