@@ -74,6 +74,9 @@ constexpr int32_t kMdfaFileType = 4;          // MDFA text
 struct MdfWordSource {
   virtual int32_t read_words(int32_t* words, int32_t count) = 0;
   virtual int32_t read_halfwords(int16_t* halves, int32_t count) = 0;
+  // The first word of a record: 0, -23 at end of file (no byte left), or -157 when the file
+  // ends within the word.
+  virtual int32_t read_record_start(int32_t& word) = 0;
  protected:
   ~MdfWordSource() = default;
 };

@@ -35,6 +35,17 @@ int32_t read_halfwords(int32_t channel, int16_t* halves, int32_t count) {
   return status;
 }
 
+int32_t read_word_or_end(int32_t channel, int32_t& word) {
+  // A read of up to four bytes tells the end of the file from a file that ends within them.
+  char bytes[4];
+  int32_t got = 0;
+  fm1109(channel, 4, bytes, got);
+  if (got < 0) return got;
+  if (got < 4) return kMdfTruncated;
+  std::memcpy(&word, bytes, sizeof word);
+  return 0;
+}
+
 int32_t write_words(int32_t channel, const int32_t* words, int32_t count) {
   if (count <= 0) return 0;
   int32_t status = 0;

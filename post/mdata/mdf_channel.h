@@ -19,6 +19,8 @@ int32_t open_binary(const cmsg& name, int32_t access, int32_t type);
 int32_t open_text(const cmsg& name, int32_t access, int32_t type);
 int32_t read_words(int32_t channel, int32_t* words, int32_t count);
 int32_t read_halfwords(int32_t channel, int16_t* halves, int32_t count);
+// One word, or -23 when no byte is left and -157 when fewer than its four bytes are.
+int32_t read_word_or_end(int32_t channel, int32_t& word);
 int32_t write_words(int32_t channel, const int32_t* words, int32_t count);
 // One text line: at most buffer.size() characters stored, the rest of a longer line
 // skipped; a CR before the LF dropped; 0 and the length, or -23 at end of file.

@@ -19,6 +19,7 @@ class ChannelWords final : public MdfWordSource {
   int32_t read_halfwords(int16_t* halves, int32_t count) override {
     return mdf_channel::read_halfwords(channel_, halves, count);
   }
+  int32_t read_record_start(int32_t& word) override { return mdf_channel::read_word_or_end(channel_, word); }
  private:
   int32_t channel_;
 };

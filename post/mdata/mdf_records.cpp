@@ -85,7 +85,9 @@ void redmdf(MdfWordSource& source, int32_t& count, int32_t& type, int32_t& index
             std::span<int32_t, kMdfMaxData> data, int32_t& status) {
   std::fill(data.begin(), data.end(), 0);
   int32_t first = 0;
-  int32_t st = source.read_words(&first, 1);
+  // Bytes short of a word after the last record are a damaged file, not the end of the
+  // records.
+  int32_t st = source.read_record_start(first);
   if (st < 0) { status = st; return; }
 
   const bool halfwords = first > kMaxRecordWords;

@@ -16,6 +16,7 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/motion/look_ahead.h"
 #include "post/motion/motion.h"
 #include "post/motion/rotary_internal.h"
 #include "post/motion/run_flags.h"
@@ -433,7 +434,15 @@ bool rtrdhd() {
       if (reals > kClValues - 2) reals = kClValues - 2;
       continue;
     }
-    const double* v = in_current ? &rclrdt.values[2 + index] : &ahead.values[2 + index];
+    // A point ahead is taken as the CL reader will take it; a record that the reader will
+    // refuse (a value no machine can reach, an item that is no value, too few values) ends
+    // the look-ahead before any arithmetic is done on it.
+    double ahead_point[6];
+    const double* v = &rclrdt.values[2 + index];
+    if (!in_current) {
+      if (ahead.minor_word_count != 0 || !ahead_values(ahead, 2 + index, per_point, ahead_point)) break;
+      v = ahead_point;
+    }
     double p[6] = {v[0] * factor, v[1] * factor, v[2] * factor, rmtdat.prev_cl_point[3],
                    rmtdat.prev_cl_point[4], rmtdat.prev_cl_point[5]};
     if (per_point == 6) {

@@ -10,6 +10,7 @@
 #include "include/motion_state.h"
 #include "include/output_state.h"
 #include "include/run_state.h"
+#include "post/motion/look_ahead.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
@@ -191,7 +192,10 @@ void spahed(double& speed, int32_t& atend) {
       take = true;
     } else if (cls == kClassMotion) {
       if (take) {
-        r = std::fabs(rclrdt.length_factor * rec.values[3]);
+        // A record that the CL reader will refuse ends the look-ahead.
+        double radius = 0.0;
+        if (rec.minor_word_count != 0 || !ahead_values(rec, 3, 1, &radius)) break;
+        r = std::fabs(rclrdt.length_factor * radius);
         take = false;
       } else {
         r = std::max(r, M(41));

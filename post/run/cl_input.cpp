@@ -75,6 +75,16 @@ int32_t bad_item_value(const int32_t* record, int32_t first, int32_t last) {
   return 0;
 }
 
+// First item (1-based) of a record that reads as a vocabulary word; 0 if none.
+int32_t first_word_item(const int32_t* record, int32_t item_count) {
+  const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t* w = item_words(record, k);
+    if (w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode) return k;
+  }
+  return 0;
+}
+
 inline void set_item_double(int32_t* record, int32_t k, double v) {
   std::memcpy(record + 4 + 2 * (k - 1), &v, sizeof v);
 }
@@ -208,6 +218,13 @@ void clread() {
         continue;
       case kClassMotion: {
         cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
+        // A motion record holds values only, and the motion routines count its items as
+        // values: an item that reads as a vocabulary word (a corrupt file) is reported and
+        // the record skipped.
+        if (iclrdt.minor_word_count != 0) {
+          pp_error(9, first_word_item(record, iclrdt.item_count));
+          continue;
+        }
         const int32_t p = imtdat.reals_per_point == 6 ? 6 : 3;
         // The points are taken from the values that were split (a record of values only
         // has as many as items, at most 63); nothing past them is scaled.

@@ -42,6 +42,10 @@ class Bytes final : public MdfWordSource {
   explicit Bytes(std::vector<unsigned char> b) : bytes_(std::move(b)) {}
   int32_t read_words(int32_t* words, int32_t count) override { return take(words, 4 * count); }
   int32_t read_halfwords(int16_t* halves, int32_t count) override { return take(halves, 2 * count); }
+  int32_t read_record_start(int32_t& word) override {
+    if (pos_ < bytes_.size() && bytes_.size() - pos_ < 4) { pos_ = bytes_.size(); return kMdfTruncated; }
+    return take(&word, 4);
+  }
  private:
   int32_t take(void* out, int32_t n) {
     if (pos_ >= bytes_.size()) return kMdfEndOfFile;

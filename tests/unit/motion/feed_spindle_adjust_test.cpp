@@ -338,6 +338,8 @@ class Records : public kit::RecordList {
     r.record[2] = cls * 1000;
     r.record[3] = major;
     r.values[3] = y;
+    r.item_count = 5;  // a point after the two header items, split as the reader splits it
+    r.counts[0] = 5;
     records.push_back(r);
   }
 };

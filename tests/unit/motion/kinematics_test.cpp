@@ -797,6 +797,7 @@ TEST_F(Kinematics, JoinedRotaryMovesReadOnThroughTheReader) {
     next.record[3] = 5;
     const std::vector<double> a30 = point(30);
     next.item_count = 8;
+    next.counts[0] = 8;  // the values after the major word, as the split makes them
     for (int k = 0; k < 6; ++k) next.values[2 + k] = a30[k];
     ahead.records.push_back(next);
     records_ahead = &ahead;

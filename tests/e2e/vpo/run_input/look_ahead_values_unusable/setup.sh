@@ -1,0 +1,1 @@
+write_cl cl.txt cl.clf
