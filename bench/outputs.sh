@@ -50,7 +50,7 @@ job three job.clf bench.mdfa on
 job iso job.iso bench.mdfa on
 job five job5.clf bench5.mdfa on
 job source job.cls bench.mdfa on
-job post post.clf bench.mdfa on
+job commands post.clf bench.mdfa on
 # Without the listing too: the NC program must not depend on it.
 job three_nolist job.clf bench.mdfa
 job five_nolist job5.clf bench5.mdfa
