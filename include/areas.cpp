@@ -15,6 +15,10 @@ lcomon_area lcomon;
 mcomon_area mcomon;
 hcomon_area hcomon;
 int32_t revcom;
+codtrk_area codtrk;
+imgtrk_area imgtrk;
+
+xcotrk_area xcotrk;
 
 iclrdt_area iclrdt;
 rclrdt_area rclrdt;

@@ -73,6 +73,14 @@ constexpr int kCodeValid = 3473;       // I(3473 + n): the machine has code n
 constexpr int kCodeTextLength = 4073;  // I(4073 + n): the characters of its text
 constexpr int kCodeType = 4673;        // I(4673 + n): its type (1 a G code)
 constexpr int kCodeActive = 5273;      // I(5273 + n): code n is on, due in the next block
+// Whether a function code may be on (I(5274) .. I(5873)): every write that can switch one
+// on says so (codes_may_be_on), and a pass over the table that finds them all off clears
+// it, so that the blocks of a toolpath, where no code is on, need no pass at all.
+struct codtrk_area {
+  bool maybe_on = true;
+};
+extern codtrk_area codtrk;
+inline void codes_may_be_on() { codtrk.maybe_on = true; }
 // Functional groups g = 1..100.
 constexpr int kGroupInUse = 3373;      // I(3373 + g): group g is in use
 constexpr int kCodeInForce = 7904;     // I(7904 + g): the code in force of group g (0 none)
@@ -105,7 +113,23 @@ inline std::span<char> ccomon_text(int pos, int length) {
   assert(pos >= 1 && length >= 0 && pos + length - 1 <= kCcomonSize);
   return std::span<char>(ccomon.text + pos - 1, static_cast<size_t>(length));
 }
-inline std::span<char> block_image() { return ccomon_text(kBlockImagePos, kBlockImageLength); }
+// The columns of the block image that may hold text are 1 .. used_to; the rest are blanks.
+// block_image() hands out the whole image to write, so after it any column may be in use;
+// the block builder, which lays the words in, notes the columns it writes itself
+// (block_image_noted), so that finding the end of a block looks at those columns only.
+struct imgtrk_area {
+  int32_t used_to = kBlockImageLength;
+};
+extern imgtrk_area imgtrk;
+inline std::span<char> block_image() {
+  imgtrk.used_to = kBlockImageLength;
+  return ccomon_text(kBlockImagePos, kBlockImageLength);
+}
+// The image for a writer that notes the columns it writes (note_image_columns).
+inline std::span<char> block_image_noted() { return ccomon_text(kBlockImagePos, kBlockImageLength); }
+inline void note_image_columns(int32_t last) {
+  if (last > imgtrk.used_to) imgtrk.used_to = last < kBlockImageLength ? last : kBlockImageLength;
+}
 inline std::span<char> listing_value_line() {
   return ccomon_text(kListingLinePos, kListingLineLength);
 }

@@ -7,6 +7,17 @@
 
 constexpr int kNumRegisters = 75;
 
+// The registers written since setup last rounded them (bit r for register r): every access
+// to a register through cur() or out() marks it, and code that writes the arrays of
+// xcomon directly marks what it wrote (xcomon_touch). setup rounds the marked registers
+// only; those not marked hold what its last rounding left.
+struct xcotrk_area {
+  uint64_t touched[2] = {~0ULL, ~0ULL};
+};
+extern xcotrk_area xcotrk;
+inline void xcomon_touch(int r) { xcotrk.touched[r >> 6] |= 1ULL << (r & 63); }
+inline void xcomon_touch_all() { xcotrk.touched[0] = xcotrk.touched[1] = ~0ULL; }
+
 struct xcomon_area {
   double current[kNumRegisters];  // 1..75 register r: the value to be output
   double last[kNumRegisters];     // 76..150 the value when register r was last output
@@ -14,8 +25,16 @@ struct xcomon_area {
   double speed_in_force;          // 161 the spindle speed in force (rpm): per-revolution feeds,
                                   //     dwells in revolutions, surface-speed times
   double time_feed;               // 162 the per-minute feed of the block, for its time
-  double& cur(int r) { assert(r >= 1 && r <= kNumRegisters); return current[r - 1]; }
-  double& out(int r) { assert(r >= 1 && r <= kNumRegisters); return last[r - 1]; }
+  double& cur(int r) {
+    assert(r >= 1 && r <= kNumRegisters);
+    xcomon_touch(r);
+    return current[r - 1];
+  }
+  double& out(int r) {
+    assert(r >= 1 && r <= kNumRegisters);
+    xcomon_touch(r);
+    return last[r - 1];
+  }
 };
 
 struct headr1_area {

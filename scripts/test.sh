@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the suite twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test in both builds; then, where clang and its libFuzzer run time are
-# installed, builds the fuzz targets (build-fuzz) and runs each of them for 30 seconds.
+# Builds the suite twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer and
+# the block builder's tracking checked against full passes) and runs every test in both
+# builds; then, where clang and its libFuzzer run time are installed, builds the fuzz
+# targets (build-fuzz) and runs each of them for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,7 +10,8 @@ jobs=$(nproc)
 for kind in plain asan; do
   dir=build-$kind
   extra=()
-  [ "$kind" = asan ] && extra=(-DVNRX_SANITIZE=ON)
+  # The sanitizer build is also the check build of the block builder's tracking.
+  [ "$kind" = asan ] && extra=(-DVNRX_SANITIZE=ON -DVNRX_CHECK_TRACKING=ON)
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($kind build)"

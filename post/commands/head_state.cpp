@@ -163,6 +163,7 @@ void restore_head(int32_t h) {
     const int32_t code = i.code_in_force[g - 1];
     I(kCodeInForce + g) = code;
     if (code >= 1 && code <= 600) I(kCodeActive + code) = i.code_active[g - 1];
+    codes_may_be_on();
   }
 
   if (I(1300) == 0) readdress_g_codes(h);

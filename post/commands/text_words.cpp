@@ -370,6 +370,7 @@ void endsb(int32_t kind, int32_t& status) {
   }
   hwords.new_section = 1;
   for (int n = 1; n <= 600; ++n) I(kCodeActive + n) = saved_codes[n - 1];
+  codes_may_be_on();
 }
 
 void timesb() {

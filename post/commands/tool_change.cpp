@@ -107,6 +107,7 @@ void load_wire() {
     udtout(4, 0);
     name_event(408);
     I(kCodeActive + 450) = 1;
+    codes_may_be_on();
     udtout(4, 1);
     setup(31, 31, 1);
     udtout(4, 2);

@@ -113,6 +113,7 @@ void version_text(int32_t version) {
 
 void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data, int32_t count) {
   if (index <= 0) return;  // the header, and indexes no item has
+  codes_may_be_on();  // the record may be one of the code table
   std::array<char, 4 * kMdfMaxData> buf;
   switch (type) {
     case 1:
@@ -240,6 +241,7 @@ void mdf_after_load() {
 }
 
 void ppinit(const cmsg& name, int32_t& status) {
+  codes_may_be_on();
   intchr();
   int32_t channel = -1;
   opnmdf(0, name, channel, 1, status);
@@ -538,6 +540,7 @@ void cnvmdf() {
 
 void pcdata(int32_t head) {
   if (head != 1 && head != 2) return;
+  codes_may_be_on();
   const int h = head;
   for (int j = 1; j <= 6; ++j) {
     I(kRegisterValid + j) = I(1295 + 7 * h + j);

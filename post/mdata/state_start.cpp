@@ -99,6 +99,7 @@ void set_state_start_values(int32_t mode) {
   {
     constexpr Range kept[] = {{1, 150}};
     clear_but(xcomon, 8, reload, kept);
+    xcomon_touch_all();
     if (!reload) {
       for (int r = 24; r <= 75; ++r) {
         if (r == 46) continue;  // the sequence number

@@ -526,6 +526,7 @@ void gricut(int32_t kind) {
       L(kRegisterFlag + r) = flags[r - 1];
     }
     for (int c = 1; c <= 600; ++c) I(kCodeActive + c) = codes[c - 1];
+    codes_may_be_on();
   }
   // 5. The block itself ends on the end direction.
   rmtdat.machine_point[4] = end_angle + R(1093);

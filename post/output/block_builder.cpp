@@ -3,8 +3,14 @@
 // block to the NC output and the listing.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -111,18 +117,74 @@ void word_message(int32_t n, int32_t field) {
 }
 
 
-// The kNumRegisters flags from p on are all 0 (a loop without branches, in vector code).
-bool all_zero(const int32_t* p) {
-  int32_t any = 0;
-  constexpr int kWhole = kNumRegisters / 8 * 8;
-  for (int k = 0; k < kWhole; ++k) any |= p[k];
-  for (int k = kWhole; k < kNumRegisters; ++k) any |= p[k];
-  return any == 0;
+// The registers r (bit r of the mask) whose item p[r - 1] is not 0, or with equal_to set
+// whose item equals value: four items a step in vector registers where the machine has
+// them.
+struct RegisterMask {
+  uint64_t bits[2] = {};
+  bool test(int r) const { return ((bits[r >> 6] >> (r & 63)) & 1u) != 0; }
+  bool none() const { return (bits[0] | bits[1]) == 0; }
+  int count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
+  RegisterMask operator&(const RegisterMask& o) const {
+    RegisterMask m;
+    m.bits[0] = bits[0] & o.bits[0];
+    m.bits[1] = bits[1] & o.bits[1];
+    return m;
+  }
+  // Calls f(r) for each register of the mask, in rising order.
+  template <typename F>
+  void each(F f) const {
+    for (int w = 0; w < 2; ++w)
+      for (uint64_t b = bits[w]; b != 0; b &= b - 1) f(w * 64 + std::countr_zero(b));
+  }
+};
+RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t value = 0) {
+  RegisterMask m;
+  int k = 0;
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi32(equal_to ? value : 0);
+  const int flip = equal_to ? 0 : 0xF;
+  // Unrolled, so that every shift is a constant: items k .. k + 3 are registers k + 1 ..
+  // k + 4; the group of registers 61 to 64 spans the two words.
+#pragma GCC unroll 20
+  for (k = 0; k + 4 <= kNumRegisters; k += 4) {
+    const __m128i items = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const uint64_t hits = static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(items, v))) ^ flip);
+    const int r = k + 1;
+    if (r < 64) m.bits[0] |= hits << r;
+    if (r + 3 >= 64) m.bits[1] |= r >= 64 ? hits << (r - 64) : hits >> (64 - r);
+  }
+#endif
+  for (; k < kNumRegisters; ++k) {
+    const bool on = equal_to ? p[k] == value : p[k] != 0;
+    const int r = k + 1;
+    if (on) m.bits[r >> 6] |= 1ULL << (r & 63);
+  }
+  return m;
 }
 
 bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
+
+#ifdef VNRX_CHECK_TRACKING
+// The check build: the number of a word as xlrcs_text gave it must be the one xlrcs gives.
+void check_quick_number(double v, int r, int32_t d, std::string_view quick) {
+  char field[12];
+  double magnitude = v;
+  int32_t total = I(kRegisterDigits + r);
+  int32_t overflow = 0;
+  xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), field, overflow);
+  std::string_view full(field, static_cast<size_t>(std::clamp(static_cast<int>(total), 0, 12)));
+  while (!full.empty() && full.front() == ' ') full.remove_prefix(1);
+  while (!full.empty() && full.back() == ' ') full.remove_suffix(1);
+  if (overflow || full != quick) {
+    std::fprintf(stderr, "word %d: the quick number \"%.*s\" is not xlrcs's \"%.*s\"\n", r,
+                 static_cast<int>(quick.size()), quick.data(), static_cast<int>(full.size()), full.data());
+    std::abort();
+  }
+}
+#endif
 
 bool put_word(int r) {
   if (!L(161 + r) && I(kRegisterDigits + r) == 0) return false;
@@ -148,7 +210,15 @@ bool put_word(int r) {
     if (plus) word[len - 1] = '-';
     else word[len++] = '-';
   }
-  if (!L(161 + r)) {
+  // The number: the common case in one step, what that does not cover through xlrcs.
+  const int32_t quick = L(161 + r) ? -1
+                                   : xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r),
+                                                L(kRegisterPoint + r), 12, word + len);
+#ifdef VNRX_CHECK_TRACKING
+  if (quick >= 0) check_quick_number(v, r, d, std::string_view(word + len, static_cast<size_t>(quick)));
+#endif
+  if (quick >= 0) len += quick;
+  if (!L(161 + r) && quick < 0) {
     char field[kWideNumber];
     double magnitude = v;
     int32_t total = I(kRegisterDigits + r);
@@ -179,12 +249,14 @@ bool put_word(int r) {
   }
   if (len == 0) return false;
 
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
   const int start = std::max(2, static_cast<int>(I(kRegisterColumn + r)));  // column 1 is kept for "/"
   const int end = std::min(start + len - 1, kBlockImageLength);
   if (start > end) return false;
+  // Only the columns in use can hold another word's text: those after them are blanks.
   bool over = false;
-  for (int c = start; c <= end; ++c) over = over || image[c - 1] != ' ';
+  for (int c = start; c <= std::min(end, static_cast<int>(imgtrk.used_to)); ++c) over = over || image[c - 1] != ' ';
+  note_image_columns(end);
   if (over) word_message(77, 0);
   std::memcpy(&image[start - 1], word, static_cast<size_t>(end - start + 1));
   return true;
@@ -194,12 +266,13 @@ bool put_code(int n) {
   const int length = std::clamp(static_cast<int>(I(kCodeTextLength + n)), 0, 24);
   if (length == 0) return false;
   const int need = length + std::max(0, static_cast<int>(I(1687)));
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
   int run = 0;
   for (int c = std::max(1, static_cast<int>(I(5948 + n))); c <= kBlockImageLength; ++c) {
     run = image[c - 1] == ' ' ? run + 1 : 0;
     if (run == need) {
       const int at = c - need + 1;
+      note_image_columns(at + length - 1);
       std::memcpy(&image[at - 1], C_view(kCodeText + n).data(), static_cast<size_t>(length));
       return true;
     }
@@ -261,6 +334,20 @@ int used_length(const char* image, int hint, int& blank_from) {
   return 0;
 }
 
+// The used length (as used_length gives it) of an image whose columns from used_to + 1 on
+// are blanks. The check build makes sure they are.
+int noted_length(const char* image, int used_to) {
+#ifdef VNRX_CHECK_TRACKING
+  if (std::memcmp(image + used_to, kBlankRun.data(), static_cast<size_t>(kBlockImageLength - used_to)) != 0) {
+    std::fprintf(stderr, "block image: a column after %d was written without being noted\n", used_to);
+    std::abort();
+  }
+#endif
+  int c = used_to;
+  while (c >= 1 && (image[c - 1] == ' ' || image[c - 1] == '\0')) --c;
+  return c;
+}
+
 }  // namespace
 
 bool put(int32_t entry, int32_t& first) {
@@ -268,7 +355,8 @@ bool put(int32_t entry, int32_t& first) {
   if (entry >= 1 && entry <= kNumRegisters) placed = put_word(entry);
   else if (entry > kNumRegisters && entry <= kEntries) placed = put_code(entry - kNumRegisters);
   if (!placed) return false;
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
+  note_image_columns(1);
   if (first == 1 && outrun.optional_skip) image[0] = '/';
   if (outrun.first_column) {
     image[0] = C_view(1106)[0];
@@ -278,6 +366,37 @@ bool put(int32_t entry, int32_t& first) {
   return true;
 }
 
+namespace {
+// The 12 characters of listing value column c for value, in the column's format.
+void column_text(double value, int c, char (&text)[12]) {
+  char field[11];
+  double magnitude = value;
+  int32_t n = I(600 + c);
+  int32_t overflow = 0;
+  xlrcs(magnitude, n, I(610 + c), I(630 + c), L(418 + c), field, overflow);
+  n = std::clamp(static_cast<int>(n), 0, 11);
+  int b = 0;
+  for (int j = 0; j < n; ++j) b += field[j] == ' ';
+  std::memset(text, ' ', sizeof text);
+  int k = 0;
+  auto copy = [&](int count) {
+    for (int j = 0; j < count && k < 12; ++j) text[k++] = field[j];
+  };
+  const int mode = I(620 + c);
+  if (mode <= 1) {
+    k = b;
+    text[k++] = value < 0.0 ? '-' : ' ';
+    copy(n - b);
+  } else if (mode == 2) {
+    if (b == 0) { k = 1; copy(n); }
+    else { k = b; copy(n - b); }
+  } else {
+    k = b + 1;  // the position between the blanks and the digits stays blank
+    copy(n - b);
+  }
+}
+}  // namespace
+
 void putcm() {
   xcomon.listing[0] = iclrdt.record_number;
   std::span<char> line = listing_value_line();
@@ -286,32 +405,24 @@ void putcm() {
   for (int c = 1; c <= 10; ++c) {
     if (!L(386 + c)) continue;
     const double value = xcomon.listing[c - 1];
-    char field[11];
-    double magnitude = value;
-    int32_t n = I(600 + c);
-    int32_t overflow = 0;
-    xlrcs(magnitude, n, I(610 + c), I(630 + c), L(418 + c), field, overflow);
-    n = std::clamp(static_cast<int>(n), 0, 11);
-    int b = 0;
-    for (int j = 0; j < n; ++j) b += field[j] == ' ';
-    char text[12];
-    std::memset(text, ' ', sizeof text);
-    int k = 0;
-    auto copy = [&](int count) {
-      for (int j = 0; j < count && k < 12; ++j) text[k++] = field[j];
-    };
-    const int mode = I(620 + c);
-    if (mode <= 1) {
-      k = b;
-      text[k++] = value < 0.0 ? '-' : ' ';
-      copy(n - b);
-    } else if (mode == 2) {
-      if (b == 0) { k = 1; copy(n); }
-      else { k = b; copy(n - b); }
-    } else {
-      k = b + 1;  // the position between the blanks and the digits stays blank
-      copy(n - b);
+    bldbuf_area::ValueColumn& column = bldbuf.value_column[c - 1];
+    const int32_t format[6] = {I(600 + c), I(610 + c), I(630 + c), L(418 + c), I(620 + c), I(8014)};
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    if (!column.known || column.value != bits || std::memcmp(column.format, format, sizeof format) != 0) {
+      column_text(value, c, column.text);
+      column.value = bits;
+      std::memcpy(column.format, format, sizeof format);
+      column.known = true;
     }
+#ifdef VNRX_CHECK_TRACKING
+    char fresh[12];
+    column_text(value, c, fresh);
+    if (std::memcmp(fresh, column.text, sizeof fresh) != 0) {
+      std::fprintf(stderr, "listing: the kept text of value column %d is not that of its value\n", c);
+      std::abort();
+    }
+#endif
+    const char* text = column.text;
     const int e = s + I(590 + c) + I(641);
     if (I(1) == 0 && c == 2) {
       value_columns(e + 1, e + I(592) + I(641) + 1, text, 12);
@@ -329,10 +440,17 @@ namespace {
 // format, with the value columns built only when with_values is set: a block written
 // with the listing off needs no value columns, only the record number they start with.
 void format_block(int32_t& n, int32_t& w, bool with_values) {
-  std::span<char> image = block_image();
-  const int last_blank_from = bldbuf.image_blank_from;
-  const int length = used_length(image.data(), std::max(last_blank_from, bldbuf.before_last_blank_from), bldbuf.image_blank_from);
-  bldbuf.before_last_blank_from = last_blank_from;
+  std::span<char> image = block_image_noted();
+  int length = 0;
+  if (imgtrk.used_to < kBlockImageLength) {
+    // Only the columns the builder wrote may hold text: the block ends within them.
+    length = noted_length(image.data(), imgtrk.used_to);
+    bldbuf.image_blank_from = imgtrk.used_to;
+  } else {
+    const int last_blank_from = bldbuf.image_blank_from;
+    length = used_length(image.data(), std::max(last_blank_from, bldbuf.before_last_blank_from), bldbuf.image_blank_from);
+    bldbuf.before_last_blank_from = last_blank_from;
+  }
   n = w = length;
   const int width = listing_width();
   headr2.block_lines = w / width + 1;
@@ -341,6 +459,7 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
     w = n;
   }
   // Only what the last block wrote is blanked again: the rest of the buffer is blank.
+  note_image_columns(n);  // strspc may have moved text within the block's columns
   std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
   std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
   bldbuf.listing_dirty = n;
@@ -389,17 +508,27 @@ struct BlockWords {
   }
 };
 
+// The registers that may be written (I(878 + r) = 1). The machine data seldom changes them:
+// the mask is made again only when the items differ from those it was made from.
+RegisterMask valid_registers() {
+  const int32_t* valid = &I(kRegisterValid + 1);
+  if (!bldbuf.valid_known || std::memcmp(valid, bldbuf.valid_seen, sizeof bldbuf.valid_seen) != 0) {
+    const RegisterMask made = register_items(valid, true, 1);
+    bldbuf.valid_mask[0] = made.bits[0];
+    bldbuf.valid_mask[1] = made.bits[1];
+    std::memcpy(bldbuf.valid_seen, valid, sizeof bldbuf.valid_seen);
+    bldbuf.valid_known = true;
+  }
+  RegisterMask mask;
+  mask.bits[0] = bldbuf.valid_mask[0];
+  mask.bits[1] = bldbuf.valid_mask[1];
+  return mask;
+}
+
 // The words due: the registers flagged that may be written, but the sequence number.
 int due_word_count() {
-  int words_due = 0;
-  const int32_t* flag = &L(kRegisterFlag + 1);
-  const int32_t* kind = &I(kRegisterValid + 1);
-  // 72 of the 75 in a loop without remainder, which the compiler turns into vector code.
-  constexpr int kWhole = kNumRegisters / 8 * 8;
-  for (int k = 0; k < kWhole; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
-  for (int k = kWhole; k < kNumRegisters; ++k) words_due += (flag[k] != 0) & (kind[k] == 1);
-  words_due -= (L(kRegisterFlag + 46) != 0) & (I(kRegisterValid + 46) == 1);
-  return words_due;
+  RegisterMask m = register_items(&L(kRegisterFlag + 1)) & valid_registers();
+  return m.count() - (m.test(46) ? 1 : 0);
 }
 
 // Lays the due words and the codes that are on into the block image, in the word order;
@@ -469,7 +598,7 @@ void write_block() {
   const int blank_from = bldbuf.image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image.
   // Only its first n characters and what addeob appends are ever read.
-  std::span<char> image = block_image();
+  std::span<char> image = block_image_noted();
   std::memcpy(bldbuf.nc_block, image.data(), static_cast<size_t>(n));
   const std::span<char> block(bldbuf.nc_block, sizeof bldbuf.nc_block);
   addeob(block, n);
@@ -493,27 +622,28 @@ void write_block() {
   }
   // format found the image blank from blank_from on; only the part before it is cleared.
   std::fill(image.begin(), image.begin() + blank_from, ' ');
+  imgtrk.used_to = 0;
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 }
 
 // Every register that was due gets its value back (where an axis rule changed it) and
-// counts as written. The flags change from block to block, so the loop takes no branch on
-// them: a register that was not due keeps its values. (Kept out of line: its loop compiles
-// to fewer instructions a register on its own.)
-[[gnu::noinline]] void registers_written(const BlockWords& b) {
+// counts as written.
+void registers_written(const BlockWords& b) {
   // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
-  if (!all_zero(&L(311 + 1))) std::memset(&L(311 + 1), 0, kNumRegisters * sizeof(int32_t));
+  static constexpr int32_t kNone[kNumRegisters] = {};
+  if (std::memcmp(&L(311 + 1), kNone, sizeof kNone) != 0) std::memset(&L(311 + 1), 0, sizeof kNone);
   double* cur = xcomon.current;
   double* last = xcomon.last;
   int32_t* due = &L(kRegisterFlag + 1);
-  for (int k = 0; k < kNumRegisters; ++k) {
-    const bool was_due = due[k] != 0;
-    const double value = was_due && b.changed[k] ? b.kept[k] : cur[k];
+  register_items(due).each([&](int r) {
+    const int k = r - 1;
+    const double value = b.changed[k] ? b.kept[k] : cur[k];
     cur[k] = value;
-    last[k] = was_due ? value : last[k];
+    last[k] = value;
     due[k] = 0;
-  }
+    xcomon_touch(r);
+  });
 }
 
 }  // namespace
@@ -605,10 +735,12 @@ void early_code_block(int share_g, int share_m) {
     const int type = I(kCodeType + n);
     if (type == 1 && taken_g < share_g) {
       I(kCodeActive + n) = 1;
+      codes_may_be_on();
       ++taken_g;
       saved_active[n - 1] = 0;
     } else if (type == 2 && taken_m < share_m) {
       I(kCodeActive + n) = 1;
+      codes_may_be_on();
       ++taken_m;
       saved_active[n - 1] = 0;
     }
@@ -640,6 +772,7 @@ void early_code_block(int share_g, int share_m) {
   }
   std::memcpy(C(67).data(), saved_event, sizeof saved_event);
   for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = saved_active[n - 1];
+  codes_may_be_on();
 }
 
 // The start-up codes (units, absolute or incremental, code 430) due in the program's first
@@ -659,6 +792,7 @@ void startup_codes_undeleted() {
     const int type = I(kCodeType + n);
     if (type != 1 && type != 2) continue;
     I(kCodeActive + n) = 1;
+    codes_may_be_on();
     held[n - 1] = 0;
     ++(type == 1 ? n_g : n_m);
   }
@@ -674,6 +808,7 @@ void startup_codes_undeleted() {
   }
   outrun.optional_skip = skip;
   for (int n = 1; n <= kCodes; ++n) I(kCodeActive + n) = held[n - 1];
+  codes_may_be_on();
 }
 
 // SELECT with a tool change pending: a block without the tool-change code and the
@@ -690,6 +825,7 @@ void select_block_first() {
   L(kRegisterFlag + 27) = 0;
   output(1);
   if (held >= 1 && held <= kCodes) I(kCodeActive + held) = held_active;
+  codes_may_be_on();
   L(kRegisterFlag + 27) = held_27;
 }
 

@@ -29,10 +29,30 @@ inline double round_half_away(double t) {
 }
 // rnd to whole units (n = 0): the scale 1 changes nothing, so it is left out.
 inline double rnd_units(double value) { return round_half_away(value + (value >= 0.0 ? 0.000001 : -0.000001)); }
+// 10^n, exactly as std::pow(10.0, n) gives it, from a table built on first use; inline,
+// since every rounding takes one or two. power_of_ten_table builds the table and answers
+// the exponents outside it.
+struct PowersOfTenTable {
+  static constexpr int kLow = -64, kHigh = 64;
+  bool ready = false;
+  double value[kHigh - kLow + 1];
+};
+extern PowersOfTenTable powers_of_ten;
+double power_of_ten_table(int32_t n);
+inline double power_of_ten(int32_t n) {
+  if (powers_of_ten.ready && n >= PowersOfTenTable::kLow && n <= PowersOfTenTable::kHigh)
+    return powers_of_ten.value[n - PowersOfTenTable::kLow];
+  return power_of_ten_table(n);
+}
 // value rounded half away from zero to n decimals (a millionth added before the rounding).
-double rnd(double value, int32_t n);
-// 10^n, exactly as std::pow(10.0, n) gives it (a table built on first use).
-double power_of_ten(int32_t n);
+// Inline: every word and every register setup rounds is rounded with it.
+inline double rnd(double value, int32_t n) {
+  if (n == 0) return rnd_units(value);
+  const double s = power_of_ten(n);
+  double t = value * s;
+  t += value >= 0.0 ? 0.000001 : -0.000001;
+  return round_half_away(t) / s;
+}
 // Rounds registers first..last (31 to 45 excepted: the G and M words go out as codes) and
 // marks those whose rounded value differs from the last output (L(892 + r)); with flag 1
 // the block is written (gmsort), with 0 only marked. r, w: xcomon, L(893..967).

@@ -32,6 +32,19 @@ struct bldbuf_area {
   // Set by gmsort just before it has output write the block, when it found no code on and
   // nothing changed the codes since: output need not look at the codes again.
   bool codes_known_off = false;
+  // The registers that may be written (bit r), made from the items I(879 .. 953) kept
+  // beside them; made again when the items differ.
+  bool valid_known = false;
+  int32_t valid_seen[kNumRegisters] = {};
+  uint64_t valid_mask[2] = {};
+  // The text of each listing value column as putcm last made it, and the value and
+  // format it made it from: a column whose value and format are unchanged keeps its text.
+  struct ValueColumn {
+    uint64_t value = 0;
+    int32_t format[6] = {};
+    bool known = false;
+    char text[12];
+  } value_column[10];
 };
 extern bldbuf_area bldbuf;
 
@@ -48,6 +61,12 @@ struct RememberedPair {
 };
 struct regrnd_area {
   RememberedPair pair[kNumRegisters];
+  // The decimals I(213 + r) and the registers written doubled as the last setup found
+  // them: a register whose rule changed since is rounded again, marked or not.
+  int32_t decimals_seen[kNumRegisters] = {};
+  uint32_t diameters_seen = 0;
+  // The registers whose remembered rounding differs from the last output (bit r).
+  uint64_t differs[2] = {};
 };
 extern regrnd_area regrnd;
 

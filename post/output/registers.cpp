@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -34,31 +36,23 @@ EmptyLookAhead empty_look_ahead;
 ClLookAhead* current_look_ahead = &empty_look_ahead;
 
 
-// 10^n for the decimals of a word and the change test, built once with the same pow
-// call that each use made before, so that every rounding keeps its exact result.
-class PowersOfTen {
- public:
-  static constexpr int kLow = -64, kHigh = 64;
-  [[gnu::noinline]] PowersOfTen() {
-    for (int n = kLow; n <= kHigh; ++n) table_[n - kLow] = std::pow(10.0, n);
-  }
-  double operator()(int32_t n) const {
-    return n >= kLow && n <= kHigh ? table_[n - kLow] : std::pow(10.0, n);
-  }
-
- private:
-  double table_[kHigh - kLow + 1];
-};
-
 // The text of code n as its 24 characters.
 std::string_view code_text(int n) { return C_view(kCodeText + n); }
 
 }  // namespace
 
-// Built on first use, so that a rounding during another file's start-up finds it ready.
-double power_of_ten(int32_t n) {
-  static const PowersOfTen table;
-  return table(n);
+// Built on first use (with the same pow call that each rounding made before, so that
+// every rounding keeps its exact result), so that a rounding during another file's
+// start-up finds it ready.
+PowersOfTenTable powers_of_ten;
+double power_of_ten_table(int32_t n) {
+  if (!powers_of_ten.ready) {
+    for (int k = PowersOfTenTable::kLow; k <= PowersOfTenTable::kHigh; ++k)
+      powers_of_ten.value[k - PowersOfTenTable::kLow] = std::pow(10.0, k);
+    powers_of_ten.ready = true;
+  }
+  if (n >= PowersOfTenTable::kLow && n <= PowersOfTenTable::kHigh) return powers_of_ten.value[n - PowersOfTenTable::kLow];
+  return std::pow(10.0, n);
 }
 
 ClLookAhead& cl_look_ahead() { return *current_look_ahead; }
@@ -90,14 +84,6 @@ void connect_output_to_machine_data() {
 
 void add_tape_length(int32_t characters) {
   rppmsc.at(kRppmscTapeLength) += static_cast<double>(characters) / 120.0;
-}
-
-double rnd(double value, int32_t n) {
-  if (n == 0) return rnd_units(value);
-  const double s = power_of_ten(n);
-  double t = value * s;
-  t += value >= 0.0 ? 0.000001 : -0.000001;
-  return round_half_away(t) / s;
 }
 
 namespace {
@@ -138,8 +124,8 @@ uint64_t rule_key(int32_t d, uint32_t rule) {
 
 // Rounds register r under the given rule and remembers the result.
 [[gnu::noinline]] void round_register(int r, int32_t d, uint32_t rule) {
-  double& cur = xcomon.cur(r);
-  double& out = xcomon.out(r);
+  const double cur = xcomon.current[r - 1];
+  const double out = xcomon.last[r - 1];
   RememberedPair& m = regrnd.pair[r - 1];
   const RoundedPair p = round_pair(cur, out, d, rule != 0);
   m.cur_in = std::bit_cast<uint64_t>(cur);
@@ -148,21 +134,90 @@ uint64_t rule_key(int32_t d, uint32_t rule) {
   m.out = p.out;
   m.rules = rule_key(d, rule);
   m.differs = p.differs;
+  const uint64_t bit = 1ULL << (r & 63);
+  regrnd.differs[r >> 6] = p.differs ? regrnd.differs[r >> 6] | bit : regrnd.differs[r >> 6] & ~bit;
 }
 
-// Register r through setup; rule is kDiameter for a register written doubled, else 0.
-inline void setup_register(int r, uint32_t rule) {
+// Register r as setup would find it: held values and rules are those it last rounded, so
+// that rounding again changes nothing.
+bool register_settled(int r, uint32_t rule) {
+  const RememberedPair& m = regrnd.pair[r - 1];
+  return std::bit_cast<uint64_t>(xcomon.current[r - 1]) == m.cur_in &&
+         std::bit_cast<uint64_t>(xcomon.last[r - 1]) == m.out_in && m.rules == rule_key(I(kRegisterDecimals + r), rule) &&
+         std::bit_cast<uint64_t>(m.cur) == m.cur_in && std::bit_cast<uint64_t>(m.out) == m.out_in;
+}
+
+// Register r through setup; rule is kDiameter for a register written doubled, else 0. The
+// arrays are used directly, so that setup's own writes do not mark the register; it stays
+// marked while its values are not yet those that rounding leaves as they are.
+void setup_register(int r, uint32_t rule) {
   const int32_t d = I(kRegisterDecimals + r);
   const RememberedPair& m = regrnd.pair[r - 1];
-  double& cur = xcomon.cur(r);
-  double& out = xcomon.out(r);
+  double& cur = xcomon.current[r - 1];
+  double& out = xcomon.last[r - 1];
   const uint64_t differ = (m.cur_in ^ std::bit_cast<uint64_t>(cur)) | (m.out_in ^ std::bit_cast<uint64_t>(out)) |
                           (m.rules ^ rule_key(d, rule));
   if (differ != 0) round_register(r, d, rule);
   cur = m.cur;
   out = m.out;
   if (m.differs) L(kRegisterFlag + r) = 1;
+  if (register_settled(r, rule)) xcotrk.touched[r >> 6] &= ~(1ULL << (r & 63));
 }
+
+// Bits lo..hi of word w (bits 64 w .. 64 w + 63 of a two-word mask), none when lo > hi.
+uint64_t bit_span(int w, int lo, int hi) {
+  lo = std::max(lo, 64 * w);
+  hi = std::min(hi, 64 * w + 63);
+  if (lo > hi) return 0;
+  const int n = hi - lo + 1;
+  return (n == 64 ? ~0ULL : ((1ULL << n) - 1)) << (lo - 64 * w);
+}
+
+// The registers 1..30 and 46..75 within first..last (bit r for register r).
+void register_range(int32_t first, int32_t last, uint64_t (&mask)[2]) {
+  for (int w = 0; w < 2; ++w)
+    mask[w] = bit_span(w, first, last) & (bit_span(w, 1, 30) | bit_span(w, 46, kNumRegisters));
+}
+
+// A register whose decimals or diameter rule changed since the last setup is marked.
+void mark_changed_rules(uint32_t diameters) {
+  const int32_t* decimals = &I(kRegisterDecimals + 1);
+  if (std::memcmp(decimals, regrnd.decimals_seen, sizeof regrnd.decimals_seen) != 0) {
+    for (int r = 1; r <= kNumRegisters; ++r)
+      if (decimals[r - 1] != regrnd.decimals_seen[r - 1]) xcomon_touch(r);
+    std::memcpy(regrnd.decimals_seen, decimals, sizeof regrnd.decimals_seen);
+  }
+  if (diameters != regrnd.diameters_seen) {
+    for (int r = 1; r <= 31; ++r)
+      if (((diameters ^ regrnd.diameters_seen) >> r) & 1u) xcomon_touch(r);
+    regrnd.diameters_seen = diameters;
+  }
+}
+
+// The rule of register r: kDiameter for one written doubled (only registers 1 to 30 are).
+uint32_t register_rule(int r, uint32_t diameters) {
+  return r <= 30 && ((diameters >> r) & 1u) != 0 ? kDiameter : 0;
+}
+
+// Calls f(r) for each register r of the mask, in rising order.
+template <typename F>
+void each_register(const uint64_t (&mask)[2], F f) {
+  for (int w = 0; w < 2; ++w)
+    for (uint64_t bits = mask[w]; bits != 0; bits &= bits - 1) f(w * 64 + std::countr_zero(bits));
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The check build: every register setup passes over as unmarked must be one that rounding
+// again would leave as it is; the full pass over the range must agree with the marks.
+void check_unmarked_settled(const uint64_t (&unmarked)[2], uint32_t diameters) {
+  each_register(unmarked, [&](int r) {
+    if (!register_settled(r, register_rule(r, diameters))) {
+      std::fprintf(stderr, "setup: register %d changed without being marked\n", r);
+      std::abort();
+    }
+  });
+}
+#endif
 
 }  // namespace
 
@@ -182,15 +237,35 @@ void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > 0 && last > 0) {
     // Registers 31 to 45 are left out: the G and M words go out as codes.
     const uint32_t diameters = diameter_registers();
-    for (int r = first; r <= std::min(last, 30); ++r) setup_register(r, ((diameters >> r) & 1u) != 0 ? kDiameter : 0);
-    for (int r = std::max(first, 46); r <= last; ++r) setup_register(r, 0);
+    mark_changed_rules(diameters);
+    uint64_t range[2];
+    register_range(first, last, range);
+    const uint64_t marked[2] = {range[0] & xcotrk.touched[0], range[1] & xcotrk.touched[1]};
+    const uint64_t unmarked[2] = {range[0] & ~marked[0], range[1] & ~marked[1]};
+#ifdef VNRX_CHECK_TRACKING
+    check_unmarked_settled(unmarked, diameters);
+#endif
+    // In rising order, as the pass over every register went: the marked ones rounded, the
+    // others due again where their rounding differs from the last output.
+    uint64_t due[2] = {unmarked[0] & regrnd.differs[0], unmarked[1] & regrnd.differs[1]};
+    each_register(due, [](int r) { L(kRegisterFlag + r) = 1; });
+    each_register(marked, [&](int r) { setup_register(r, register_rule(r, diameters)); });
   }
   if (flag == 1) gmsort();
 }
 
 bool function_codes_all_off() {
   static constexpr int32_t kAllOff[600] = {};
-  return std::memcmp(&I(kCodeActive + 1), kAllOff, sizeof kAllOff) == 0;
+#ifdef VNRX_CHECK_TRACKING
+  if (!codtrk.maybe_on && std::memcmp(&I(kCodeActive + 1), kAllOff, sizeof kAllOff) != 0) {
+    std::fprintf(stderr, "function codes: a code was switched on without being noted\n");
+    std::abort();
+  }
+#endif
+  if (!codtrk.maybe_on) return true;
+  const bool off = std::memcmp(&I(kCodeActive + 1), kAllOff, sizeof kAllOff) == 0;
+  codtrk.maybe_on = !off;
+  return off;
 }
 
 void flgset(int32_t n, int32_t force) {
@@ -204,9 +279,8 @@ void flgset(int32_t n, int32_t force) {
   }
   if (I(kCodeValid + n) != 1) return;
   if (in_force > 0 && in_force <= 600 && I(kCodeActive + in_force) == 1) force = 1;
-  // Every other code of the group goes off. The loop runs over all codes without a test
-  // of n (n keeps its state), so that it compiles to a straight vector pass; with no code
-  // on there is nothing to switch off.
+  // Every other code of the group goes off (the loop runs over all codes, and n gets its
+  // state back); with no code on there is nothing to switch off.
   if (!function_codes_all_off()) {
     const int32_t kept = I(kCodeActive + n);
     const int32_t* group = &I(kCodeGroup + 1);
@@ -217,6 +291,7 @@ void flgset(int32_t n, int32_t force) {
   const bool differs = in_force <= 0 || in_force > 600 || code_text(n) != code_text(in_force);
   if (force == 1 || in_force == 0 || I(kCodeModality + n) == 1 || differs) {
     I(kCodeActive + n) = 1;
+    codes_may_be_on();
     I(kCodeInForce + g) = n;
   }
 }

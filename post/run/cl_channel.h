@@ -15,6 +15,10 @@ void clf_open(std::string_view name, int32_t& channel, int32_t& status);
 void clf_read_words(int32_t channel, int32_t count, int32_t* words, int32_t& status);
 // Reads count bytes into bytes (rounded up to a multiple of 4).
 void clf_read_bytes(int32_t channel, int32_t count, void* bytes, int32_t& status);
+// The next count bytes of the file where the channel's buffer holds them (nullptr where
+// not: then nothing has changed), taken, or only looked at.
+const char* clf_take(int32_t channel, int32_t count);
+const char* clf_peek(int32_t channel, int32_t count);
 // The byte position of the channel.
 void clf_position(int32_t channel, int32_t& position, int32_t& status);
 // Moves the channel to a byte position noted before (this also clears an end of file).

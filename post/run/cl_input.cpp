@@ -117,13 +117,23 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
     return;
   }
   int32_t status = 0;
-  clf_read_words(channel, 1, record, status);
-  if (status != 0) { read_failed(status, record, item_count); return; }
-  const int32_t length = record[0];
-  // The length is checked before the rest is read: the record buffer holds 1024 bytes.
-  if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return; }
-  clf_read_bytes(channel, length - 4, record + 1, status);
-  if (status != 0) { read_failed(status, record, item_count); return; }
+  int32_t length = 0;
+  // Most records are whole in the channel's buffer: taken from there in one piece (the
+  // length word and the rest, rounded up to whole words as a read of them is).
+  const char* head = clf_peek(channel, 4);
+  if (head != nullptr) std::memcpy(&length, head, 4);
+  const char* whole = head != nullptr && length_in_format(length) ? clf_take(channel, 4 + (length - 4 + 3) / 4 * 4) : nullptr;
+  if (whole != nullptr) {
+    std::memcpy(record, whole, static_cast<size_t>(4 + (length - 4 + 3) / 4 * 4));
+  } else {
+    clf_read_words(channel, 1, record, status);
+    if (status != 0) { read_failed(status, record, item_count); return; }
+    length = record[0];
+    // The length is checked before the rest is read: the record buffer holds 1024 bytes.
+    if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return; }
+    clf_read_bytes(channel, length - 4, record + 1, status);
+    if (status != 0) { read_failed(status, record, item_count); return; }
+  }
   // Only the end record may go without its subtype word.
   if (length < kClMinRecordBytes && record[2] != kRecordFini) {
     read_failed(CFI_INVALID_FILE_FORMAT, record, item_count);

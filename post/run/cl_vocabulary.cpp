@@ -40,27 +40,52 @@ constexpr std::array<ClWord, 82> kMinor{{
     {"RAPTO", 280},  {"MANUAL", 158},
 }};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Compares on 6 characters, each side padded with blanks (so trailing blanks do not count).
-bool same_word(std::string_view entry, std::string_view word) {
-  for (size_t i = 0; i < 6; ++i) {
-    char a = i < entry.size() ? entry[i] : ' ';
-    char b = i < word.size() ? upper(word[i]) : ' ';
-    if (a != b) return false;
+// A word as the lookup compares it: its first 6 characters in upper case, padded with
+// blanks (so trailing blanks do not count), as one number.
+constexpr uint64_t word_key(std::string_view word) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 6; ++i) key = key << 8 | static_cast<unsigned char>(i < word.size() ? upper(word[i]) : ' ');
+  return key;
+}
+
+template <size_t N>
+constexpr std::array<uint64_t, N> keys_of(const std::array<ClWord, N>& table) {
+  std::array<uint64_t, N> keys{};
+  for (size_t k = 0; k < N; ++k) keys[k] = word_key(table[k].word);
+  return keys;
+}
+constexpr auto kMajorKeys = keys_of(kMajor);
+constexpr auto kMinorKeys = keys_of(kMinor);
+
+// The code of the first entry of the table with the word's key, 0 for none. The tables
+// never change, so the last word looked up in each is kept with its code: a toolpath
+// names the same word card after card.
+struct LastLookup {
+  uint64_t key = ~0ULL;
+  int32_t code = 0;
+};
+template <size_t N>
+int32_t lookup(const std::array<ClWord, N>& table, const std::array<uint64_t, N>& keys, LastLookup& last,
+               std::string_view word) {
+  const uint64_t key = word_key(word);
+  if (key == last.key) return last.code;
+  int32_t code = 0;
+  for (size_t k = 0; k < N; ++k) {
+    if (keys[k] == key) {
+      code = table[k].code;
+      break;
+    }
   }
-  return true;
+  last = {key, code};
+  return code;
 }
-
-int32_t lookup(std::span<const ClWord> table, std::string_view word) {
-  for (const ClWord& w : table)
-    if (same_word(w.word, word)) return w.code;
-  return 0;
-}
+LastLookup last_major, last_minor;
 
 }  // namespace
 
 std::span<const ClWord> cl_major_words() { return kMajor; }
 std::span<const ClWord> cl_minor_words() { return kMinor; }
-int32_t cl_major_code(std::string_view word) { return lookup(kMajor, word); }
-int32_t cl_minor_code(std::string_view word) { return lookup(kMinor, word); }
+int32_t cl_major_code(std::string_view word) { return lookup(kMajor, kMajorKeys, last_major, word); }
+int32_t cl_minor_code(std::string_view word) { return lookup(kMinor, kMinorKeys, last_minor, word); }

@@ -2,6 +2,7 @@
 #include "post/run/iso_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -49,9 +50,9 @@ static_assert(kFactor < 64);
 
 static_assert(sizeof isostm.number_text == kIsoCardWidth + 1);
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-int32_t character_class(char raw) {
+constexpr int32_t character_class(char raw) {
   const unsigned char c = static_cast<unsigned char>(upper(raw));
   if (c >= 'A' && c <= 'Z') return 2;
   if (c >= '0' && c <= '9') return 3;
@@ -463,39 +464,56 @@ void nxtchr(int32_t& character_class_out, int32_t& character) {
   character = static_cast<unsigned char>(upper(c));
 }
 
+namespace {
+// The character class of every byte (as character_class gives it) and the class 11 of the
+// end of the card, so that a token is scanned a field at a time: the run of the columns of
+// its classes found in one tight loop over the card.
+constexpr auto kClassOf = [] {
+  std::array<int8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(character_class(static_cast<char>(c)));
+  return t;
+}();
+int32_t class_at(int32_t p) {
+  return p < 0 || p >= kIsoCardWidth ? 11 : kClassOf[static_cast<unsigned char>(isoint.card[p])];
+}
+// The first column from p on (p within the card) whose class is not one of the two given.
+int32_t run_end(int32_t p, int32_t a, int32_t b) {
+  while (p < kIsoCardWidth) {
+    const int32_t c = kClassOf[static_cast<unsigned char>(isoint.card[p])];
+    if (c != a && c != b) break;
+    ++p;
+  }
+  return p;
+}
+}  // namespace
+
 void nxttok(int32_t which) {
   int32_t kind = kIsoTokInvalid;
   int32_t start = 0;
   for (;;) {
-    int32_t cls = 0, ch = 0;
-    nxtchr(cls, ch);
+    const int32_t cls = class_at(isoint.scan_position);
     start = isoint.scan_position;
-    if (cls == 9) { ++isoint.scan_position; continue; }
+    if (cls == 9) {
+      isoint.scan_position = run_end(start, 9, 9);
+      continue;
+    }
     if (cls == 2) {
-      int32_t n = 0;
-      char text[6];
-      for (;;) {
-        nxtchr(cls, ch);
-        if ((cls != 2 && cls != 3) || n == 6) break;
-        text[n++] = static_cast<char>(ch);
-        ++isoint.scan_position;
-      }
+      // A word: letters and digits, at most six of them.
+      const int32_t end = std::min(run_end(start, 2, 3), start + 6);
+      const int32_t n = end - start;
+      isoint.scan_position = end;
       kind = kIsoTokWord;
       if (which == 1) {
         std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
-        std::memcpy(isoint.token_text, text, static_cast<size_t>(n));
+        for (int32_t k = 0; k < n; ++k) isoint.token_text[k] = upper(isoint.card[start + k]);
         isoint.token_length = n;
       }
     } else if (cls == 3 || cls == 7 || cls == 8) {
-      int32_t n = 0;
-      isostm.number_text[n++] = static_cast<char>(ch);
-      ++isoint.scan_position;
-      for (;;) {
-        nxtchr(cls, ch);
-        if (cls != 3 && cls != 7) break;
-        isostm.number_text[n++] = static_cast<char>(ch);
-        ++isoint.scan_position;
-      }
+      // A number: its first character, then digits and points (none of them a letter).
+      const int32_t end = run_end(start + 1, 3, 7);
+      const int32_t n = end - start;
+      std::memcpy(isostm.number_text, isoint.card + start, static_cast<size_t>(n));
+      isoint.scan_position = end;
       double v = 0.0;
       kind = parse_number(isostm.number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
       if (which == 1) {

@@ -53,6 +53,12 @@ void fm1441(const int32_t& chan, const int32_t& item, const int32_t& value, int3
 // halfwords. Writes fm1200... and skips fm1300... alike.
 using FmCount = const int32_t&;
 void fm1100(FmCount chan, FmCount count, void* buffer, int32_t& status);
+// In place: the next count bytes of binary channel chan where its buffer already holds
+// them all (and no error is stored), or nullptr. fm_take_buffered takes them (the position
+// moves past them, as a read of them would move it); fm_peek_buffered only looks. Where
+// either gives nullptr, nothing has changed and fm1100 reads the bytes.
+const char* fm_take_buffered(int32_t chan, int32_t count);
+const char* fm_peek_buffered(int32_t chan, int32_t count);
 void fm1100a(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1101(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1102(FmCount chan, FmCount count, void* buffer, int32_t& status);

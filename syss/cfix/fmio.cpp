@@ -386,6 +386,33 @@ void write_converted(const int32_t& chan, const int32_t& count, void* buffer, in
 
 }  // namespace
 
+namespace {
+// The channel's buffer position when the next count bytes are all in its buffer, as the
+// first case of fmRead finds them, else nullptr.
+CfiFcb* buffered_channel(int32_t chan, int32_t count) {
+  int32_t status = 0;
+  CfiFcb* f = binary_channel(chan, status);
+  if (f == nullptr || f->error_state < 0 || count < 0) return nullptr;
+  if (static_cast<int64_t>(f->position) + count > f->file_size) return nullptr;
+  if (f->buffer_current + count > f->buffer_valid_end || f->buffer_current < f->buffer_start) return nullptr;
+  return f;
+}
+}  // namespace
+
+const char* fm_take_buffered(int32_t chan, int32_t count) {
+  CfiFcb* f = buffered_channel(chan, count);
+  if (f == nullptr) return nullptr;
+  const char* at = f->buffer_current;
+  f->buffer_current += count;
+  f->position += count;
+  return at;
+}
+
+const char* fm_peek_buffered(int32_t chan, int32_t count) {
+  CfiFcb* f = buffered_channel(chan, count);
+  return f != nullptr ? f->buffer_current : nullptr;
+}
+
 void fm1100(const int32_t& chan, const int32_t& count, void* buffer, int32_t& status) {
   binary_read(chan, up4(count), buffer, status);
 }

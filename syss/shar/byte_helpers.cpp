@@ -26,11 +26,6 @@ int32_t movl(int32_t count, const int32_t* source, int32_t* target) {
   return movi(count, source, target);
 }
 
-int32_t movf(int32_t count, const double* source, double* target) {
-  for (int32_t i = 0; i < count; ++i) target[i] = source[i];
-  return 0;
-}
-
 int32_t movch(int32_t count, std::span<const char> source, int32_t source_offset,
               std::span<char> target, int32_t target_offset) {
   int32_t n = inside(inside(count, source_offset, source.size()), target_offset, target.size());

@@ -17,7 +17,12 @@
 int32_t movi(int32_t count, const int32_t* source, int32_t* target);
 int32_t movl(int32_t count, const int32_t* source, int32_t* target);
 // Copies count 64-bit reals, first to last; source and target may be the same array.
-int32_t movf(int32_t count, const double* source, double* target);
+// Inline: the motion processor copies its points with it several times a point, mostly of
+// a count the compiler sees.
+inline int32_t movf(int32_t count, const double* source, double* target) {
+  for (int32_t i = 0; i < count; ++i) target[i] = source[i];
+  return 0;
+}
 // Copies count bytes from the 0-based source offset to the 0-based target offset, first
 // to last.
 int32_t movch(int32_t count, std::span<const char> source, int32_t source_offset,

@@ -1,5 +1,6 @@
 #include "syss/vn02/number_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -135,7 +136,7 @@ Decimal rounded_decimal(double magnitude, int64_t decimals) {
 
 // The whole units of 10^-decimals that rounded_decimal gives, where its binary decision
 // applies (and 0 for 0); false where it rounds the decimal digits instead.
-bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
+inline bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
   if (magnitude == 0) {
     units = 0;
     return true;
@@ -171,6 +172,14 @@ void blank(std::span<char> text) { std::memset(text.data(), ' ', text.size()); }
 int unsigned_digits(uint64_t magnitude, char* out) {
   return static_cast<int>(std::to_chars(out, out + 20, magnitude).ptr - out);
 }
+
+// 10^k for k = 0..19.
+constexpr auto kTenTo = [] {
+  std::array<uint64_t, 20> t{};
+  uint64_t p = 1;
+  for (size_t k = 0; k < t.size(); ++k, p *= 10) t[k] = p;
+  return t;
+}();
 
 uint64_t magnitude_of(int32_t value) {
   return value < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
@@ -234,15 +243,24 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   } else if (uint64_t units; rounded_units(value, decimals, units)) {
     // The digits of weights 10^(n-1) .. 10^(n-digits) are the units written with digits
     // places; a number of units that needs more places keeps its leading digits.
-    char text_units[24];
-    const int places = units == 0 ? 0 : unsigned_digits(units, text_units);
-    if (digits > 0 && places > digits) {
-      overflow = 1;
-      std::memcpy(buf, text_units, static_cast<size_t>(digits));
-    } else if (digits > 0) {
-      const int zeros = digits - places;
-      std::memset(buf, '0', static_cast<size_t>(zeros));
-      std::memcpy(buf + zeros, text_units, static_cast<size_t>(places));
+    if (digits > 0 && digits <= 19 && units < kTenTo[digits]) {
+      // The common case: the units fit the field; written from the last digit back, the
+      // places before the first digit zeros.
+      for (int k = digits - 1; k >= 0; --k) {
+        buf[k] = static_cast<char>('0' + units % 10);
+        units /= 10;
+      }
+    } else {
+      char text_units[24];
+      const int places = units == 0 ? 0 : unsigned_digits(units, text_units);
+      if (digits > 0 && places > digits) {
+        overflow = 1;
+        std::memcpy(buf, text_units, static_cast<size_t>(digits));
+      } else if (digits > 0) {
+        const int zeros = digits - places;
+        std::memset(buf, '0', static_cast<size_t>(zeros));
+        std::memcpy(buf + zeros, text_units, static_cast<size_t>(places));
+      }
     }
   } else {
     Decimal r = rounded_decimal(value, decimals);
@@ -284,6 +302,63 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   size_t out = static_cast<size_t>(len - start);
   std::memcpy(text.data(), buf + start, out < text.size() ? out : text.size());
   return 0;
+}
+
+int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppression, int32_t point_flag,
+                   int32_t field_size, char* out) {
+  const int32_t code = I(8014);
+  const char point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
+  const bool with_point = point_flag != 0;
+  int32_t room = std::min(field_size, 24) - (with_point ? 1 : 0);
+  if (total > room) total = room;
+  if (total <= 0 || decimals < 0 || decimals > 15) return -1;
+  double magnitude = std::fabs(value);
+  if (magnitude < smallest_shown(decimals)) magnitude = 0;
+  uint64_t units = 0;
+  if (!rounded_units(magnitude, decimals, units) || total > 19 || units >= kTenTo[static_cast<size_t>(total)]) return -1;
+  const int digits = total;
+  const int n = digits - decimals;  // the digits before the point
+  // The digits (the places before the first one zeros), with the point after digit n (before
+  // the first digit for n of 0 or less, after the last for no decimals).
+  const int ip = !with_point ? digits : (n <= 0 ? 0 : (n >= digits ? digits : n));
+  const int len = with_point ? digits + 1 : digits;
+  char buf[40];
+  // From the last digit back: those after the point one place on. Most words need no more
+  // than 32-bit arithmetic.
+  auto put_digits = [&](auto u) {
+    int k = digits - 1;
+    for (; k >= ip; --k, u /= 10) buf[k + 1] = static_cast<char>('0' + u % 10);
+    for (; k >= 0; --k, u /= 10) buf[k] = static_cast<char>('0' + u % 10);
+  };
+  if (units <= UINT32_MAX) put_digits(static_cast<uint32_t>(units));
+  else put_digits(units);
+  if (with_point) buf[ip] = point;
+  // Suppressed zeros: the trailing ones become blanks (and with the blanks after them are
+  // dropped), the leading ones are passed over.
+  int start = 0, stop = len;
+  if (!with_point) {
+    if (suppression == 1) {
+      while (stop > 1 && buf[stop - 1] == '0') --stop;
+    } else if (suppression == 2) {
+      while (start < digits - 1 && buf[start] == '0') ++start;
+    }
+  } else {
+    if (suppression == 1 || suppression == 3) {
+      const int keep_from = ip == 0 ? ip + 2 : ip + 1;  // n of 0 keeps the first decimal
+      while (stop > keep_from && buf[stop - 1] == '0') --stop;
+    }
+    if (suppression == 2 || suppression == 3) {
+      const int last = decimals > 0 && point != ' ' ? ip : ip - 1;
+      while (start < last && buf[start] == '0') ++start;
+    }
+  }
+  // The field holds what it holds: its blanks at both ends are not part of the text.
+  stop = std::min(stop, start + field_size);
+  while (stop > start && buf[stop - 1] == ' ') --stop;
+  while (start < stop && buf[start] == ' ') ++start;
+  if (stop - start <= 16 && start + 16 <= static_cast<int>(sizeof buf)) std::memcpy(out, buf + start, 16);  // one move
+  else std::memcpy(out, buf + start, static_cast<size_t>(stop - start));
+  return stop - start;
 }
 
 int32_t xlisl(int32_t value, int32_t width, int32_t start, std::span<char> text, int32_t& count,

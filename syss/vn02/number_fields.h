@@ -35,6 +35,13 @@ int32_t xrealc(double value, int32_t decimals, std::span<char> text);
 // The result is left-aligned and blank-padded in text.
 int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppression,
               int32_t point_flag, std::span<char> text, int32_t& overflow);
+// The text xlrcs writes for value into a field of field_size characters, without its
+// leading and trailing blanks, into out (room for 24 characters, all of which may be
+// written); its length. The common
+// case only (a finite value that fits the field, in at most 15 decimals, rounded in
+// binary as xlrcs rounds it): for anything else, -1, and the caller asks xlrcs.
+int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppression, int32_t point_flag,
+                   int32_t field_size, char* out);
 
 // The integer's digits right-aligned in the characters from the 0-based start offset of
 // text: as many characters as the number needs ("-" included), at most width. count is

@@ -62,6 +62,12 @@ struct UdFcb {
   int32_t standard;  // 1 when attached to standard input, output or error
   cmsg printer;      // access 6: the printer, may be empty
   char* stream_buffer;  // the buffer of a file's stream (kUdStreamBuffer bytes), or null
+  // A text stream read line by line: its byte position, kept from the last position the C
+  // library gave by the bytes each read took (text_known 1), so that noting the position of
+  // every line (the ISO reader does) needs no system call. Any other use of the stream
+  // forgets it.
+  int64_t text_at;
+  int32_t text_known;
 };
 // The buffer size of a file's stream: text files of a run (an NC program, a listing) run to
 // many megabytes, and the default buffer would take sixteen times the system calls.

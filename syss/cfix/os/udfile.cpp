@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -488,38 +489,40 @@ int32_t udRead(int32_t slot, int32_t size, char* buffer) {
   if (size < 0) return -121;
   if (u->kind == 2) {
     FILE* f = u->stream;
+    // The line is read up to its LF in one call, into a buffer kept from line to line.
+    static char* line = nullptr;
+    static size_t capacity = 0;
+    const ssize_t got = getline(&line, &capacity, f);
+    if (got < 0) {
+      u->text_known = 0;
+      return std::ferror(f) ? udMapErrno(errno) : -23;
+    }
+    u->text_at += got;
+    size_t length = static_cast<size_t>(got);
+    const bool ended = length > 0 && line[length - 1] == '\n';
+    if (ended) {
+      --length;
+      if (length > 0 && line[length - 1] == '\r') --length;  // CR LF
+    } else {
+      if (std::ferror(f)) return udMapErrno(errno);
+      // A Ctrl-Z as the last byte of the file ends it.
+      if (length > 0 && line[length - 1] == 0x1A && --length == 0) return -23;
+    }
+    // The NULs of the line are dropped; at most size characters are kept.
     int32_t n = 0;
-    bool any = false;
-    for (;;) {
-      int c = getc_unlocked(f);
-      if (c == EOF) {
-        if (std::ferror(f)) return udMapErrno(errno);
-        if (!any) return -23;
-        break;
-      }
-      if (c == 0x1A) {  // a final Ctrl-Z ends the file
-        int next = getc_unlocked(f);
-        if (next == EOF) {
-          if (!any) return -23;
-          break;
-        }
-        ungetc(next, f);
-      }
-      any = true;
-      if (c == '\n') break;
-      if (c == '\r') {
-        int next = getc_unlocked(f);
-        if (next == '\n') break;
-        if (next != EOF) ungetc(next, f);
-      }
-      if (c == '\0') continue;
-      if (n < size) buffer[n++] = static_cast<char>(c);
+    if (std::memchr(line, '\0', length) == nullptr) {
+      n = static_cast<int32_t>(std::min(length, static_cast<size_t>(size)));
+      std::memcpy(buffer, line, static_cast<size_t>(n));
+    } else {
+      for (size_t k = 0; k < length; ++k)
+        if (line[k] != '\0' && n < size) buffer[n++] = line[k];
     }
     if (n < size) buffer[n] = ' ';
     return n;
   }
   if (u->kind == 4) {
     FILE* f = u->stream;
+    u->text_known = 0;
     if (u->record_length > 0) {
       // At most size bytes of the record are kept; the rest of it is passed over, so the
       // next read starts at the next record.
@@ -557,6 +560,7 @@ int32_t udRead(int32_t slot, int32_t size, char* buffer) {
 int32_t udWrite(int32_t slot, int32_t count, const char* data) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr) return -14;
+  u->text_known = 0;
   if (u->kind == 2) {
     FILE* f = u->stream;
     if (count == -1) {
@@ -637,6 +641,7 @@ int32_t udBlkWrite(int32_t slot, int64_t offset, int32_t count, const char* data
 int32_t udSeek(int32_t slot, int64_t offset) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr) return -14;
+  u->text_known = 0;
   if (u->stream) {
     long at = static_cast<long>(u->kind == 4 && u->record_length > 0 ? offset * u->record_length : offset);
     return std::fseek(u->stream, at, SEEK_SET) == 0 ? 0 : udMapErrno(errno);
@@ -648,8 +653,22 @@ int64_t udNote(int32_t slot) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr) return -14;
   if (u->stream) {
+#ifndef VNRX_CHECK_TRACKING
+    if (u->kind == 2 && u->text_known) return u->text_at;
+#endif
     long at = std::ftell(u->stream);
     if (at < 0) return udMapErrno(errno);
+#ifdef VNRX_CHECK_TRACKING
+    // The check build asks the C library every time and compares.
+    if (u->kind == 2 && u->text_known && u->text_at != at) {
+      std::fprintf(stderr, "text stream: the kept position %lld is not %ld\n", static_cast<long long>(u->text_at), at);
+      std::abort();
+    }
+#endif
+    if (u->kind == 2) {
+      u->text_at = at;
+      u->text_known = 1;
+    }
     return u->kind == 4 && u->record_length > 0 ? at / u->record_length : at;
   }
   off_t at = ::lseek(u->fd, 0, SEEK_CUR);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "syss/cfix/fm.h"
 #include "tests/unit/cfix/scratch_fixture.h"
@@ -155,6 +156,37 @@ TEST_F(Channels, LongTextFilesKeepEveryLine) {
   EXPECT_EQ(slurp(dir_ / "old.txt"), want_b);
 }
 
+// Bytes taken in place from the buffer move the position as a read of them does; bytes
+// past the end, or a channel that is not a binary one, give nothing and change nothing.
+TEST_F(Channels, BufferedBytesTakenInPlace) {
+  std::string data(3000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 5 + 1);
+  spit(dir_ / "b.bin", data);
+  int32_t chan = 0, st = 0, at = 0;
+  fm1000(C("b.bin"), 1, 0, chan);
+  ASSERT_GE(chan, 0);
+  EXPECT_EQ(fm_peek_buffered(chan, 4), nullptr);  // nothing is in the buffer before a read
+  char first[4];
+  fm1100(chan, 4, first, st);
+  ASSERT_EQ(st, 0);
+  const char* peek = fm_peek_buffered(chan, 8);
+  ASSERT_NE(peek, nullptr);
+  EXPECT_EQ(std::string(peek, 8), data.substr(4, 8));
+  const char* take = fm_take_buffered(chan, 8);
+  ASSERT_EQ(take, peek);
+  fm1310a(chan, at, st);
+  EXPECT_EQ(at, 12);
+  EXPECT_EQ(fm_take_buffered(chan, 3000), nullptr);  // past the end of the file
+  fm1310a(chan, at, st);
+  EXPECT_EQ(at, 12);
+  char rest[12];
+  fm1100(chan, 12, rest, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(std::string(rest, 12), data.substr(12, 12));
+  fm1400(chan, 0, st);
+  EXPECT_EQ(fm_peek_buffered(chan, 4), nullptr);  // closed
+}
+
 TEST_F(Channels, ShortLineIsFollowedByABlank) {
   spit(dir_ / "l.txt", "AB\r\n");
   int32_t chan = 0, st = 0, len = 0;
@@ -174,6 +206,43 @@ TEST_F(Channels, ShortLineIsFollowedByABlank) {
   EXPECT_EQ(st, CFI_END_OF_FILE);
   EXPECT_EQ(len, 99);
   fm1400(chan, 0, st);
+}
+
+// The lines of a text file as the channel reads them: LF ends a line, a CR before it is
+// dropped, a CR elsewhere and a Ctrl-Z before the end are kept, NULs are dropped, a Ctrl-Z
+// as the last byte ends the file, and a line longer than the caller's buffer keeps its
+// first characters (the rest of it is passed over).
+TEST_F(Channels, TextLinesByTheirEndsAndTheBytesDropped) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"A\nB\r\nC", {"A", "B", "C"}},
+      {"A\rB\n\r\r\n", {"A\rB", "\r"}},
+      {std::string("X\0Y\n\0\n", 6), {"XY", ""}},
+      {"\n\nZ\n", {"", "", "Z"}},
+      {"Q\x1a\nR\x1a", {"Q\x1a", "R"}},
+      {"S\n\x1a", {"S"}},
+      {"T\r\x1a", {"T\r"}},
+      {std::string(200, 'L') + "\nM", {std::string(132, 'L'), "M"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    spit(dir_ / "t.txt", c.file);
+    int32_t chan = 0, st = 0;
+    fm1010(C("t.txt"), 1, 60, chan);
+    ASSERT_GE(chan, 0);
+    char buf[140];
+    int32_t len = 0;
+    for (const std::string& want : c.lines) {
+      fm1110(chan, len, buf, st);  // at most the 132 characters of a line
+      ASSERT_EQ(st, 0);
+      EXPECT_EQ(std::string(buf, static_cast<size_t>(len)), want);
+    }
+    fm1110(chan, len, buf, st);
+    EXPECT_EQ(st, CFI_END_OF_FILE);
+    fm1400(chan, 0, st);
+  }
 }
 
 TEST_F(Channels, WrongKindOrClosedChannelGivesFileNotOpen) {

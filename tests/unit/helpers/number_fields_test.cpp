@@ -107,6 +107,32 @@ void run_xlrcs(const XlrcsCase& c) {
   EXPECT_EQ(total, c.want_total);
   EXPECT_EQ(overflow, c.want_overflow);
   EXPECT_TRUE(f.guards_intact());
+  // xlrcs_text, where it answers, gives the same text without its blanks at both ends; it
+  // leaves a number that does not fit to xlrcs.
+  char quick[24];
+  const int32_t n = xlrcs_text(c.value, c.total, c.decimals, c.suppression, c.point, c.len, quick);
+  std::string_view want(c.want);
+  while (!want.empty() && want.front() == ' ') want.remove_prefix(1);
+  while (!want.empty() && want.back() == ' ') want.remove_suffix(1);
+  if (c.want_overflow) {
+    EXPECT_EQ(n, -1);
+  } else if (n >= 0) {
+    EXPECT_EQ(std::string_view(quick, static_cast<size_t>(n)), want);
+  }
+}
+
+// The coordinates of an ordinary block are taken by xlrcs_text; a value within a
+// thousandth of a unit of a tie, one that does not fit and one that is not finite are not.
+TEST(XlrcsText, TakesOrdinaryWordsAndLeavesTheRest) {
+  I(8014) = '.';
+  char out[24];
+  EXPECT_EQ(std::string_view(out, static_cast<size_t>(xlrcs_text(-3.17564, 7, 4, 3, 1, 12, out))), "3.1756");
+  EXPECT_EQ(std::string_view(out, static_cast<size_t>(xlrcs_text(280.0, 4, 0, 0, 0, 12, out))), "0280");
+  EXPECT_EQ(std::string_view(out, static_cast<size_t>(xlrcs_text(0.0, 7, 4, 3, 1, 12, out))), ".");
+  EXPECT_EQ(xlrcs_text(0.00005, 7, 4, 3, 1, 12, out), -1);
+  EXPECT_EQ(xlrcs_text(1234.5, 4, 2, 0, 0, 12, out), -1);
+  EXPECT_EQ(xlrcs_text(std::nan(""), 7, 4, 3, 1, 12, out), -1);
+  EXPECT_EQ(xlrcs_text(5.0, 0, 2, 0, 0, 12, out), -1);
 }
 
 TEST_F(NumberFields, XlrcsWorkedExamples) {
