@@ -29,14 +29,16 @@ bool index_accepted(int32_t type, int32_t index) {
 }
 
 // The double of a real record is a number the machine data can hold: NaN, infinity and a
-// denormal are not (the run traps on each of them as an operand). Told by the bits, since
-// even comparing one of them traps.
+// denormal are not (the run traps on each of them as an operand), nor a magnitude of 2^1000
+// (about 1e301) or more, which the load's unit conversions (by 25.4, by 1000) would take
+// beyond the largest double. Told by the bits, since even comparing one of them traps.
 bool real_accepted(const int32_t* words) {
   uint64_t bits;
   std::memcpy(&bits, words, sizeof bits);
   const uint64_t exponent = (bits >> 52) & 0x7FF;
   if (exponent == 0) return (bits << 1) == 0;  // zero of either sign
-  return exponent != 0x7FF;
+  constexpr uint64_t kLargestExponent = 1023 + 999;
+  return exponent <= kLargestExponent;
 }
 
 // Reads and drops count units of a record that is passed over.

@@ -241,13 +241,15 @@ TEST_F(MdfRecords, ReaderPassesOverInvalidRecords) {
 }
 
 TEST_F(MdfRecords, RealRecordsThatAreNotNumbersAreInvalid) {
-  // NaN, infinity and a denormal (each traps as an operand) are invalid records of types 2
-  // and 5; zero of either sign, the smallest normal number and the largest double are not.
+  // NaN, infinity, a denormal (each traps as an operand) and a magnitude of 2^1000 or more
+  // (the unit conversions would overflow) are invalid records of types 2 and 5; zero of
+  // either sign, the smallest normal number and the largest below 2^1000 are not.
   struct Case { uint64_t bits; bool valid; } cases[] = {
       {0x7FF8000000000000ull, false}, {0x7FF4000000000000ull, false}, {0xFFF0000000000000ull, false},
       {0x7FF0000000000000ull, false}, {0x0000000000000001ull, false}, {0x800FFFFFFFFFFFFFull, false},
-      {0x0000000000000000ull, true},  {0x8000000000000000ull, true},  {0x0010000000000000ull, true},
-      {0x7FEFFFFFFFFFFFFFull, true},
+      {0x7E6FFFFFFFFFFFFFull, true},  {0x7E70000000000000ull, false}, {0xFE70000000000000ull, false},
+      {0x7FEFFFFFFFFFFFFFull, false}, {0x0000000000000000ull, true},  {0x8000000000000000ull, true},
+      {0x0010000000000000ull, true},
   };
   for (const Case& c : cases) {
     for (int32_t type : {2, 5}) {
