@@ -620,7 +620,9 @@ void write_block() {
   if (I(750) > 0 && n > 0) {
     const std::string_view text(bldbuf.nc_block, static_cast<size_t>(n));
     if (n <= 264) {
-      block_sink().nc_record(text);
+      // The record goes out with the line feed after it, in one write.
+      bldbuf.nc_block[n] = '\n';
+      block_sink().nc_record_ended(std::string_view(bldbuf.nc_block, static_cast<size_t>(n) + 1));
     } else {
       block_sink().nc_record(text.substr(0, 264));
       block_sink().nc_record(text.substr(264));

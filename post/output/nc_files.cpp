@@ -187,6 +187,30 @@ size_t plain_prefix(std::string_view text) {
   while (k < text.size() && text[k] > 0) ++k;
   return k;
 }
+
+// True when every code of text is 1 to 127 and none is a line feed, eight at a time as
+// above: a byte equal to the line feed becomes 0 when xored with it.
+bool plain_line(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
+  constexpr uint64_t kFeeds = 0x0A0A0A0A0A0A0A0AULL;
+  size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + k, sizeof w);
+    const uint64_t f = w ^ kFeeds;
+    if ((((w - kOnes) | w) & kTops) || ((f - kOnes) & ~f & kTops)) return false;
+  }
+  for (; k < text.size(); ++k)
+    if (text[k] <= 0 || text[k] == '\n') return false;
+  return true;
+}
+
+void write_failed(int32_t status, int32_t which) {
+  if (status >= 0 || unattended()) return;
+  const cmsg& file = which == 0 ? filenm.listing : filenm.nc_output;
+  console_text(std::string(" ERROR WRITING TO VN FILE ") + std::string(file.view()));
+  poster(status);
+}
 }  // namespace
 
 void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
@@ -201,11 +225,14 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
       if (c > 0) outwrt.filtered.push_back(c);
     line = outwrt.filtered;
   }
-  const int32_t status = channel_io().write_line(channel, line);
-  if (status >= 0 || unattended()) return;
-  const cmsg& file = which == 0 ? filenm.listing : filenm.nc_output;
-  console_text(std::string(" ERROR WRITING TO VN FILE ") + std::string(file.view()));
-  poster(status);
+  write_failed(channel_io().write_line(channel, line), which);
+}
+
+void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
+  if (text.empty()) return gpwrit(channel, text, 0, which);
+  const std::string_view line = text.substr(0, text.size() - 1);
+  if (!plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
+  write_failed(channel_io().write_ended_line(channel, text), which);
 }
 
 void lpcout(int32_t channel, std::string_view text, int32_t n) {
@@ -240,6 +267,7 @@ class FileBlockSink final : public BlockSink {
   void nc_record(std::string_view text) override {
     gpwrit(iclrdt.nc_channel, text, static_cast<int32_t>(text.size()), 1);
   }
+  void nc_record_ended(std::string_view text) override { gpwrit_ended(iclrdt.nc_channel, text, 1); }
   void listing_line(std::string_view text) override { prnter(text); }
   void message(int32_t n, int32_t field) override { pp_error(n, field); }
   void date_time(std::span<char, 9> date, std::span<char, 8> time) override { dtetme(date, time); }
