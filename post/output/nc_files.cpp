@@ -47,9 +47,24 @@ std::string_view listing_line(std::string_view text) {
   return t;
 }
 
+// The longest line copied to go out in one write: longer lines are written as given.
+constexpr size_t kEndedLineRoom = 256;
+
 void listing_to_destination(std::string_view text) {
   switch (I(749)) {
-    case 1: gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0); break;
+    case 1: {
+      // A listing line is copied with its line feed after it, so that it goes out in one
+      // write.
+      char ended[kEndedLineRoom + 1];
+      if (text.size() > kEndedLineRoom) {
+        gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
+        break;
+      }
+      std::memcpy(ended, text.data(), text.size());
+      ended[text.size()] = '\n';
+      gpwrit_ended(iclrdt.listing_channel, std::string_view(ended, text.size() + 1), 0);
+      break;
+    }
     case 2: lpcout(I(751), text, static_cast<int32_t>(text.size())); break;
     case 3: con::write_line(text); break;
     default: break;
