@@ -203,21 +203,9 @@ size_t plain_prefix(std::string_view text) {
   return k;
 }
 
-// True when every code of text is 1 to 127 and none is a line feed, eight at a time as
-// above: a byte equal to the line feed becomes 0 when xored with it.
+// True when every code of text is 1 to 127 and none is a line feed.
 bool plain_line(std::string_view text) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
-  constexpr uint64_t kFeeds = 0x0A0A0A0A0A0A0A0AULL;
-  size_t k = 0;
-  for (; k + 8 <= text.size(); k += 8) {
-    uint64_t w;
-    std::memcpy(&w, text.data() + k, sizeof w);
-    const uint64_t f = w ^ kFeeds;
-    if ((((w - kOnes) | w) & kTops) || ((f - kOnes) & ~f & kTops)) return false;
-  }
-  for (; k < text.size(); ++k)
-    if (text[k] <= 0 || text[k] == '\n') return false;
-  return true;
+  return plain_prefix(text) == text.size() && std::memchr(text.data(), '\n', text.size()) == nullptr;
 }
 
 void write_failed(int32_t status, int32_t which) {
