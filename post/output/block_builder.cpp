@@ -596,19 +596,33 @@ void write_block() {
   int32_t n = 0, w = 0;
   format_block(n, w, I(749) > 0);
   const int blank_from = bldbuf.image_blank_from;
-  // The block is finished in a buffer with room for the end of block after a full image.
-  // Only its first n characters and what addeob appends are ever read.
+  // The block is finished in a buffer with room for the end of block after a full image:
+  // words, end of block and squeeze in one pass.
   std::span<char> image = block_image_noted();
-  std::memcpy(bldbuf.nc_block, image.data(), static_cast<size_t>(n));
   const std::span<char> block(bldbuf.nc_block, sizeof bldbuf.nc_block);
-  addeob(block, n);
-  strspc(block, n, I(1686));
+#ifdef VNRX_CHECK_TRACKING
+  // The check build finishes the block also step by step (copy, addeob, strspc).
+  char steps[sizeof bldbuf.nc_block];
+  int32_t steps_n = n;
+  std::memcpy(steps, image.data(), static_cast<size_t>(n));
+  addeob(std::span<char>(steps, sizeof steps), steps_n);
+  strspc(std::span<char>(steps, sizeof steps), steps_n, I(1686));
+#endif
+  n = finish_block(image.data(), n, block, I(1686));
+#ifdef VNRX_CHECK_TRACKING
+  if (steps_n != n || std::memcmp(steps, bldbuf.nc_block, static_cast<size_t>(n)) != 0) {
+    std::fprintf(stderr, "NC block: the one-pass record differs from the step-by-step one\n");
+    std::abort();
+  }
+#endif
 
   add_tape_length(n);
   if (I(750) > 0 && n > 0) {
     const std::string_view text(bldbuf.nc_block, static_cast<size_t>(n));
     if (n <= 264) {
-      block_sink().nc_record(text);
+      // The record goes out with the line feed after it, in one write.
+      bldbuf.nc_block[n] = '\n';
+      block_sink().nc_record_ended(std::string_view(bldbuf.nc_block, static_cast<size_t>(n) + 1));
     } else {
       block_sink().nc_record(text.substr(0, 264));
       block_sink().nc_record(text.substr(264));

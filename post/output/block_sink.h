@@ -14,6 +14,9 @@ class BlockSink {
   virtual ~BlockSink() = default;
   // One record of the NC output (the NC output channel).
   virtual void nc_record(std::string_view text) = 0;
+  // The same record given with one more character after it, a line feed, that is not part
+  // of the record (it lets the record go out in one write).
+  virtual void nc_record_ended(std::string_view text) { nc_record(text.substr(0, text.size() - 1)); }
   // One line of the listing (written with the page header when one is due).
   virtual void listing_line(std::string_view text) = 0;
   // Numbered message n about the current CL record; field 0 names no field.

@@ -30,6 +30,11 @@ class FmChannelIo final : public ChannelIo {
     fm1210(channel, static_cast<int32_t>(text.size()), text.data(), status);
     return status;
   }
+  int32_t write_ended_line(int32_t channel, std::string_view text) override {
+    int32_t status = 0;
+    fm_write_ended_line(channel, static_cast<int32_t>(text.size()), text.data(), status);
+    return status;
+  }
   int32_t close(int32_t channel, int32_t disposition) override {
     int32_t status = 0;
     fm1400(channel, disposition, status);

@@ -17,6 +17,11 @@ class ChannelIo {
   virtual int32_t open_binary(std::string_view name, int32_t access, int32_t file_type) = 0;
   // 0, or a negative status.
   virtual int32_t write_line(int32_t channel, std::string_view text) = 0;
+  // The same for a line given with a line feed as its last character, none of the others
+  // a NUL or a line feed.
+  virtual int32_t write_ended_line(int32_t channel, std::string_view text) {
+    return write_line(channel, text.substr(0, text.empty() ? 0 : text.size() - 1));
+  }
   // disposition 0 keeps the file, anything else abandons it. 0, or a negative status.
   virtual int32_t close(int32_t channel, int32_t disposition) = 0;
   // The file that an open channel writes into (for a print-at-close channel its spool

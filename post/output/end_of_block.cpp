@@ -66,6 +66,44 @@ void strspc(std::span<char> text, int32_t& n, int32_t k) {
   n = std::max(to, 1);
 }
 
+int32_t finish_block(const char* image, int32_t n, std::span<char> out, int32_t k) {
+  n = std::clamp(n, 0, static_cast<int32_t>(out.size()));
+  // The end of block goes after the block's place in out, as addeob would put it after the
+  // copied words; the squeeze then reads the words from the image and the end of block
+  // from out, and writes out from its start: it never writes ahead of what it reads.
+  int32_t end = n;
+  addeob(out, end);
+  const int32_t keep = std::max(k, 0);
+  char* to = out.data();
+  const char* from = image;
+  const char* stop = image + n;
+  // The leading blanks, of the words and of the end of block, are dropped.
+  while (from < stop && *from == ' ') ++from;
+  int32_t tail = n;
+  if (from == stop) {
+    while (tail < end && out[static_cast<size_t>(tail)] == ' ') ++tail;
+  }
+  int32_t run = 0;
+  auto squeeze = [&](const char* p, const char* e) {
+    for (; p < e; ++p) {
+      const char ch = *p;
+      if (ch == ' ') {
+        if (run++ >= keep) continue;
+      } else {
+        run = 0;
+      }
+      *to++ = ch;
+    }
+  };
+  squeeze(from, stop);
+  squeeze(out.data() + tail, out.data() + end);
+  if (to == out.data()) {
+    *to = ' ';
+    return 1;
+  }
+  return static_cast<int32_t>(to - out.data());
+}
+
 void nsub() {
   if (I(924) != 1) return;
   const std::string_view ordinary = C_view(88);

@@ -47,9 +47,24 @@ std::string_view listing_line(std::string_view text) {
   return t;
 }
 
+// The longest line copied to go out in one write: longer lines are written as given.
+constexpr size_t kEndedLineRoom = 256;
+
 void listing_to_destination(std::string_view text) {
   switch (I(749)) {
-    case 1: gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0); break;
+    case 1: {
+      // A listing line is copied with its line feed after it, so that it goes out in one
+      // write.
+      char ended[kEndedLineRoom + 1];
+      if (text.size() > kEndedLineRoom) {
+        gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
+        break;
+      }
+      std::memcpy(ended, text.data(), text.size());
+      ended[text.size()] = '\n';
+      gpwrit_ended(iclrdt.listing_channel, std::string_view(ended, text.size() + 1), 0);
+      break;
+    }
     case 2: lpcout(I(751), text, static_cast<int32_t>(text.size())); break;
     case 3: con::write_line(text); break;
     default: break;
@@ -187,6 +202,18 @@ size_t plain_prefix(std::string_view text) {
   while (k < text.size() && text[k] > 0) ++k;
   return k;
 }
+
+// True when every code of text is 1 to 127 and none is a line feed.
+bool plain_line(std::string_view text) {
+  return plain_prefix(text) == text.size() && std::memchr(text.data(), '\n', text.size()) == nullptr;
+}
+
+void write_failed(int32_t status, int32_t which) {
+  if (status >= 0 || unattended()) return;
+  const cmsg& file = which == 0 ? filenm.listing : filenm.nc_output;
+  console_text(std::string(" ERROR WRITING TO VN FILE ") + std::string(file.view()));
+  poster(status);
+}
 }  // namespace
 
 void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
@@ -201,11 +228,14 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
       if (c > 0) outwrt.filtered.push_back(c);
     line = outwrt.filtered;
   }
-  const int32_t status = channel_io().write_line(channel, line);
-  if (status >= 0 || unattended()) return;
-  const cmsg& file = which == 0 ? filenm.listing : filenm.nc_output;
-  console_text(std::string(" ERROR WRITING TO VN FILE ") + std::string(file.view()));
-  poster(status);
+  write_failed(channel_io().write_line(channel, line), which);
+}
+
+void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
+  if (text.empty()) return gpwrit(channel, text, 0, which);
+  const std::string_view line = text.substr(0, text.size() - 1);
+  if (!plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
+  write_failed(channel_io().write_ended_line(channel, text), which);
 }
 
 void lpcout(int32_t channel, std::string_view text, int32_t n) {
@@ -240,6 +270,7 @@ class FileBlockSink final : public BlockSink {
   void nc_record(std::string_view text) override {
     gpwrit(iclrdt.nc_channel, text, static_cast<int32_t>(text.size()), 1);
   }
+  void nc_record_ended(std::string_view text) override { gpwrit_ended(iclrdt.nc_channel, text, 1); }
   void listing_line(std::string_view text) override { prnter(text); }
   void message(int32_t n, int32_t field) override { pp_error(n, field); }
   void date_time(std::span<char, 9> date, std::span<char, 8> time) override { dtetme(date, time); }

@@ -126,6 +126,11 @@ void addeob(std::span<char> text, int32_t& n);
 // Squeezes every run of blanks after the first word of the first n characters of text to at
 // most k blanks (the leading blanks are dropped); n becomes the length left.
 void strspc(std::span<char> text, int32_t& n, int32_t k);
+// The NC record of a block in one pass: the first n characters of image, the end of block
+// (as addeob gives it) and the squeeze of blanks to at most k (as strspc gives it), written
+// into out from its start; the length is returned (at least 1, a blank when nothing is
+// left). out must not overlap the first n characters of image.
+int32_t finish_block(const char* image, int32_t n, std::span<char> out, int32_t k);
 // The sequence number (register 46) into the block image when one is due: numbering on, a
 // number forced, or the tool-change character C(87) due. r, w: outrun (sequence state),
 // register 46.

@@ -115,6 +115,9 @@ void fm1320(FmCount chan, int32_t& status);
 void fm1110(FmCount chan, int32_t& length, char* buffer, int32_t& status);
 void fm1210(FmCount chan, FmCount length, const char* text, int32_t& status);
 void fm1211(FmCount chan, int32_t& status);
+// As fm1210 for a line given with its line feed as its last byte, none of the others a NUL
+// or a line feed: written in one go.
+void fm_write_ended_line(FmCount chan, FmCount length, const char* text, int32_t& status);
 
 // Blocks of a block channel: count bytes at block x 512; the status is the count read.
 void fm1120(FmCount chan, FmCount block, FmCount count, void* buffer, int32_t& status);

@@ -700,6 +700,17 @@ void fm1210(const int32_t& chan, const int32_t& length, const char* text, int32_
   status = st < 0 ? store(*f, st) : 0;
 }
 
+void fm_write_ended_line(const int32_t& chan, const int32_t& length, const char* text, int32_t& status) {
+  CfiFcb* f = line_channel(chan, 2, status);
+  if (f == nullptr) return;
+  if (length < 1) {
+    status = CFI_BAD_PARAMETER;
+    return;
+  }
+  int32_t st = udWriteEnded(f->os_slot, length, text);
+  status = st < 0 ? store(*f, st) : 0;
+}
+
 void fm1211(const int32_t& chan, int32_t& status) {
   static const char none = 0;
   fm1210(chan, -1, &none, status);

@@ -123,6 +123,10 @@ int32_t udClose(int32_t slot, int32_t abandon);
 // low-level files: up to size bytes at the current offset.
 int32_t udRead(int32_t slot, int32_t size, char* buffer);
 int32_t udWrite(int32_t slot, int32_t count, const char* data);
+// A text line already ended: count bytes of which the last is its line feed and none of
+// the others a NUL or a line feed, into a text stream in one write (other slots: as
+// udWrite of the line without its line feed).
+int32_t udWriteEnded(int32_t slot, int32_t count, const char* data);
 // Block transfers of low-level files at a file offset: the count moved, or a status.
 int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer);
 int32_t udBlkWrite(int32_t slot, int64_t offset, int32_t count, const char* data);

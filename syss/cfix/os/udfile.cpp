@@ -609,6 +609,17 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data) {
   return put_n < 0 ? udMapErrno(errno) : static_cast<int32_t>(put_n);
 }
 
+int32_t udWriteEnded(int32_t slot, int32_t count, const char* data) {
+  if (count < 1) return udWrite(slot, 0, data);
+  UdFcb* u = slot_of(slot);
+  if (u == nullptr) return -14;
+  if (u->kind != 2) return udWrite(slot, count - 1, data);
+  u->text_known = 0;
+  const size_t n = static_cast<size_t>(count);
+  if (fwrite_unlocked(data, 1, n, u->stream) != n) return udMapErrno(errno);
+  return 0;
+}
+
 int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr || u->fd < 0) return -14;

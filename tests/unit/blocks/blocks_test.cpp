@@ -105,6 +105,25 @@ TEST_F(Blocks, SqueezingBlanks) {
   }
 }
 
+// The one-pass record: words, end of block (here <CR><LF> after I(1686) blanks) and squeeze.
+TEST_F(Blocks, RecordOfABlockInOnePass) {
+  struct { const char* in; int blanks; int no_eob; int k; const char* want; } cases[] = {
+      {"  N10  X1.   Y2.", 1, 0, 1, "N10 X1. Y2. <CR><LF>"},
+      {"N10  X1.", 0, 0, 0, "N10X1.<CR><LF>"},
+      {"N10 X1.", 3, 0, 2, "N10 X1.  <CR><LF>"},
+      {"    ", 2, 0, 1, "<CR><LF>"},
+      {"  ", 2, 1, 1, " "},
+      {"", 0, 1, 0, " "}};
+  for (const auto& c : cases) {
+    I(1686) = c.blanks;
+    L(579) = c.no_eob;
+    const std::string image(c.in);
+    char out[64];
+    const int32_t n = finish_block(image.data(), static_cast<int32_t>(image.size()), out, c.k);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.want) << c.in;
+  }
+}
+
 TEST_F(Blocks, ModalCodeAgainIsNotOutputUnlessForced) {
   xcomon.cur(1) = 1.0;
   flgset(2, 0);
