@@ -365,11 +365,7 @@ void endsb(int32_t kind, int32_t& status) {
   }
   back();
   if (reload != 0) {
-    // The reload keeps the spindle as it is; a turning spindle keeps its speed in force, so that
-    // the per-revolution feeds and the listing's RPM column of the next program go on from it.
-    const double speed = spindle_speed();
     chgmdf(reload, status);
-    if (lspndt.on) spindle_speed() = speed;
     lclrdt.startup_pending = 1;
   }
   hwords.new_section = 1;
