@@ -186,8 +186,13 @@ void thread() {
           lead = value * rclrdt.length_factor;
         }
         toolrun.lead_variable = 0;
-        if (lead > M(21)) { pp_error(29, k); return; }
-        if (lead < M(22)) { pp_error(30, k); return; }
+        // A lead out of bounds aborts the threading: the next move is an ordinary one, not a
+        // thread without a lead or with the lead of an earlier thread.
+        if (lead > M(21) || lead < M(22)) {
+          lmtdat.thread = 0;
+          pp_error(lead > M(21) ? 29 : 30, k);
+          return;
+        }
         toolrun.lead = lead;
         toolrun.lead_defined = 1;
         break;

@@ -27,6 +27,17 @@
 #include "syss/shar/text_helpers.h"
 
 namespace {
+// The defaults, then the file named for the switch (mode as intdat and swread take it). The
+// spindle stays as it is through the reload: a turning spindle keeps its speed in force, so
+// that the per-revolution feeds and the listing's RPM column go on from it.
+void reload(int32_t mode, int32_t& status) {
+  const double speed = xcomon.speed_in_force;
+  runlnk.sysset();
+  intdat(mode);
+  runlnk.swread(mode, status);
+  if (lspndt.on) xcomon.speed_in_force = speed;
+}
+
 // The items MACH keeps across the reload.
 struct Kept {
   std::vector<int32_t> ints;
@@ -149,9 +160,7 @@ void pp_mach(int32_t& status) {
   const Kept kept = save_for_mach();
   const RunFigures figures = save_figures();
   const UnitFactors units = save_units();
-  runlnk.sysset();
-  intdat(1);
-  runlnk.swread(1, status);
+  reload(1, status);
   // The load converts the new file's lengths (the M items) to the output units it names;
   // the run keeps its own output units, so a file of the other units is converted again.
   const bool loaded_metric = L(416) != 0;
@@ -184,9 +193,7 @@ void chgmdf(int32_t mode, int32_t& status) {
     saved.machining_time = rmtdat.machining_time;
     saved.printer = I(751);
   }
-  runlnk.sysset();
-  intdat(mode);
-  runlnk.swread(mode, status);
+  reload(mode, status);
   if (keep) {
     rppmsc.at(kRppmscMessageCount) = saved.messages;
     rppmsc.at(kRppmscTapeLength) = saved.tape;

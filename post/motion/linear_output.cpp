@@ -37,8 +37,15 @@ bool limit_check_due(int32_t axis) {
 }
 
 // Listing value of a lathe coordinate: the output, the output with the turret offset, or
-// the CL value (I(590)).
+// the CL value (I(590)). A circle is written a piece (a quadrant) a block, and the CL point
+// is the end of the whole circle: each piece shows the CL value of its own end, its output
+// position taken back into CL coordinates.
 double lathe_listing(int k, double value) {
+  if (I(590) == 2 && lmtdat.circle) {
+    double cl[6];
+    cnvbck(rmtdat.output_point, cl);
+    return cl[k];
+  }
   if (I(590) == 2) return rmtdat.cl_point[k];
   const double offset = rppmsc.at(runflag::kTurretOffset + k);
   if (L(399) && I(590) == 1) return value - offset;
