@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -56,10 +57,27 @@ inline std::string_view C_view(int k) {
   return std::string_view(s.data(), s.size());
 }
 // Stores a text into C(k): cut at the item's length, blank-padded when shorter.
+// The characters go with one move (of two eight-character halves for 8 to 16) and the
+// padding with one fill; a text that starts inside the item, before its first character,
+// is copied a character at a time in rising order.
 inline void C_set(int k, std::string_view text) {
   std::span<char> s = C(k);
   const size_t n = text.size() < s.size() ? text.size() : s.size();
-  for (size_t j = 0; j < s.size(); ++j) s[j] = j < n ? text[j] : ' ';
+  if (text.data() < s.data() && text.data() + n > s.data()) {
+    for (size_t j = 0; j < s.size(); ++j) s[j] = j < n ? text[j] : ' ';
+    return;
+  }
+  if (n >= 8 && n <= 16) {
+    // Both eight-character halves are read before either is written, as a move does.
+    uint64_t head, tail;
+    std::memcpy(&head, text.data(), 8);
+    std::memcpy(&tail, text.data() + n - 8, 8);
+    std::memcpy(s.data(), &head, 8);
+    std::memcpy(s.data() + n - 8, &tail, 8);
+  } else if (n != 0) {
+    std::memmove(s.data(), text.data(), n);
+  }
+  if (n < s.size()) std::memset(s.data() + n, ' ', s.size() - n);
 }
 
 // Bases of the item tables: entry n of a table is the item base + n (n from 1), so that an

@@ -170,6 +170,40 @@ TEST_F(Defaults, CharacterValuesAreCutOrPaddedToTheirItem) {
   EXPECT_EQ(C_view(112), "         ");
 }
 
+// Every length a text can have against its item: empty, short, 8 to 16 characters, longer
+// than the item, a long text; and texts taken from the items themselves.
+TEST(CharacterLayout, StoringTextsOfEveryLength) {
+  intchr();
+  struct { int k; std::string_view text, expected; } cases[] = {
+      {5, "", "      "},
+      {9, "G01", "G01         "},
+      {9, "ABCDEFGH", "ABCDEFGH    "},
+      {9, "ABCDEFGHIJ", "ABCDEFGHIJ  "},
+      {9, "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+      {9, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
+      {6, "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST                              "},
+  };
+  for (const auto& c : cases) {
+    C_set(c.k, std::string(C_length(c.k), '*'));
+    C_set(c.k, c.text);
+    EXPECT_EQ(C_view(c.k), c.expected) << c.k << " '" << c.text << "'";
+  }
+  // Part of an item stored into itself, from further on in it.
+  C_set(6, "ABCDEFGHIJKLMNOPQRST");
+  C_set(6, C_view(6).substr(2, 10));
+  EXPECT_EQ(C_view(6), "CDEFGHIJKL                                        ");
+  C_set(6, "ABCDEFGHIJKLMNOPQRST");
+  C_set(6, C_view(6).substr(1, 4));
+  EXPECT_EQ(C_view(6), "BCDE                                              ");
+  // A text that starts in C(8) and runs into C(9) goes a character at a time: the
+  // characters already stored are the ones read again.
+  C_set(8, "XYZ");
+  C_set(9, "ABCDEFGHIJKL");
+  C_set(9, std::string_view(C(8).data(), 12));
+  EXPECT_EQ(C_view(9), "XYZXYZXYZXYZ");
+  EXPECT_EQ(C_view(8), "XYZ");
+}
+
 TEST_F(Defaults, ReloadKeepsTheItemsOnlyStartSets) {
   I(750) = 0;        // kept
   I(8005) = 1108;    // kept: the previous file's version
