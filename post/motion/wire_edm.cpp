@@ -49,7 +49,7 @@ constexpr int kLeadInRecord = 0;  // file position of the lead-in record
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 bool compensation_on() { return lpp(runflag::kCompensationOn) != 0; }
-int32_t per_point() { return imtdat.reals_per_point == 6 ? 6 : 3; }
+int32_t per_point() { return reals_of_a_point(); }
 bool four_axis() { return I(1709) >= 2; }
 int32_t third_register() { return spindle_axis_register(); }
 double* edm(int k) { return &rmtdat.edm_data[k]; }
