@@ -319,7 +319,7 @@ void cntset() {
   }
   if (state == 1) {
     block_sink().message(32, 0);
-    imtdat.point_index += imtdat.reals_per_point == 6 ? 6 : 3;
+    imtdat.point_index += reals_of_a_point();
     lmtdat.circle = 0;
   }
 }

@@ -23,7 +23,7 @@ constexpr double kZeroTolerance = 1.0e-10;
 constexpr int32_t kSubtypeFrom = 3;
 constexpr int32_t kSubtypeContinuation = 6;
 
-int32_t per_point() { return imtdat.reals_per_point == 6 ? 6 : 3; }
+int32_t per_point() { return reals_of_a_point(); }
 
 // Reals of the current record after its two header items, in whole points.
 int32_t whole_reals() {

@@ -107,7 +107,7 @@ void pp_motion() {
   // 3. Rapid substitution; threads are never rapid.
   if (I(1645) == 1 && M(2) <= M(1) && !lpp(runflag::kFeedPerRevolution)) lmtdat.rapid = 1;
   if (lmtdat.thread && I(1) == 0) lmtdat.rapid = 0;
-  const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
+  const int32_t per_point = reals_of_a_point();
   // 4. A thread cycle that makes its own approach and return: their records are dropped.
   if (I(1754) == 2) {
     int32_t drop = 0;
@@ -256,7 +256,7 @@ void fromv() {
   if (I(1) == 0 && lmtdat.from_seen) return;
   lmtdat.from_seen = 1;
   lmtdat.from_in_progress = 1;
-  const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
+  const int32_t per_point = reals_of_a_point();
   movf(per_point, rmtdat.cl_point, rmtdat.from_point);
   if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0)) subrot(3);
   movf(3, rmtdat.machine_point, rmtdat.output_point);

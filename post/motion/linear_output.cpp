@@ -23,12 +23,6 @@ namespace {
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
-// The code in force of the functional group of function code n, 0 when none.
-int32_t group_code(int32_t n) {
-  const int32_t g = n >= 1 && n <= 600 ? I(kCodeGroup + n) : 0;
-  return g >= 1 && g <= 100 ? I(kCodeInForce + g) : 0;
-}
-
 // Limit checks are left out while the FROM sets the registers, and for the spindle axis
 // while LOAD or RETRCT suspend them.
 bool limit_check_due(int32_t axis) {
@@ -86,7 +80,7 @@ void linout(int32_t x, int32_t y, int32_t t) {
       I(1028) = I(8009);
       flgset(102 + I(8009), 1);
     } else if (I(8009) == 4) {
-      flgset(group_code(103), 1);
+      flgset(group_code_in_force(103), 1);
     }
   }
   setime();
@@ -191,7 +185,7 @@ void align() {
   };
   auto motion_code = [&] {
     if (I(2175) == 0 || from) return;
-    const int32_t c = group_code(2);
+    const int32_t c = group_code_in_force(2);
     const int32_t g = I(kCodeGroup + 2);
     if (c == 0) return;
     // A code written as the text of code 7, 8 or 58 (a copy made into another code
@@ -203,7 +197,7 @@ void align() {
   };
   auto feed_mode = [&] {
     if (!L(589)) {
-      const int32_t c = group_code(103);
+      const int32_t c = group_code_in_force(103);
       if (c != 0) flgset(c, 1);
     }
     L(589) = 0;
@@ -287,11 +281,11 @@ void align() {
     if (L(716 + k)) motion_code();
     if (L(720 + k)) feed_mode();
     if (L(718 + k)) {
-      const int32_t c = group_code(116);
+      const int32_t c = group_code_in_force(116);
       if (c != 0) flgset(c, 1);
     }
     if (L(779 + k)) {
-      if (icircl.plane > 0) code_on(group_code(100));
+      if (icircl.plane > 0) code_on(group_code_in_force(100));
       code_on(430);
     }
     if (L(783 + k) && I(906) == 1) L(920) = 1;
@@ -306,9 +300,9 @@ void align() {
       if (I(880) == 1) L(894) = 1;
       if (L(766 + k) && lspndt.on) {
         code_on(122);
-        code_on(group_code(114));
+        code_on(group_code_in_force(114));
         spindle_word();
-        const int32_t on = group_code(122);
+        const int32_t on = group_code_in_force(122);
         if (L(554) && on >= 1 && on <= 600 && I(kCodeActive + on) == 1) xcomon.cur(31) += rspndt.last_range;
       }
     }
@@ -324,7 +318,7 @@ void align() {
     if (L(768 + k)) motion_code();
     if (L(772 + k)) feed_mode();
     if (L(770 + k)) {
-      const int32_t c = group_code(116);
+      const int32_t c = group_code_in_force(116);
       if (c != 0) flgset(c, 1);
     }
     if (L(777 + k)) compensation();

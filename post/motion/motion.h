@@ -132,6 +132,13 @@ void cnvbk5(const double* t, const double* off, const int32_t* ax, const double*
 constexpr int32_t third_axis_register(int32_t t) { return t == 2 ? 9 : t == 3 ? 8 : 3; }
 // The register of the machine's spindle axis, by I(6).
 inline int32_t spindle_axis_register() { return third_axis_register(I(6)); }
+// The reals of one point of the current motion record: 6 with a tool axis, else 3.
+inline int32_t reals_of_a_point() { return imtdat.reals_per_point == 6 ? 6 : 3; }
+// The code in force of the functional group of function code n, 0 when none.
+inline int32_t group_code_in_force(int32_t n) {
+  const int32_t g = n >= 1 && n <= 600 ? I(kCodeGroup + n) : 0;
+  return g >= 1 && g <= 100 ? I(kCodeInForce + g) : 0;
+}
 
 // Linear and rapid moves (moves.cpp). x, y 1 when the first and second axis may move, t the
 // selector of the third axis (0 none), r the rotary axes (1 fourth, 2 fifth, 3 both).

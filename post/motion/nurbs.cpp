@@ -83,7 +83,7 @@ int32_t points_for(int32_t k, int32_t p) {
 
 // One block of the curve: the point as the motion record of one point.
 void curve_block(const double* p) {
-  const int32_t per = imtdat.reals_per_point == 6 ? 6 : 3;
+  const int32_t per = reals_of_a_point();
   movf(3, p, &rclrdt.values[2]);
   // Points that carry a tool axis keep the one in force.
   if (per == 6) movf(3, &rmtdat.prev_cl_point[3], &rclrdt.values[5]);

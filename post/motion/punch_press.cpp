@@ -50,9 +50,7 @@ void write_pending_block() { setup(31, 45, 1); }
 
 // The code in force of the functional group of code c is due in the pending block.
 bool group_code_due(int32_t c) {
-  const int32_t g = I(kCodeGroup + c);
-  if (g < 1 || g > 100) return false;
-  const int32_t in_force = I(kCodeInForce + g);
+  const int32_t in_force = group_code_in_force(c);
   return in_force >= 1 && in_force <= 600 && I(kCodeActive + in_force) == 1;
 }
 

@@ -392,7 +392,7 @@ bool read_cl_record() {
 bool rtrdhd() {
   if (lmtdat.rapid) return false;
   ClLookAhead& cl = cl_look_ahead();
-  const int32_t per_point = imtdat.reals_per_point == 6 ? 6 : 3;
+  const int32_t per_point = reals_of_a_point();
   const int32_t start_position = cl.getpos();
   const int32_t start_index = imtdat.point_index;
   const double start[2] = {rmtdat.machine_point[3], rmtdat.machine_point[4]};

@@ -49,7 +49,7 @@ constexpr int kLeadInRecord = 0;  // file position of the lead-in record
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 bool compensation_on() { return lpp(runflag::kCompensationOn) != 0; }
-int32_t per_point() { return imtdat.reals_per_point == 6 ? 6 : 3; }
+int32_t per_point() { return reals_of_a_point(); }
 bool four_axis() { return I(1709) >= 2; }
 int32_t third_register() { return spindle_axis_register(); }
 double* edm(int k) { return &rmtdat.edm_data[k]; }
@@ -61,11 +61,6 @@ int32_t& circle_lead_out() { return lmtdat.edm_compensation[1]; }
 
 // Code c is on for the pending block.
 bool code_due(int32_t c) { return I(kCodeActive + c) == 1; }
-// The code in force of the functional group of code c (0 when none).
-int32_t group_code(int32_t c) {
-  const int32_t g = I(kCodeGroup + c);
-  return g >= 1 && g <= 100 ? I(kCodeInForce + g) : 0;
-}
 
 // Rounded to the decimals of register r.
 double rounded(int r, double v) { return rnd(v, I(kRegisterDecimals + r)); }
@@ -96,7 +91,7 @@ bool wire_horizontal(const double* t) { return std::fabs(t[2]) <= kZeroTolerance
 void wire_height_block() {
   xcomon.cur(kWireHeight) = M(49);
   L(kRegisterFlag + kWireHeight) = 1;
-  const int32_t off = group_code(kCodeOff);
+  const int32_t off = group_code_in_force(kCodeOff);
   const bool held = off >= 1 && off <= 600;
   const int32_t due = held ? I(kCodeActive + off) : 0;
   if (held) I(kCodeActive + off) = 0;
@@ -156,7 +151,7 @@ void inclination_codes(bool first) {
     redmdt.uv_rounded[1] = rounded(kV, xcomon.cur(kV));
     if (redmdt.uv_rounded[0] != rounded(kU, xcomon.out(kU)) || redmdt.uv_rounded[1] != rounded(kV, xcomon.out(kV)))
       flgset(kCodeChange, 0);
-    else if (group_code(kCodeMove) != kCodeChange)
+    else if (group_code_in_force(kCodeMove) != kCodeChange)
       flgset(kCodeMove, 0);
   }
   if (first && !code_due(kCodeOff)) flgset(kCodeChange, 0);
