@@ -10,6 +10,7 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/run/cl_channel.h"
+#include "post/run/cl_vocabulary.h"
 #include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
 #include "post/motion/motion.h"
@@ -46,12 +47,6 @@ inline double item_double(const int32_t* record, int32_t k) {
 
 // A value that is NaN, infinite or beyond kMaxClValue.
 bool bad_value(double v) { return !cl_value_in_reach(v); }
-
-// The post commands whose items are the characters of a text: PPRINT, PARTNO, INSERT,
-// DISPLY, MACH and MACHIN (whose name comes first).
-bool text_command(int32_t code) {
-  return code == 1044 || code == 1045 || code == 1046 || code == 1021 || code == 1199 || code == 1015;
-}
 
 // First value (1-based) of values first..n that is bad; 0 if none.
 int32_t first_bad_value(const double* v, int32_t first, int32_t n) {
@@ -194,7 +189,7 @@ void clread() {
         // As for a motion: a value no command can take (a corrupt file) is reported and the
         // record skipped. The items of the text commands are characters, not values.
         const int32_t split = std::clamp(iclrdt.item_count, 0, kClMaxSplitItems);
-        if (const int32_t bad = text_command(subtype) ? 0 : bad_item_value(record, 1, split); bad != 0) {
+        if (const int32_t bad = clw::text_command(subtype) ? 0 : bad_item_value(record, 1, split); bad != 0) {
           pp_error(9, bad);
           continue;
         }
