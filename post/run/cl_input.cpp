@@ -31,6 +31,8 @@ constexpr int32_t kIsoClFileType = 96;
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
+// An item that is a vocabulary word: a first half 0 and a code from 1 to kClMaxWordCode.
+inline bool word_item(const int32_t* w) { return w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode; }
 // The 8 bytes of item k as a value. A value smaller in magnitude than 2^-332 (about 1e-100)
 // becomes 0.0: the run traps on a denormal operand, and the squares and products of a value
 // that small (a tool-axis component of 1e-154 squared) are denormal; no CL value is that
@@ -74,8 +76,7 @@ int32_t bad_item_value(const int32_t* record, int32_t first, int32_t last) {
 int32_t first_word_item(const int32_t* record, int32_t item_count) {
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
   for (int32_t k = 1; k <= n; ++k) {
-    const int32_t* w = item_words(record, k);
-    if (w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode) return k;
+    if (word_item(item_words(record, k))) return k;
   }
   return 0;
 }
@@ -151,7 +152,7 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t* w = item_words(record, k);
-    if (w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode) {
+    if (word_item(w)) {
       ++j;
       words[j - 1] = w[1];
       ++minor_word_count;
