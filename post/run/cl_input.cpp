@@ -47,13 +47,11 @@ inline double item_double(const int32_t* record, int32_t k) {
   return v;
 }
 
-// A value that is NaN, infinite or beyond kMaxClValue.
-bool bad_value(double v) { return !cl_value_in_reach(v); }
-
-// First value (1-based) of values first..n that is bad; 0 if none.
+// First value (1-based) of values first..n that is NaN, infinite or beyond kMaxClValue; 0 if
+// none.
 int32_t first_bad_value(const double* v, int32_t first, int32_t n) {
   for (int32_t i = first; i <= n; ++i)
-    if (bad_value(v[i - 1])) return i;
+    if (!cl_value_in_reach(v[i - 1])) return i;
   return 0;
 }
 
@@ -68,7 +66,7 @@ int32_t split_value_count() {
 // vocabulary word reads as a value below 2^-332, 0).
 int32_t bad_item_value(const int32_t* record, int32_t first, int32_t last) {
   for (int32_t k = first; k <= last; ++k)
-    if (bad_value(item_double(record, k))) return k;
+    if (!cl_value_in_reach(item_double(record, k))) return k;
   return 0;
 }
 
