@@ -182,18 +182,11 @@ void clread() {
       case kClassSource:
         iclrdt.record_number = subtype;
         continue;
-      case kClassPost: {
+      case kClassPost:
+        // A value no handler can take is refused by the dispatcher (ppcom), for either input.
         iclrdt.major_word = subtype;
         cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
-        // As for a motion: a value no command can take (a corrupt file) is reported and the
-        // record skipped. The items of the text commands are characters, not values.
-        const int32_t split = std::clamp(iclrdt.item_count, 0, kClMaxSplitItems);
-        if (const int32_t bad = clw::text_command(subtype) ? 0 : bad_item_value(record, 1, split); bad != 0) {
-          pp_error(9, bad);
-          continue;
-        }
         return;
-      }
       case kClassCircle:
         // Centre, axis and radius (items 6 to 12) that no circle can have (a corrupt file)
         // are reported and the record skipped: the motion after it goes out as ordinary moves.
