@@ -10,6 +10,7 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/run/cl_channel.h"
+#include "post/run/cl_vocabulary.h"
 #include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
 #include "post/motion/motion.h"
@@ -30,6 +31,8 @@ constexpr int32_t kIsoClFileType = 96;
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
+// An item that is a vocabulary word: a first half 0 and a code from 1 to kClMaxWordCode.
+inline bool word_item(const int32_t* w) { return w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode; }
 // The 8 bytes of item k as a value. A value smaller in magnitude than 2^-332 (about 1e-100)
 // becomes 0.0: the run traps on a denormal operand, and the squares and products of a value
 // that small (a tool-axis component of 1e-154 squared) are denormal; no CL value is that
@@ -44,19 +47,11 @@ inline double item_double(const int32_t* record, int32_t k) {
   return v;
 }
 
-// A value that is NaN, infinite or beyond kMaxClValue.
-bool bad_value(double v) { return !cl_value_in_reach(v); }
-
-// The post commands whose items are the characters of a text: PPRINT, PARTNO, INSERT,
-// DISPLY, MACH and MACHIN (whose name comes first).
-bool text_command(int32_t code) {
-  return code == 1044 || code == 1045 || code == 1046 || code == 1021 || code == 1199 || code == 1015;
-}
-
-// First value (1-based) of values first..n that is bad; 0 if none.
+// First value (1-based) of values first..n that is NaN, infinite or beyond kMaxClValue; 0 if
+// none.
 int32_t first_bad_value(const double* v, int32_t first, int32_t n) {
   for (int32_t i = first; i <= n; ++i)
-    if (bad_value(v[i - 1])) return i;
+    if (!cl_value_in_reach(v[i - 1])) return i;
   return 0;
 }
 
@@ -71,7 +66,7 @@ int32_t split_value_count() {
 // vocabulary word reads as a value below 2^-332, 0).
 int32_t bad_item_value(const int32_t* record, int32_t first, int32_t last) {
   for (int32_t k = first; k <= last; ++k)
-    if (bad_value(item_double(record, k))) return k;
+    if (!cl_value_in_reach(item_double(record, k))) return k;
   return 0;
 }
 
@@ -79,8 +74,7 @@ int32_t bad_item_value(const int32_t* record, int32_t first, int32_t last) {
 int32_t first_word_item(const int32_t* record, int32_t item_count) {
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
   for (int32_t k = 1; k <= n; ++k) {
-    const int32_t* w = item_words(record, k);
-    if (w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode) return k;
+    if (word_item(item_words(record, k))) return k;
   }
   return 0;
 }
@@ -156,7 +150,7 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t* w = item_words(record, k);
-    if (w[0] == 0 && w[1] >= 1 && w[1] <= kClMaxWordCode) {
+    if (word_item(w)) {
       ++j;
       words[j - 1] = w[1];
       ++minor_word_count;
@@ -188,18 +182,11 @@ void clread() {
       case kClassSource:
         iclrdt.record_number = subtype;
         continue;
-      case kClassPost: {
+      case kClassPost:
+        // A value no handler can take is refused by the dispatcher (ppcom), for either input.
         iclrdt.major_word = subtype;
         cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
-        // As for a motion: a value no command can take (a corrupt file) is reported and the
-        // record skipped. The items of the text commands are characters, not values.
-        const int32_t split = std::clamp(iclrdt.item_count, 0, kClMaxSplitItems);
-        if (const int32_t bad = text_command(subtype) ? 0 : bad_item_value(record, 1, split); bad != 0) {
-          pp_error(9, bad);
-          continue;
-        }
         return;
-      }
       case kClassCircle:
         // Centre, axis and radius (items 6 to 12) that no circle can have (a corrupt file)
         // are reported and the record skipped: the motion after it goes out as ordinary moves.

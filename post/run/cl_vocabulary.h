@@ -36,6 +36,13 @@ constexpr int32_t kAuxfun = 1022, kPrefun = 1048, kCutcom = 1007, kCycle = 1054,
                   kMach = 1199, kMachin = 1015, kHeadMajor = 1101, kModeMajor = 1087,
                   kRotablMajor = 1066, kTol = 1186;
 
+// The post commands whose items are the characters of a text: PPRINT, PARTNO, INSERT,
+// DISPLY, MACH and MACHIN (whose name comes first).
+constexpr bool text_command(int32_t code) {
+  return code == kInsert || code == kPartno || code == kDisply || code == kMach || code == kMachin ||
+         code == kPprint;
+}
+
 // Minor words the reader rewrites or tests.
 constexpr int32_t kRadius = 23, kDwell = 279, kPermin = 501, kPerrev = 504, kBoreCard = 278,
                   kBrkchp = 288, kCsink = 256, kDeep = 153, kOrient = 246, kManual = 158,

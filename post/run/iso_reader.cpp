@@ -161,11 +161,6 @@ bool next_number(double& value) {
   return true;
 }
 
-bool is_text_command(int32_t code) {
-  return code == clw::kInsert || code == clw::kPartno || code == clw::kDisply || code == clw::kMach ||
-         code == clw::kMachin || code == clw::kPprint;
-}
-
 // The text of a text command as written on the card: from the first non-blank character
 // after the word (or right after it when that is "/") to the last non-blank character of
 // columns 1 to 72. skip is the number of non-blank characters of the word.
@@ -587,7 +582,7 @@ void gettok() {
   }
   // After the word of a text command the rest of the card is text: it is not scanned, so
   // that a character the tokens do not allow cannot spoil the statement.
-  if (kind == kIsoTokWord && major && is_text_command(isoint.word_code)) {
+  if (kind == kIsoTokWord && major && clw::text_command(isoint.word_code)) {
     isoint.next_token_kind = kIsoTokSlash;
     return;
   }
@@ -642,7 +637,7 @@ void gotosb(int32_t* record, int32_t& item_count, int32_t& status) {
 void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
   status = 0;
   const int32_t sc = isoint.statement_code;
-  if (is_text_command(sc)) {
+  if (clw::text_command(sc)) {
     const std::string_view text = card_text(sc == clw::kMach ? 4 : 6);
     if (!(sc == clw::kDisply && (equals_upper(text, "ON") || equals_upper(text, "OFF")))) {
       isostm.text_statement = true;

@@ -45,7 +45,7 @@ std::string MACH_convert_cl_file(std::vector<unsigned char>& d, bool swap_in) {
     if (d.size() - pos < 12) return std::string("truncated record at byte " + std::to_string(pos));
     int32_t len = source_int(&d[pos], swap_in);
     // The FINI record that pathcvt writes.
-    if (len == 12 && source_int(&d[pos + 8], swap_in) == 14000) {
+    if (len == 12 && source_int(&d[pos + 8], swap_in) == kRecordFini) {
       for (int w = 0; w < 3; ++w) convert_int_at(&d[pos + 4 * w]);
       pos += 12;
       continue;
