@@ -135,18 +135,46 @@ inline std::span<char> ccomon_text(int pos, int length) {
 // block_image() hands out the whole image to write, so after it any column may be in use;
 // the block builder, which lays the words in, notes the columns it writes itself
 // (block_image_noted), so that finding the end of a block looks at those columns only.
+// The builder also notes each run of columns it writes (note_image_segment): while
+// segment_count is not negative, every column outside those runs is blank, so that the
+// record of the block is made from the runs alone. Past kMaxSegments runs, or after the
+// image was handed out whole, segment_count is -1 and every column counts.
+struct ImageSegment {
+  int16_t from, to;  // columns, 1-based, inclusive
+};
 struct imgtrk_area {
+  static constexpr int kMaxSegments = 32;
   int32_t used_to = kBlockImageLength;
+  int32_t segment_count = -1;
+  ImageSegment segment[kMaxSegments];
 };
 extern imgtrk_area imgtrk;
 inline std::span<char> block_image() {
   imgtrk.used_to = kBlockImageLength;
+  imgtrk.segment_count = -1;
   return ccomon_text(kBlockImagePos, kBlockImageLength);
 }
 // The image for a writer that notes the columns it writes (note_image_columns).
 inline std::span<char> block_image_noted() { return ccomon_text(kBlockImagePos, kBlockImageLength); }
 inline void note_image_columns(int32_t last) {
   if (last > imgtrk.used_to) imgtrk.used_to = last < kBlockImageLength ? last : kBlockImageLength;
+}
+// Columns from .. to (1 <= from <= to <= kBlockImageLength) written.
+inline void note_image_segment(int32_t from, int32_t to) {
+  note_image_columns(to);
+  const int32_t k = imgtrk.segment_count;
+  if (k < 0) return;
+  if (k == imgtrk_area::kMaxSegments) {
+    imgtrk.segment_count = -1;
+    return;
+  }
+  imgtrk.segment[k] = ImageSegment{static_cast<int16_t>(from), static_cast<int16_t>(to)};
+  imgtrk.segment_count = k + 1;
+}
+// The image is blank: nothing written since.
+inline void note_image_blank() {
+  imgtrk.used_to = 0;
+  imgtrk.segment_count = 0;
 }
 inline std::span<char> listing_value_line() {
   return ccomon_text(kListingLinePos, kListingLineLength);

@@ -256,7 +256,7 @@ bool put_word(int r) {
   // Only the columns in use can hold another word's text: those after them are blanks.
   bool over = false;
   for (int c = start; c <= std::min(end, static_cast<int>(imgtrk.used_to)); ++c) over = over || image[c - 1] != ' ';
-  note_image_columns(end);
+  note_image_segment(start, end);
   if (over) word_message(77, 0);
   std::memcpy(&image[start - 1], word, static_cast<size_t>(end - start + 1));
   return true;
@@ -272,7 +272,7 @@ bool put_code(int n) {
     run = image[c - 1] == ' ' ? run + 1 : 0;
     if (run == need) {
       const int at = c - need + 1;
-      note_image_columns(at + length - 1);
+      note_image_segment(at, at + length - 1);
       std::memcpy(&image[at - 1], C_view(kCodeText + n).data(), static_cast<size_t>(length));
       return true;
     }
@@ -287,6 +287,14 @@ void value_columns(int from, int to, const char* text, int text_length) {
   std::span<char> line = listing_value_line();
   const int lo = std::max(from, 1), hi = std::min(to, kListingLineLength);
   if (lo > hi) return;
+  if (text_length == 12 && lo == from && hi - lo + 1 >= 12 && hi - lo + 1 <= 16) {
+    // The common column: the 12 characters in two moves, then up to 4 blanks.
+    char* at = &line[lo - 1];
+    std::memcpy(at, text, 8);
+    std::memcpy(at + 8, text + 8, 4);
+    for (int c = lo + 12; c <= hi; ++c) line[c - 1] = ' ';
+    return;
+  }
   // Columns lo .. last_text take text[lo - from ..], the rest up to hi blanks.
   const int last_text = std::min(hi, from + std::max(text_length, 0) - 1);
   int c = lo;
@@ -357,9 +365,13 @@ bool put(int32_t entry, int32_t& first) {
   if (!placed) return false;
   std::span<char> image = block_image_noted();
   note_image_columns(1);
-  if (first == 1 && outrun.optional_skip) image[0] = '/';
+  if (first == 1 && outrun.optional_skip) {
+    image[0] = '/';
+    note_image_segment(1, 1);
+  }
   if (outrun.first_column) {
     image[0] = C_view(1106)[0];
+    note_image_segment(1, 1);
     outrun.first_column = 0;
   }
   first = 0;
@@ -368,7 +380,7 @@ bool put(int32_t entry, int32_t& first) {
 
 namespace {
 // The 12 characters of listing value column c for value, in the column's format.
-void column_text(double value, int c, char (&text)[12]) {
+void column_text_full(double value, int c, char (&text)[12]) {
   char field[11];
   double magnitude = value;
   int32_t n = I(600 + c);
@@ -395,6 +407,38 @@ void column_text(double value, int c, char (&text)[12]) {
     copy(n - b);
   }
 }
+
+// The same from the number in one step (xlrcs_text), where that gives it: xlrcs's field is
+// then that number followed by blanks up to the field's length, so its blanks are those
+// after the number. A blank point would be a blank within the number: left to the full way.
+void column_text(double value, int c, char (&text)[12]) {
+  const int32_t code = I(8014);
+  const bool with_point = L(418 + c) != 0;
+  char number[32];
+  const int32_t length = code > ' ' && code <= 255
+                             ? xlrcs_text(value, I(600 + c), I(610 + c), I(630 + c), L(418 + c), 11, number)
+                             : -1;
+  // The field's length as xlrcs leaves it: the digits that fit, and the point.
+  const int32_t digits = std::min<int32_t>(I(600 + c), with_point ? 10 : 11);
+  const int n = std::clamp(with_point ? digits + 1 : digits, 0, 11);
+  if (length < 0 || length > n) {
+    column_text_full(value, c, text);
+    return;
+  }
+  const int b = n - length;
+  std::memset(text, ' ', sizeof text);
+  int k = 0;
+  const int mode = I(620 + c);
+  if (mode <= 1) {
+    k = b;
+    text[k++] = value < 0.0 ? '-' : ' ';
+  } else if (mode == 2) {
+    k = b == 0 ? 1 : b;
+  } else {
+    k = b + 1;
+  }
+  std::memcpy(text + k, number, static_cast<size_t>(std::min(length, 12 - k)));
+}
 }  // namespace
 
 void putcm() {
@@ -406,17 +450,23 @@ void putcm() {
     if (!L(386 + c)) continue;
     const double value = xcomon.listing[c - 1];
     bldbuf_area::ValueColumn& column = bldbuf.value_column[c - 1];
-    const int32_t format[6] = {I(600 + c), I(610 + c), I(630 + c), L(418 + c), I(620 + c), I(8014)};
     const uint64_t bits = std::bit_cast<uint64_t>(value);
-    if (!column.known || column.value != bits || std::memcmp(column.format, format, sizeof format) != 0) {
+    int32_t* format = column.format;
+    if (!column.known || column.value != bits || format[0] != I(600 + c) || format[1] != I(610 + c) ||
+        format[2] != I(630 + c) || format[3] != L(418 + c) || format[4] != I(620 + c) || format[5] != I(8014)) {
       column_text(value, c, column.text);
       column.value = bits;
-      std::memcpy(column.format, format, sizeof format);
+      format[0] = I(600 + c);
+      format[1] = I(610 + c);
+      format[2] = I(630 + c);
+      format[3] = L(418 + c);
+      format[4] = I(620 + c);
+      format[5] = I(8014);
       column.known = true;
     }
 #ifdef VNRX_CHECK_TRACKING
     char fresh[12];
-    column_text(value, c, fresh);
+    column_text_full(value, c, fresh);
     if (std::memcmp(fresh, column.text, sizeof fresh) != 0) {
       std::fprintf(stderr, "listing: the kept text of value column %d is not that of its value\n", c);
       std::abort();
@@ -457,6 +507,11 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
   if (L(413) && n > 0) {
     strspc(image, n, I(1687));
     w = n;
+    // The text now lies in columns 1 .. n, blanks after it.
+    if (imgtrk.segment_count >= 0) {
+      imgtrk.segment_count = 0;
+      note_image_segment(1, n);
+    }
   }
   // Only what the last block wrote is blanked again: the rest of the buffer is blank.
   note_image_columns(n);  // strspc may have moved text within the block's columns
@@ -608,7 +663,9 @@ void write_block() {
   addeob(std::span<char>(steps, sizeof steps), steps_n);
   strspc(std::span<char>(steps, sizeof steps), steps_n, I(1686));
 #endif
-  n = finish_block(image.data(), n, block, I(1686));
+  const std::span<const ImageSegment> runs(imgtrk.segment, static_cast<size_t>(std::max(imgtrk.segment_count, 0)));
+  n = imgtrk.segment_count >= 0 ? finish_block(image.data(), n, runs, block, I(1686))
+                                 : finish_block(image.data(), n, block, I(1686));
 #ifdef VNRX_CHECK_TRACKING
   if (steps_n != n || std::memcmp(steps, bldbuf.nc_block, static_cast<size_t>(n)) != 0) {
     std::fprintf(stderr, "NC block: the one-pass record differs from the step-by-step one\n");
@@ -636,7 +693,7 @@ void write_block() {
   }
   // format found the image blank from blank_from on; only the part before it is cleared.
   std::fill(image.begin(), image.begin() + blank_from, ' ');
-  imgtrk.used_to = 0;
+  note_image_blank();
   std::span<char> values = listing_value_line();
   std::fill(values.begin(), values.end(), ' ');
 }

@@ -10,11 +10,31 @@
 
 namespace {
 
-void append(std::span<char> text, int32_t& n, std::string_view s) {
-  for (char ch : s) {
-    if (n < 0 || n >= static_cast<int32_t>(text.size())) return;
-    text[static_cast<size_t>(n++)] = ch;
+// count characters (4 to 16) from p to to in two overlapping moves of the first and the
+// last 8 (or 4) characters, both read before either is written.
+void move_short(char* to, const char* p, size_t count) {
+  if (count >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + count - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + count - 8, &b, 8);
+  } else {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + count - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + count - 4, &b, 4);
   }
+}
+
+// s after the first n characters of text, as much of it as text has room for.
+void append(std::span<char> text, int32_t& n, std::string_view s) {
+  if (n < 0 || n >= static_cast<int32_t>(text.size())) return;
+  const size_t count = std::min(s.size(), text.size() - static_cast<size_t>(n));
+  if (count >= 4 && count <= 16) move_short(text.data() + n, s.data(), count);
+  else std::memcpy(text.data() + n, s.data(), count);
+  n += static_cast<int32_t>(count);
 }
 
 // The first length characters of C(k), nothing for a length below 1.
@@ -27,7 +47,11 @@ std::string_view c_prefix(int k, int32_t length) {
 
 void addeob(std::span<char> text, int32_t& n) {
   n = std::clamp(n, 0, static_cast<int32_t>(text.size()));
-  for (int j = 0; j < I(1686); ++j) append(text, n, " ");
+  if (I(1686) > 0) {
+    const int32_t blanks = std::min(I(1686), static_cast<int32_t>(text.size()) - n);
+    std::memset(text.data() + n, ' ', static_cast<size_t>(blanks));
+    n += blanks;
+  }
   if (L(687) && !L(812)) append(text, n, "$");
   if (L(579)) return;
   if (L(414)) {
@@ -66,6 +90,77 @@ void strspc(std::span<char> text, int32_t& n, int32_t k) {
   n = std::max(to, 1);
 }
 
+namespace {
+
+// The squeeze of finish_block: characters are written at to as they are read; leading
+// blanks are dropped, and of every later run of blanks the first keep are kept.
+struct Squeeze {
+  char* to;
+  int32_t keep;
+  int32_t run = 0;
+  bool started = false;
+  void chars(const char* p, const char* e) {
+    for (; p < e; ++p) {
+      const char ch = *p;
+      if (ch == ' ') {
+        if (!started || run++ >= keep) continue;
+      } else {
+        run = 0;
+        started = true;
+      }
+      *to++ = ch;
+    }
+  }
+  // A run of count known blanks.
+  void blanks(int32_t count) {
+    if (!started || count <= 0) return;
+    if (run < keep) {
+      const int32_t emit = std::min(keep - run, count);
+      for (int32_t j = 0; j < emit; ++j) *to++ = ' ';
+    }
+    run += count;
+  }
+  // Columns p .. p + count - 1 (count >= 1): a run without blanks is copied whole.
+  void columns(const char* p, int32_t count) {
+    if (count > 16 || count < 4 || has_blank(p, count)) {
+      chars(p, p + count);
+      return;
+    }
+    move_short(to, p, static_cast<size_t>(count));
+    to += count;
+    run = 0;
+    started = true;
+  }
+  // Whether any of the count (4 to 16) characters at p is a blank.
+  static bool has_blank(const char* p, int32_t count) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL, kBlanks = 0x2020202020202020ULL;
+    auto blank_in = [&](uint64_t w) {
+      w ^= kBlanks;
+      return ((w - kOnes) & ~w & kHigh) != 0;
+    };
+    if (count >= 8) {
+      uint64_t a, b;
+      std::memcpy(&a, p, 8);
+      std::memcpy(&b, p + count - 8, 8);
+      return blank_in(a) || blank_in(b);
+    }
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + count - 4, 4);
+    return blank_in(static_cast<uint64_t>(a) << 32 | b);
+  }
+};
+
+int32_t finished_length(const char* to, std::span<char> out) {
+  if (to == out.data()) {
+    out[0] = ' ';
+    return 1;
+  }
+  return static_cast<int32_t>(to - out.data());
+}
+
+}  // namespace
+
 int32_t finish_block(const char* image, int32_t n, std::span<char> out, int32_t k) {
   n = std::clamp(n, 0, static_cast<int32_t>(out.size()));
   // The end of block goes after the block's place in out, as addeob would put it after the
@@ -73,35 +168,44 @@ int32_t finish_block(const char* image, int32_t n, std::span<char> out, int32_t 
   // from out, and writes out from its start: it never writes ahead of what it reads.
   int32_t end = n;
   addeob(out, end);
-  const int32_t keep = std::max(k, 0);
-  char* to = out.data();
-  const char* from = image;
-  const char* stop = image + n;
-  // The leading blanks, of the words and of the end of block, are dropped.
-  while (from < stop && *from == ' ') ++from;
-  int32_t tail = n;
-  if (from == stop) {
-    while (tail < end && out[static_cast<size_t>(tail)] == ' ') ++tail;
+  Squeeze squeeze{out.data(), std::max(k, 0)};
+  squeeze.chars(image, image + n);
+  squeeze.chars(out.data() + n, out.data() + end);
+  return finished_length(squeeze.to, out);
+}
+
+int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment> runs, std::span<char> out,
+                     int32_t k) {
+  n = std::clamp(n, 0, static_cast<int32_t>(out.size()));
+  int32_t end = n;
+  addeob(out, end);
+  // The runs within the first n columns, by first column, overlapping ones joined.
+  ImageSegment sorted[imgtrk_area::kMaxSegments];
+  int count = 0;
+  for (const ImageSegment& r : runs.first(std::min(runs.size(), std::size(sorted)))) {
+    const int16_t from = std::max<int16_t>(r.from, 1);
+    const int16_t to = static_cast<int16_t>(std::min<int32_t>(r.to, n));
+    if (from > to) continue;
+    int j = count++;
+    for (; j > 0 && sorted[j - 1].from > from; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = ImageSegment{from, to};
   }
-  int32_t run = 0;
-  auto squeeze = [&](const char* p, const char* e) {
-    for (; p < e; ++p) {
-      const char ch = *p;
-      if (ch == ' ') {
-        if (run++ >= keep) continue;
-      } else {
-        run = 0;
-      }
-      *to++ = ch;
-    }
-  };
-  squeeze(from, stop);
-  squeeze(out.data() + tail, out.data() + end);
-  if (to == out.data()) {
-    *to = ' ';
-    return 1;
+  Squeeze squeeze{out.data(), std::max(k, 0)};
+  int32_t column = 1;  // the first column not yet read
+  for (int j = 0; j < count; ++j) {
+    const int32_t from = std::max<int32_t>(sorted[j].from, column);
+    const int32_t to = sorted[j].to;
+    if (from > to) continue;
+    squeeze.blanks(from - column);
+    squeeze.columns(image + from - 1, to - from + 1);
+    column = to + 1;
   }
-  return static_cast<int32_t>(to - out.data());
+  squeeze.blanks(n + 1 - column);
+  // The end of block lies ahead of what is written: a run of it without blanks is moved
+  // whole as well (after a word the run of blanks is 0, as at the start of a word).
+  if (end > n && squeeze.started && squeeze.run == 0) squeeze.columns(out.data() + n, end - n);
+  else squeeze.chars(out.data() + n, out.data() + end);
+  return finished_length(squeeze.to, out);
 }
 
 void nsub() {

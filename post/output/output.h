@@ -131,6 +131,9 @@ void strspc(std::span<char> text, int32_t& n, int32_t k);
 // into out from its start; the length is returned (at least 1, a blank when nothing is
 // left). out must not overlap the first n characters of image.
 int32_t finish_block(const char* image, int32_t n, std::span<char> out, int32_t k);
+// The same, for an image whose first n columns are blank outside the given runs of
+// columns (in any order, overlapping or not): only the runs are read.
+int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment> runs, std::span<char> out, int32_t k);
 // The sequence number (register 46) into the block image when one is due: numbering on, a
 // number forced, or the tool-change character C(87) due. r, w: outrun (sequence state),
 // register 46.

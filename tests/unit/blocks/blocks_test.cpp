@@ -121,6 +121,23 @@ TEST_F(Blocks, RecordOfABlockInOnePass) {
     char out[64];
     const int32_t n = finish_block(image.data(), static_cast<int32_t>(image.size()), out, c.k);
     EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.want) << c.in;
+    // From the runs of columns written (each word, last first, and one over two words with
+    // the blanks between): only they are read, the same record comes out.
+    std::vector<ImageSegment> runs;
+    for (size_t j = 0; j < image.size(); ++j) {
+      if (image[j] == ' ') continue;
+      size_t e = j;
+      while (e + 1 < image.size() && image[e + 1] != ' ') ++e;
+      runs.insert(runs.begin(), ImageSegment{static_cast<int16_t>(j + 1), static_cast<int16_t>(e + 1)});
+      j = e;
+    }
+    if (runs.size() >= 2) runs.push_back(ImageSegment{runs[1].from, runs[0].to});
+    std::string blanked(image.size(), '#');
+    for (const auto& r : runs)
+      for (int col = r.from; col <= r.to; ++col) blanked[static_cast<size_t>(col - 1)] = image[static_cast<size_t>(col - 1)];
+    char from_runs[64];
+    const int32_t m = finish_block(blanked.data(), static_cast<int32_t>(blanked.size()), runs, from_runs, c.k);
+    EXPECT_EQ(std::string(from_runs, static_cast<size_t>(m)), c.want) << c.in;
   }
 }
 
