@@ -287,12 +287,24 @@ void value_columns(int from, int to, const char* text, int text_length) {
   std::span<char> line = listing_value_line();
   const int lo = std::max(from, 1), hi = std::min(to, kListingLineLength);
   if (lo > hi) return;
-  if (text_length == 12 && lo == from && hi - lo + 1 >= 12 && hi - lo + 1 <= 16) {
-    // The common column: the 12 characters in two moves, then up to 4 blanks.
+  const int width = hi - lo + 1;
+  if (text_length == 12 && lo == from && width >= 4 && width <= 12) {
+    // The common column, no wider than its text: the first width characters in two
+    // overlapping moves.
     char* at = &line[lo - 1];
-    std::memcpy(at, text, 8);
-    std::memcpy(at + 8, text + 8, 4);
-    for (int c = lo + 12; c <= hi; ++c) line[c - 1] = ' ';
+    if (width >= 8) {
+      uint64_t a, b;
+      std::memcpy(&a, text, 8);
+      std::memcpy(&b, text + width - 8, 8);
+      std::memcpy(at, &a, 8);
+      std::memcpy(at + width - 8, &b, 8);
+    } else {
+      uint32_t a, b;
+      std::memcpy(&a, text, 4);
+      std::memcpy(&b, text + width - 4, 4);
+      std::memcpy(at, &a, 4);
+      std::memcpy(at + width - 4, &b, 4);
+    }
     return;
   }
   // Columns lo .. last_text take text[lo - from ..], the rest up to hi blanks.

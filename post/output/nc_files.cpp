@@ -1,6 +1,9 @@
 // NC output and listing files: open, write and close both, the line printer, and the
 // listing-line writer that starts a new page when one is full.
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <string>
 
 #include "include/cl_record.h"
@@ -205,7 +208,19 @@ size_t plain_prefix(std::string_view text) {
 
 // True when every code of text is 1 to 127 and none is a line feed.
 bool plain_line(std::string_view text) {
-  return plain_prefix(text) == text.size() && std::memchr(text.data(), '\n', text.size()) == nullptr;
+  size_t k = 0;
+#ifdef __SSE2__
+  // Sixteen codes at a time, both tests in one pass.
+  // As signed bytes, the codes 0 and 128 to 255 are those below 1.
+  const __m128i one = _mm_set1_epi8(1), lf = _mm_set1_epi8('\n');
+  for (; k + 16 <= text.size(); k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi8(one, v), _mm_cmpeq_epi8(v, lf))) != 0) return false;
+  }
+#endif
+  for (; k < text.size(); ++k)
+    if (text[k] <= 0 || text[k] == '\n') return false;
+  return true;
 }
 
 void write_failed(int32_t status, int32_t which) {
