@@ -118,7 +118,7 @@ void word_message(int32_t n, int32_t field) {
 
 
 // The registers r (bit r of the mask) whose item p[r - 1] is not 0, or with equal_to set
-// whose item equals value: four items a step in vector registers where the machine has
+// whose item equals value: sixteen items a step in vector registers where the machine has
 // them.
 struct RegisterMask {
   uint64_t bits[2] = {};
@@ -142,18 +142,24 @@ RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t val
   RegisterMask m;
   int k = 0;
 #ifdef __SSE2__
+  // Sixteen items a step: their four compares packed into sixteen bytes, one bit each.
   const __m128i v = _mm_set1_epi32(equal_to ? value : 0);
-  const int flip = equal_to ? 0 : 0xF;
-  // Unrolled, so that every shift is a constant: items k .. k + 3 are registers k + 1 ..
-  // k + 4; the group of registers 61 to 64 spans the two words.
-#pragma GCC unroll 20
-  for (k = 0; k + 4 <= kNumRegisters; k += 4) {
-    const __m128i items = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const uint64_t hits = static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(items, v))) ^ flip);
-    const int r = k + 1;
-    if (r < 64) m.bits[0] |= hits << r;
-    if (r + 3 >= 64) m.bits[1] |= r >= 64 ? hits << (r - 64) : hits >> (64 - r);
-  }
+  const uint64_t flip = equal_to ? 0 : 0xFFFF;
+  auto compare = [&](int at) { return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), v); };
+  auto sixteen = [&](int at) {
+    const __m128i lo = _mm_packs_epi32(compare(at), compare(at + 4));
+    const __m128i hi = _mm_packs_epi32(compare(at + 8), compare(at + 12));
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))) ^ flip;
+  };
+  // Items 0 .. 63 are registers 1 .. 64 (bit 64 is bit 0 of the second word), items 64 ..
+  // 71 registers 65 .. 72.
+  const uint64_t h0 = sixteen(0), h1 = sixteen(16), h2 = sixteen(32), h3 = sixteen(48);
+  const __m128i eight = _mm_packs_epi32(compare(64), compare(68));
+  const uint64_t h4 = (static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(eight, eight)))) ^ flip) & 0xFF;
+  m.bits[0] = h0 << 1 | h1 << 17 | h2 << 33 | h3 << 49;
+  m.bits[1] = h3 >> 15 | h4 << 1;
+  k = 72;
+  static_assert(kNumRegisters >= 72 && kNumRegisters < 128);
 #endif
   for (; k < kNumRegisters; ++k) {
     const bool on = equal_to ? p[k] == value : p[k] != 0;
@@ -187,15 +193,19 @@ void check_quick_number(double v, int r, int32_t d, std::string_view quick) {
 #endif
 
 bool put_word(int r) {
-  if (!L(161 + r) && I(kRegisterDigits + r) == 0) return false;
+  const int32_t digits = I(kRegisterDigits + r);
+  if (!L(161 + r) && digits == 0) return false;
   char word[48];
   int len = 0;
   if (L(573) && (r == 1 || r == 2 || third_axis(r))) word[len++] = '/';
   const std::string_view name = C_view(kRegisterName + r);
   const int letters = std::clamp(static_cast<int>(I(kRegisterNameLength + r)), 0, static_cast<int>(name.size()));
-  for (int j = 0; j < letters; ++j) word[len++] = name[j];
+  // An address of up to 8 letters in one move (the name item is at least that long).
+  if (letters <= 8 && name.size() >= 8) std::memcpy(word + len, name.data(), 8);
+  else std::memcpy(word + len, name.data(), static_cast<size_t>(letters));
+  len += letters;
   while (len > 0 && word[len - 1] == ' ') --len;
-  if (len == 0 && I(kRegisterDigits + r) == 0) return false;
+  if (len == 0 && digits == 0) return false;
 
   const int d = I(kRegisterDecimals + r);
   double& cur = xcomon.cur(r);
@@ -255,10 +265,11 @@ bool put_word(int r) {
   if (start > end) return false;
   // Only the columns in use can hold another word's text: those after them are blanks.
   bool over = false;
-  for (int c = start; c <= std::min(end, static_cast<int>(imgtrk.used_to)); ++c) over = over || image[c - 1] != ' ';
+  if (start <= imgtrk.used_to)
+    for (int c = start; c <= std::min(end, static_cast<int>(imgtrk.used_to)); ++c) over = over || image[c - 1] != ' ';
   note_image_segment(start, end);
   if (over) word_message(77, 0);
-  std::memcpy(&image[start - 1], word, static_cast<size_t>(end - start + 1));
+  copy_text(&image[start - 1], word, static_cast<size_t>(end - start + 1));
   return true;
 }
 
@@ -291,20 +302,7 @@ void value_columns(int from, int to, const char* text, int text_length) {
   if (text_length == 12 && lo == from && width >= 4 && width <= 12) {
     // The common column, no wider than its text: the first width characters in two
     // overlapping moves.
-    char* at = &line[lo - 1];
-    if (width >= 8) {
-      uint64_t a, b;
-      std::memcpy(&a, text, 8);
-      std::memcpy(&b, text + width - 8, 8);
-      std::memcpy(at, &a, 8);
-      std::memcpy(at + width - 8, &b, 8);
-    } else {
-      uint32_t a, b;
-      std::memcpy(&a, text, 4);
-      std::memcpy(&b, text + width - 4, 4);
-      std::memcpy(at, &a, 4);
-      std::memcpy(at + width - 4, &b, 4);
-    }
+    move_short(&line[lo - 1], text, static_cast<size_t>(width));
     return;
   }
   // Columns lo .. last_text take text[lo - from ..], the rest up to hi blanks.

@@ -10,30 +10,11 @@
 
 namespace {
 
-// count characters (4 to 16) from p to to in two overlapping moves of the first and the
-// last 8 (or 4) characters, both read before either is written.
-void move_short(char* to, const char* p, size_t count) {
-  if (count >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, p, 8);
-    std::memcpy(&b, p + count - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + count - 8, &b, 8);
-  } else {
-    uint32_t a, b;
-    std::memcpy(&a, p, 4);
-    std::memcpy(&b, p + count - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + count - 4, &b, 4);
-  }
-}
-
 // s after the first n characters of text, as much of it as text has room for.
 void append(std::span<char> text, int32_t& n, std::string_view s) {
   if (n < 0 || n >= static_cast<int32_t>(text.size())) return;
   const size_t count = std::min(s.size(), text.size() - static_cast<size_t>(n));
-  if (count >= 4 && count <= 16) move_short(text.data() + n, s.data(), count);
-  else std::memcpy(text.data() + n, s.data(), count);
+  copy_text(text.data() + n, s.data(), count);
   n += static_cast<int32_t>(count);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -43,6 +44,30 @@ inline double power_of_ten(int32_t n) {
   if (powers_of_ten.ready && n >= PowersOfTenTable::kLow && n <= PowersOfTenTable::kHigh)
     return powers_of_ten.value[n - PowersOfTenTable::kLow];
   return power_of_ten_table(n);
+}
+// count characters (4 to 16) from p to to in two overlapping moves of the first and the
+// last 8 (or 4) characters, both read before either is written, so that to may lie
+// before p within the same text. The short texts of a block (words, value columns, the
+// end of block) go this way rather than through a library call.
+inline void move_short(char* to, const char* p, size_t count) {
+  if (count >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + count - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + count - 8, &b, 8);
+  } else {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + count - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + count - 4, &b, 4);
+  }
+}
+// count characters from p to to (not overlapping), the short ones by move_short.
+inline void copy_text(char* to, const char* p, size_t count) {
+  if (count >= 4 && count <= 16) move_short(to, p, count);
+  else std::memcpy(to, p, count);
 }
 // value rounded half away from zero to n decimals (a millionth added before the rounding).
 // Inline: every word and every register setup rounds is rounded with it.

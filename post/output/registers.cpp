@@ -96,6 +96,18 @@ struct RoundedPair {
 RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
   RoundedPair p;
   double a, b;
+  if (std::bit_cast<uint64_t>(cur) == std::bit_cast<uint64_t>(out)) {
+    // The same value twice (a register just written as output): rounded once.
+    if (diameter) {
+      a = rnd(cur * 2.0, d);
+      p.cur = p.out = a / 2.0;
+    } else {
+      a = p.cur = p.out = rnd(cur, d);
+    }
+    const double e = power_of_ten(-(d + 2));
+    p.differs = e / 10.0 + std::fabs(a - a) >= e;
+    return p;
+  }
   if (diameter) {
     a = rnd(cur * 2.0, d);
     b = rnd(out * 2.0, d);
