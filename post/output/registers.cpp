@@ -176,19 +176,19 @@ void setup_register(int r, uint32_t rule) {
   if (register_settled(r, rule)) xcotrk.touched[r >> 6] &= ~(1ULL << (r & 63));
 }
 
-// Bits lo..hi of word w (bits 64 w .. 64 w + 63 of a two-word mask), none when lo > hi.
-uint64_t bit_span(int w, int lo, int hi) {
-  lo = std::max(lo, 64 * w);
-  hi = std::min(hi, 64 * w + 63);
-  if (lo > hi) return 0;
-  const int n = hi - lo + 1;
-  return (n == 64 ? ~0ULL : ((1ULL << n) - 1)) << (lo - 64 * w);
-}
+// The registers 1..30 and 46..75 (bit r for register r).
+constexpr uint64_t kRoundedRegisters[2] = {((1ULL << 30) - 1) << 1 | ~0ULL << 46, (1ULL << (kNumRegisters - 63)) - 1};
+static_assert(kNumRegisters > 64 && kNumRegisters < 128);
 
-// The registers 1..30 and 46..75 within first..last (bit r for register r).
+// The registers 1..30 and 46..75 within first..last (0 <= first <= last <= kNumRegisters).
 void register_range(int32_t first, int32_t last, uint64_t (&mask)[2]) {
-  for (int w = 0; w < 2; ++w)
-    mask[w] = bit_span(w, first, last) & (bit_span(w, 1, 30) | bit_span(w, 46, kNumRegisters));
+  // Bits first .. last of the two words: all from first on, less all after last.
+  const uint64_t from0 = first < 64 ? ~0ULL << first : 0;
+  const uint64_t from1 = first < 64 ? ~0ULL : ~0ULL << (first - 64);
+  const uint64_t to0 = last < 63 ? ~0ULL >> (63 - last) : ~0ULL;
+  const uint64_t to1 = last < 64 ? 0 : ~0ULL >> (127 - last);
+  mask[0] = from0 & to0 & kRoundedRegisters[0];
+  mask[1] = from1 & to1 & kRoundedRegisters[1];
 }
 
 // A register whose decimals or diameter rule changed since the last setup is marked.
