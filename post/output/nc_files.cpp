@@ -217,6 +217,11 @@ bool plain_line(std::string_view text) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
     if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi8(one, v), _mm_cmpeq_epi8(v, lf))) != 0) return false;
   }
+  // The last few codes of a long line: the sixteen that end it.
+  if (k < text.size() && text.size() >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + text.size() - 16));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi8(one, v), _mm_cmpeq_epi8(v, lf))) == 0;
+  }
 #endif
   for (; k < text.size(); ++k)
     if (text[k] <= 0 || text[k] == '\n') return false;
