@@ -124,7 +124,6 @@ struct RegisterMask {
   uint64_t bits[2] = {};
   bool test(int r) const { return ((bits[r >> 6] >> (r & 63)) & 1u) != 0; }
   bool none() const { return (bits[0] | bits[1]) == 0; }
-  int count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
   RegisterMask operator&(const RegisterMask& o) const {
     RegisterMask m;
     m.bits[0] = bits[0] & o.bits[0];
@@ -591,9 +590,10 @@ RegisterMask valid_registers() {
 }
 
 // The words due: the registers flagged that may be written, but the sequence number.
-int due_word_count() {
+RegisterMask due_words() {
   RegisterMask m = register_items(&L(kRegisterFlag + 1)) & valid_registers();
-  return m.count() - (m.test(46) ? 1 : 0);
+  m.bits[0] &= ~(1ULL << 46);
+  return m;
 }
 
 // Lays the due words and the codes that are on into the block image, in the word order;
@@ -602,13 +602,15 @@ int due_word_count() {
 // meanwhile could, so after one the walk goes on to the end. codes_found_off: the codes
 // were found all off, so that none needs clearing.
 bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& codes_found_off) {
-  int words_due = due_word_count();
+  // The due words not yet laid in: a word laid in changes no output flag, so that without
+  // a message meanwhile every word laid in is one of them.
+  RegisterMask words_due = due_words();
   const unsigned messages_before = bldbuf.word_messages;
   bool any = false;
   const int entries = word_order_length();
   for (int e = 1; e <= entries; ++e) {
     if (e <= kNumRegisters) {
-      if (words_due == 0 && bldbuf.word_messages == messages_before) {
+      if (words_due.none() && bldbuf.word_messages == messages_before) {
         e = kNumRegisters;  // on to the codes
         continue;
       }
@@ -618,7 +620,7 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
       if (r < 1 || r > kNumRegisters || b.done[r - 1]) continue;
       if (!L(kRegisterFlag + r) || I(kRegisterValid + r) != 1 || r == 46) continue;
       b.done[r - 1] = true;
-      --words_due;
+      words_due.bits[r >> 6] &= ~(1ULL << (r & 63));
       b.kept[r - 1] = xcomon.cur(r);
       b.kept_out[r - 1] = xcomon.out(r);
       b.changed[r - 1] = apply_axis_rules(r);
