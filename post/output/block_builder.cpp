@@ -165,6 +165,15 @@ RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t val
     const int r = k + 1;
     if (on) m.bits[r >> 6] |= 1ULL << (r & 63);
   }
+#ifdef VNRX_CHECK_TRACKING
+  // The check build: the mask against a test of every item.
+  for (int r = 1; r <= kNumRegisters; ++r) {
+    if (m.test(r) != (equal_to ? p[r - 1] == value : p[r - 1] != 0)) {
+      std::fprintf(stderr, "register mask: register %d is wrong\n", r);
+      std::abort();
+    }
+  }
+#endif
   return m;
 }
 
