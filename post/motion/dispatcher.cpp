@@ -10,6 +10,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/motion/circles.h"
+#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/rotary_checks.h"
@@ -227,7 +228,7 @@ void pp_motion() {
       } else {
         if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
         if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
-        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
+        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) switch_code_unforced(113);
         linmot(1, 1, I(6), 3);
       }
       // 9. The point becomes the previous point.
@@ -296,6 +297,14 @@ void clrflg() {
 }
 
 void udtaft() {
+  // The five flags are elements 139 to 143 of the run flags: with none of them set no text
+  // waits, as is the case after nearly every motion.
+  static_assert(runflag::kTextCutcom == runflag::kTextAfterTurretLoad + 1 &&
+                runflag::kTextCutcomOff == runflag::kTextAfterTurretLoad + 2 &&
+                runflag::kTextLoad == runflag::kTextAfterTurretLoad + 3 &&
+                runflag::kTextTmark == runflag::kTextAfterTurretLoad + 4);
+  const int32_t* waiting = &lpp(runflag::kTextAfterTurretLoad);
+  if ((waiting[0] | waiting[1] | waiting[2] | waiting[3] | waiting[4]) == 0) return;
   static constexpr struct { int flag, event; } kWaiting[] = {
       {runflag::kTextAfterTurretLoad, 3}, {runflag::kTextCutcom, 7}, {runflag::kTextCutcomOff, 8},
       {runflag::kTextLoad, 4},           {runflag::kTextTmark, 6}};

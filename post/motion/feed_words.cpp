@@ -8,6 +8,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
@@ -90,7 +91,7 @@ void gfdset() {
   }
   I(1028) = mode;
   // Mode 0 (no mode chosen yet, a rapid without a rapid feed word) switches no code.
-  if (mode >= 1 && mode <= 4) flgset(102 + mode, 0);
+  if (mode >= 1 && mode <= 4) switch_code_unforced(102 + mode);
 }
 
 void rapset() {
@@ -166,7 +167,7 @@ void fedset() {
   if (!words_set) {
     if (lmtdat.rapid) f = lmtdat.rapid_feed_word ? rmtdat.rapid_feed : M(6);
     int32_t k = 0;
-    minmxf(M(2), M(3), f, k);
+    if (!(f <= M(2) && f >= M(3))) minmxf(M(2), M(3), f, k);  // within the limits: kept as it is
     if (k != 0) message(60 + k);
     time_feed() = f;
     if (L(578) && lmtdat.rotary_in_block && !lmtdat.rapid && !lmtdat.cycle) {

@@ -11,6 +11,7 @@
 #include "include/output_state.h"
 #include "include/post_words.h"
 #include "include/run_state.h"
+#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
@@ -45,6 +46,16 @@ double lathe_listing(int k, double value) {
   if (L(399) && I(590) == 1) return value - offset;
   if (!L(399) && I(590) == 0) return value + offset;
   return value;
+}
+
+// limits(v, k) for a coordinate register of a milling machine whose value lies within its
+// travel limits reports nothing and changes nothing: that test first, limits for the rest.
+void check_limits(double* v, int32_t k) {
+  if (I(1) != 0 && k >= 1 && k <= 3) {
+    const double value = v[k - 1];
+    if (value <= M(26 + 2 * k) && value >= M(27 + 2 * k)) return;
+  }
+  limits(v, k);
 }
 
 }  // namespace
@@ -114,7 +125,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     xcomon.listing[1] = lathe ? lathe_listing(0, v) : v;
     if (v != rmtdat.prev_output_point[0] || L(893) || full) m += 1;
     rmtdat.prev_output_point[0] = rmtdat.last_axis[0] = v;
-    if (limit_check_due(1)) limits(xcomon.current, 1);
+    if (limit_check_due(1)) check_limits(xcomon.current, 1);
   }
   if (y == 1) {
     const double v = rmtdat.output_point[1];
@@ -123,7 +134,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     xcomon.listing[2] = lathe ? lathe_listing(1, v) : v;
     if (v != rmtdat.prev_output_point[1] || L(894) || full) m += 2;
     rmtdat.prev_output_point[1] = rmtdat.last_axis[1] = v;
-    if (limit_check_due(2)) limits(xcomon.current, 2);
+    if (limit_check_due(2)) check_limits(xcomon.current, 2);
   }
   if (t != 0) {
     const int32_t a3 = third_axis_register(t);
@@ -135,7 +146,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
       L(902) = 1;
       xcomon.cur(10) = (v - R(1214)) * R(19);
       flgset(18, 0);
-      if (limit_check_due(3)) limits(rmtdat.output_point, 3);
+      if (limit_check_due(3)) check_limits(rmtdat.output_point, 3);
     } else if (lmtdat.rapid && I(1468) == 3 && I(1) == 1) {
       xcomon.cur(10) = (v - R(1214)) * R(19);
       xcomon.cur(a3) = v * R(19);
@@ -149,11 +160,11 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
       lmtdat.rapid = 1;
       lmtdat.cycle_code_check = 1;
       lpp(runflag::kTimeMode) = 0;
-      if (limit_check_due(3)) limits(rmtdat.output_point, 3);
+      if (limit_check_due(3)) check_limits(rmtdat.output_point, 3);
     } else {
       xcomon.cur(a3) = v * R(19);
       if (I(2137) == 1 && !lmtdat.from_in_progress) L(kRegisterFlag + a3) = 1;
-      if (limit_check_due(3)) limits(xcomon.current, a3);
+      if (limit_check_due(3)) check_limits(xcomon.current, a3);
     }
     if (v != rmtdat.prev_output_point[2] || L(kRegisterFlag + a3) || full) m += 4;
     rmtdat.prev_output_point[2] = rmtdat.last_axis[2] = v;
@@ -344,7 +355,7 @@ void gset() {
   } else if (I(1424) == 0) {
     code = lpp(runflag::kNurbsCodeRequested) ? 70 : 2;
   }
-  if (code != 0) flgset(code, 0);
+  if (code != 0) switch_code_unforced(code);
 }
 
 void limits(double* v, int32_t k) {
