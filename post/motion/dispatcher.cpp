@@ -90,6 +90,12 @@ int32_t* group_current_code(int32_t n) {
   return &I(kCodeInForce + g);
 }
 
+// Copies the reals of one point (3, or 6 with a tool axis), each count a fixed copy.
+void move_point(int32_t per_point, const double* source, double* target) {
+  if (per_point == 6) movf(6, source, target);
+  else movf(3, source, target);
+}
+
 // The tool axis of the point is exactly that of the previous point.
 bool tool_axis_unchanged() {
   const double* a = &rmtdat.cl_point[3];
@@ -121,7 +127,7 @@ void pp_motion() {
     }
   }
   // 5. The first point of the record.
-  movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
+  move_point(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
   if (record_reals() % per_point != 0) block_sink().message(7, 0);
   // A machine without the I, J and R words has no circular interpolation: a circle's points
@@ -134,8 +140,12 @@ void pp_motion() {
   // points are those of the record in hand.
   while (imtdat.point_index < whole_reals(per_point)) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
-    movf(per_point, v, rmtdat.cl_point);
-    if (per_point == 3) movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
+    if (per_point == 6) {
+      movf(6, v, rmtdat.cl_point);
+    } else {
+      movf(3, v, rmtdat.cl_point);
+      movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
+    }
     imtdat.solution_chosen = I(1636);
     L(821) = L(820);
     convpt(rmtdat.cl_point, rmtdat.machine_point);
@@ -234,8 +244,7 @@ void pp_motion() {
       // 9. The point becomes the previous point.
       if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
         rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
-      movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
-      if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
+      movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
       movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
       if (!split.pending) break;
       // 10. From the limit to the target.
@@ -258,7 +267,7 @@ void fromv() {
   lmtdat.from_seen = 1;
   lmtdat.from_in_progress = 1;
   const int32_t per_point = reals_of_a_point();
-  movf(per_point, rmtdat.cl_point, rmtdat.from_point);
+  move_point(per_point, rmtdat.cl_point, rmtdat.from_point);
   if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0)) subrot(3);
   movf(3, rmtdat.machine_point, rmtdat.output_point);
   movf(3, rmtdat.machine_point, rmtdat.prev_output_point);
@@ -275,7 +284,7 @@ void fromv() {
   xcomon.out(17) = xcomon.cur(17);
   xcomon.out(18) = xcomon.cur(18);
   L(909) = L(910) = 0;
-  movf(per_point, rmtdat.from_point, &rppmsc.at(runflag::kHomePoint));
+  move_point(per_point, rmtdat.from_point, &rppmsc.at(runflag::kHomePoint));
   lmtdat.rapid = 0;
   lmtdat.rotary_in_block = 0;
   lmtdat.from_in_progress = 0;

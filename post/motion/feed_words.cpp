@@ -39,10 +39,6 @@ void feed_format(int32_t mode) {
 bool css_feed_per_revolution() { return lspndt.css && L(824) && lspndt.on; }
 }  // namespace
 
-// Both are elements of the output registers' area (161 and 162).
-double& time_feed() { return xcomon.time_feed; }
-double& spindle_speed() { return xcomon.speed_in_force; }
-
 void gfdset() {
   const int32_t old = I(1028);
   const int32_t run_mode = ippmsc.at(runflag::kFeedOutputMode);
