@@ -29,10 +29,12 @@ void discal(int32_t mode, const double* a, const double* b, double& d) {
     cnvbck(qa, pa);
     for (int j = 0; j < 3; ++j) D[j] = pa[j] - pb[j];
   }
-  if (mode == 1) D[1] = D[2] = 0.0;
-  else if (mode == 2) D[0] = D[2] = 0.0;
-  else if (mode == 3) D[0] = D[1] = 0.0;
-  else if (mode == 4 && k >= 1 && k <= 3) D[k - 1] = 0.0;
+  if (mode != 0) {
+    if (mode == 1) D[1] = D[2] = 0.0;
+    else if (mode == 2) D[0] = D[2] = 0.0;
+    else if (mode == 3) D[0] = D[1] = 0.0;
+    else if (mode == 4 && k >= 1 && k <= 3) D[k - 1] = 0.0;
+  }
   if (I(1032) == 2) D[2] = 0.0;
   const double ll = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
   rmtdat.move_length = ll;
