@@ -58,6 +58,20 @@ void check_limits(double* v, int32_t k) {
   limits(v, k);
 }
 
+// The motion code of the block (gset), inline in the linear block.
+[[gnu::always_inline]] inline void motion_code_of_block() {
+  int32_t code = 0;
+  if (lpp(runflag::kZeroCodeRequested)) {
+    code = 425;
+    lpp(runflag::kZeroCodeRequested) = 0;
+  } else if (lmtdat.rapid) {
+    if (I(1424) == 0) code = 16;
+  } else if (I(1424) == 0) {
+    code = lpp(runflag::kNurbsCodeRequested) ? 70 : 2;
+  }
+  if (code != 0) switch_code_unforced(code);
+}
+
 }  // namespace
 
 void linout(int32_t x, int32_t y, int32_t t) {
@@ -81,7 +95,7 @@ void linout(int32_t x, int32_t y, int32_t t) {
   double d;
   discal(0, target, rmtdat.prev_output_point, d);
   if (I(1424) == 0) fedset();
-  gset();
+  motion_code_of_block();
   // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
   // is due in this block.
   const int32_t motion = I(kCodeInForce + 3);
@@ -345,18 +359,7 @@ void align_in_command() {
   lmtdat.full_position = 0;
 }
 
-void gset() {
-  int32_t code = 0;
-  if (lpp(runflag::kZeroCodeRequested)) {
-    code = 425;
-    lpp(runflag::kZeroCodeRequested) = 0;
-  } else if (lmtdat.rapid) {
-    if (I(1424) == 0) code = 16;
-  } else if (I(1424) == 0) {
-    code = lpp(runflag::kNurbsCodeRequested) ? 70 : 2;
-  }
-  if (code != 0) switch_code_unforced(code);
-}
+void gset() { motion_code_of_block(); }
 
 void limits(double* v, int32_t k) {
   int32_t c = 0, b = 0;
