@@ -56,7 +56,9 @@ void discal(int32_t mode, const double* a, const double* b, double& d) {
   d = ll;
   if (mode != 0) return;
   double part[2] = {0.0, 0.0};
-  for (int j = 0; j < 2; ++j) {
+  // Without rotary travel in the block both parts stay 0.
+  const bool rotary = rmtdat.rotary_travel[0] != 0.0 || rmtdat.rotary_travel[1] != 0.0;
+  for (int j = 0; rotary && j < 2; ++j) {
     const double delta = rmtdat.rotary_travel[j];
     if (delta == 0.0) continue;
     const int32_t kind = I(4 + j);
