@@ -10,6 +10,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/motion/circles.h"
+#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/rotary_checks.h"
@@ -89,6 +90,12 @@ int32_t* group_current_code(int32_t n) {
   return &I(kCodeInForce + g);
 }
 
+// Copies the reals of one point (3, or 6 with a tool axis), each count a fixed copy.
+void move_point(int32_t per_point, const double* source, double* target) {
+  if (per_point == 6) movf(6, source, target);
+  else movf(3, source, target);
+}
+
 // The tool axis of the point is exactly that of the previous point.
 bool tool_axis_unchanged() {
   const double* a = &rmtdat.cl_point[3];
@@ -120,7 +127,7 @@ void pp_motion() {
     }
   }
   // 5. The first point of the record.
-  movf(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
+  move_point(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
   if (record_reals() % per_point != 0) block_sink().message(7, 0);
   // A machine without the I, J and R words has no circular interpolation: a circle's points
@@ -133,8 +140,12 @@ void pp_motion() {
   // points are those of the record in hand.
   while (imtdat.point_index < whole_reals(per_point)) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
-    movf(per_point, v, rmtdat.cl_point);
-    if (per_point == 3) movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
+    if (per_point == 6) {
+      movf(6, v, rmtdat.cl_point);
+    } else {
+      movf(3, v, rmtdat.cl_point);
+      movf(3, &rmtdat.prev_cl_point[3], &rmtdat.cl_point[3]);
+    }
     imtdat.solution_chosen = I(1636);
     L(821) = L(820);
     convpt(rmtdat.cl_point, rmtdat.machine_point);
@@ -227,14 +238,13 @@ void pp_motion() {
       } else {
         if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
         if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
-        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
+        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) switch_code_unforced(113);
         linmot(1, 1, I(6), 3);
       }
       // 9. The point becomes the previous point.
       if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
         rmtdat.spindle_axis_end = rmtdat.last_axis[I(1079) - 1];
-      movf(per_point, rmtdat.cl_point, rmtdat.prev_cl_point);
-      if (per_point == 3) movf(3, &rmtdat.cl_point[3], &rmtdat.prev_cl_point[3]);
+      movf(6, rmtdat.cl_point, rmtdat.prev_cl_point);
       movf(5, rmtdat.machine_point, rmtdat.prev_machine_point);
       if (!split.pending) break;
       // 10. From the limit to the target.
@@ -257,7 +267,7 @@ void fromv() {
   lmtdat.from_seen = 1;
   lmtdat.from_in_progress = 1;
   const int32_t per_point = reals_of_a_point();
-  movf(per_point, rmtdat.cl_point, rmtdat.from_point);
+  move_point(per_point, rmtdat.cl_point, rmtdat.from_point);
   if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0)) subrot(3);
   movf(3, rmtdat.machine_point, rmtdat.output_point);
   movf(3, rmtdat.machine_point, rmtdat.prev_output_point);
@@ -274,7 +284,7 @@ void fromv() {
   xcomon.out(17) = xcomon.cur(17);
   xcomon.out(18) = xcomon.cur(18);
   L(909) = L(910) = 0;
-  movf(per_point, rmtdat.from_point, &rppmsc.at(runflag::kHomePoint));
+  move_point(per_point, rmtdat.from_point, &rppmsc.at(runflag::kHomePoint));
   lmtdat.rapid = 0;
   lmtdat.rotary_in_block = 0;
   lmtdat.from_in_progress = 0;
@@ -296,6 +306,14 @@ void clrflg() {
 }
 
 void udtaft() {
+  // The five flags are elements 139 to 143 of the run flags: with none of them set no text
+  // waits, as is the case after nearly every motion.
+  static_assert(runflag::kTextCutcom == runflag::kTextAfterTurretLoad + 1 &&
+                runflag::kTextCutcomOff == runflag::kTextAfterTurretLoad + 2 &&
+                runflag::kTextLoad == runflag::kTextAfterTurretLoad + 3 &&
+                runflag::kTextTmark == runflag::kTextAfterTurretLoad + 4);
+  const int32_t* waiting = &lpp(runflag::kTextAfterTurretLoad);
+  if ((waiting[0] | waiting[1] | waiting[2] | waiting[3] | waiting[4]) == 0) return;
   static constexpr struct { int flag, event; } kWaiting[] = {
       {runflag::kTextAfterTurretLoad, 3}, {runflag::kTextCutcom, 7}, {runflag::kTextCutcomOff, 8},
       {runflag::kTextLoad, 4},           {runflag::kTextTmark, 6}};

@@ -8,6 +8,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
+#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
@@ -26,7 +27,7 @@ int32_t rotary_mode(int32_t code, int32_t mode) {
 }
 
 // Format and name of the feed word in the given feed mode.
-void feed_format(int32_t mode) {
+[[gnu::always_inline]] inline void feed_format(int32_t mode) {
   switch (mode) {
     case 2: I(162) = I(12); I(237) = I(13); C_set(32, C_view(106)); break;
     case 3: I(162) = I(14); I(237) = I(15); C_set(32, C_view(107)); break;
@@ -36,13 +37,8 @@ void feed_format(int32_t mode) {
 }
 
 bool css_feed_per_revolution() { return lspndt.css && L(824) && lspndt.on; }
-}  // namespace
-
-// Both are elements of the output registers' area (161 and 162).
-double& time_feed() { return xcomon.time_feed; }
-double& spindle_speed() { return xcomon.speed_in_force; }
-
-void gfdset() {
+// The feed mode of the block (gfdset), inline in fedset.
+[[gnu::always_inline]] inline void feed_mode_of_block() {
   const int32_t old = I(1028);
   const int32_t run_mode = ippmsc.at(runflag::kFeedOutputMode);
   const bool cycle = lmtdat.cycle != 0;
@@ -90,8 +86,11 @@ void gfdset() {
   }
   I(1028) = mode;
   // Mode 0 (no mode chosen yet, a rapid without a rapid feed word) switches no code.
-  if (mode >= 1 && mode <= 4) flgset(102 + mode, 0);
+  if (mode >= 1 && mode <= 4) switch_code_unforced(102 + mode);
 }
+}  // namespace
+
+void gfdset() { feed_mode_of_block(); }
 
 void rapset() {
   const bool short_set = L(596) && rmtdat.move_length <= M(45) && !lmtdat.cycle;
@@ -120,7 +119,7 @@ void fedset() {
   bool words_set = false;  // steps 3 and 4 leave the feed value as it is
   for (int pass = 0; pass < 2; ++pass) {
     if (lmtdat.rapid) rapset();
-    gfdset();
+    feed_mode_of_block();
     const bool usable = lmtdat.rapid_feed_word && rmtdat.rapid_feed <= M(2) && rmtdat.rapid_feed >= M(3);
     if (lmtdat.rapid && !usable) {
       time_feed() = M(6);
@@ -159,14 +158,14 @@ void fedset() {
       if (!had_feed_word) continue;
       rapset();
       I(1028) = css_feed_per_revolution() ? 2 : ippmsc.at(runflag::kFeedOutputMode);
-      gfdset();
+      feed_mode_of_block();
     }
     break;
   }
   if (!words_set) {
     if (lmtdat.rapid) f = lmtdat.rapid_feed_word ? rmtdat.rapid_feed : M(6);
     int32_t k = 0;
-    minmxf(M(2), M(3), f, k);
+    if (!(f <= M(2) && f >= M(3))) minmxf(M(2), M(3), f, k);  // within the limits: kept as it is
     if (k != 0) message(60 + k);
     time_feed() = f;
     if (L(578) && lmtdat.rotary_in_block && !lmtdat.rapid && !lmtdat.cycle) {

@@ -11,6 +11,7 @@
 #include "include/output_state.h"
 #include "include/post_words.h"
 #include "include/run_state.h"
+#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
@@ -47,6 +48,30 @@ double lathe_listing(int k, double value) {
   return value;
 }
 
+// limits(v, k) for a coordinate register of a milling machine whose value lies within its
+// travel limits reports nothing and changes nothing: that test first, limits for the rest.
+void check_limits(double* v, int32_t k) {
+  if (I(1) != 0 && k >= 1 && k <= 3) {
+    const double value = v[k - 1];
+    if (value <= M(26 + 2 * k) && value >= M(27 + 2 * k)) return;
+  }
+  limits(v, k);
+}
+
+// The motion code of the block (gset), inline in the linear block.
+[[gnu::always_inline]] inline void motion_code_of_block() {
+  int32_t code = 0;
+  if (lpp(runflag::kZeroCodeRequested)) {
+    code = 425;
+    lpp(runflag::kZeroCodeRequested) = 0;
+  } else if (lmtdat.rapid) {
+    if (I(1424) == 0) code = 16;
+  } else if (I(1424) == 0) {
+    code = lpp(runflag::kNurbsCodeRequested) ? 70 : 2;
+  }
+  if (code != 0) switch_code_unforced(code);
+}
+
 }  // namespace
 
 void linout(int32_t x, int32_t y, int32_t t) {
@@ -70,7 +95,7 @@ void linout(int32_t x, int32_t y, int32_t t) {
   double d;
   discal(0, target, rmtdat.prev_output_point, d);
   if (I(1424) == 0) fedset();
-  gset();
+  motion_code_of_block();
   // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
   // is due in this block.
   const int32_t motion = I(kCodeInForce + 3);
@@ -114,7 +139,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     xcomon.listing[1] = lathe ? lathe_listing(0, v) : v;
     if (v != rmtdat.prev_output_point[0] || L(893) || full) m += 1;
     rmtdat.prev_output_point[0] = rmtdat.last_axis[0] = v;
-    if (limit_check_due(1)) limits(xcomon.current, 1);
+    if (limit_check_due(1)) check_limits(xcomon.current, 1);
   }
   if (y == 1) {
     const double v = rmtdat.output_point[1];
@@ -123,7 +148,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     xcomon.listing[2] = lathe ? lathe_listing(1, v) : v;
     if (v != rmtdat.prev_output_point[1] || L(894) || full) m += 2;
     rmtdat.prev_output_point[1] = rmtdat.last_axis[1] = v;
-    if (limit_check_due(2)) limits(xcomon.current, 2);
+    if (limit_check_due(2)) check_limits(xcomon.current, 2);
   }
   if (t != 0) {
     const int32_t a3 = third_axis_register(t);
@@ -135,7 +160,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
       L(902) = 1;
       xcomon.cur(10) = (v - R(1214)) * R(19);
       flgset(18, 0);
-      if (limit_check_due(3)) limits(rmtdat.output_point, 3);
+      if (limit_check_due(3)) check_limits(rmtdat.output_point, 3);
     } else if (lmtdat.rapid && I(1468) == 3 && I(1) == 1) {
       xcomon.cur(10) = (v - R(1214)) * R(19);
       xcomon.cur(a3) = v * R(19);
@@ -149,11 +174,11 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
       lmtdat.rapid = 1;
       lmtdat.cycle_code_check = 1;
       lpp(runflag::kTimeMode) = 0;
-      if (limit_check_due(3)) limits(rmtdat.output_point, 3);
+      if (limit_check_due(3)) check_limits(rmtdat.output_point, 3);
     } else {
       xcomon.cur(a3) = v * R(19);
       if (I(2137) == 1 && !lmtdat.from_in_progress) L(kRegisterFlag + a3) = 1;
-      if (limit_check_due(3)) limits(xcomon.current, a3);
+      if (limit_check_due(3)) check_limits(xcomon.current, a3);
     }
     if (v != rmtdat.prev_output_point[2] || L(kRegisterFlag + a3) || full) m += 4;
     rmtdat.prev_output_point[2] = rmtdat.last_axis[2] = v;
@@ -334,18 +359,7 @@ void align_in_command() {
   lmtdat.full_position = 0;
 }
 
-void gset() {
-  int32_t code = 0;
-  if (lpp(runflag::kZeroCodeRequested)) {
-    code = 425;
-    lpp(runflag::kZeroCodeRequested) = 0;
-  } else if (lmtdat.rapid) {
-    if (I(1424) == 0) code = 16;
-  } else if (I(1424) == 0) {
-    code = lpp(runflag::kNurbsCodeRequested) ? 70 : 2;
-  }
-  if (code != 0) flgset(code, 0);
-}
+void gset() { motion_code_of_block(); }
 
 void limits(double* v, int32_t k) {
   int32_t c = 0, b = 0;

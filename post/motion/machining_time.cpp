@@ -12,6 +12,21 @@
 
 namespace {
 constexpr double kDegreesToRadians = 0.01745329251994328;
+
+// The time of a block added to the totals (timadd), inline in setime.
+[[gnu::always_inline]] inline void add_time(double t) {
+  int32_t tool;
+  if (I(1166) == 2 || I(1166) == 3) {
+    const int head = lppmsc.at(runflag::kSecondHead) ? 1 : 0;
+    rmrgdt.head_time[head] += t;
+    rmtdat.machining_time = rmrgdt.base_time + std::max(rmrgdt.head_time[0], rmrgdt.head_time[1]);
+    tool = ippmsc.at(runflag::kToolNumber);
+  } else {
+    rmtdat.machining_time += t;
+    tool = ippmsc.at(runflag::kToolNumber);
+  }
+  if (tool >= 1 && tool <= 200) rppmsc.at(runflag::kToolTimes + tool - 1) += t;
+}
 }
 
 void discal(int32_t mode, const double* a, const double* b, double& d) {
@@ -29,17 +44,21 @@ void discal(int32_t mode, const double* a, const double* b, double& d) {
     cnvbck(qa, pa);
     for (int j = 0; j < 3; ++j) D[j] = pa[j] - pb[j];
   }
-  if (mode == 1) D[1] = D[2] = 0.0;
-  else if (mode == 2) D[0] = D[2] = 0.0;
-  else if (mode == 3) D[0] = D[1] = 0.0;
-  else if (mode == 4 && k >= 1 && k <= 3) D[k - 1] = 0.0;
+  if (mode != 0) {
+    if (mode == 1) D[1] = D[2] = 0.0;
+    else if (mode == 2) D[0] = D[2] = 0.0;
+    else if (mode == 3) D[0] = D[1] = 0.0;
+    else if (mode == 4 && k >= 1 && k <= 3) D[k - 1] = 0.0;
+  }
   if (I(1032) == 2) D[2] = 0.0;
   const double ll = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
   rmtdat.move_length = ll;
   d = ll;
   if (mode != 0) return;
   double part[2] = {0.0, 0.0};
-  for (int j = 0; j < 2; ++j) {
+  // Without rotary travel in the block both parts stay 0.
+  const bool rotary = rmtdat.rotary_travel[0] != 0.0 || rmtdat.rotary_travel[1] != 0.0;
+  for (int j = 0; rotary && j < 2; ++j) {
     const double delta = rmtdat.rotary_travel[j];
     if (delta == 0.0) continue;
     const int32_t kind = I(4 + j);
@@ -99,7 +118,7 @@ void setime() {
   } else if (M(6) > 0.0) {
     t = rmtdat.move_length / M(6);
   }
-  timadd(t);
+  add_time(t);
 }
 
 // The time of a canned-cycle block: the rapid to the clearance level over the hole (in
@@ -128,19 +147,7 @@ void cytime(double& t) {
   if (time_feed() > 0.0) t += feed / time_feed();
 }
 
-void timadd(double t) {
-  int32_t tool;
-  if (I(1166) == 2 || I(1166) == 3) {
-    const int head = lppmsc.at(runflag::kSecondHead) ? 1 : 0;
-    rmrgdt.head_time[head] += t;
-    rmtdat.machining_time = rmrgdt.base_time + std::max(rmrgdt.head_time[0], rmrgdt.head_time[1]);
-    tool = ippmsc.at(runflag::kToolNumber);
-  } else {
-    rmtdat.machining_time += t;
-    tool = ippmsc.at(runflag::kToolNumber);
-  }
-  if (tool >= 1 && tool <= 200) rppmsc.at(runflag::kToolTimes + tool - 1) += t;
-}
+void timadd(double t) { add_time(t); }
 
 // Time of a feed-per-revolution move under constant surface speed. The radial travel is
 // split into the zone beyond r_min (the spindle at the range minimum n), the zone inside

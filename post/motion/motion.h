@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "include/machine_data.h"
+#include "include/output_state.h"
 #include "post/motion/motion_areas.h"
 #include "post/output/output.h"
 
@@ -515,8 +516,9 @@ void nrbmot(int32_t& status);
 // the machining time) and the spindle speed in force in rpm (per-revolution feeds,
 // dwells in revolutions and the machining time). SPINDL sets the speed; spnchk keeps it
 // in step with constant surface speed.
-double& time_feed();
-double& spindle_speed();
+// Both are elements of the output registers' area (161 and 162).
+inline double& time_feed() { return xcomon.time_feed; }
+inline double& spindle_speed() { return xcomon.speed_in_force; }
 
 // The preset block of a FROM record (L(838) with I(766) = 1) is the RESET post word's work,
 // which lies above the motion processor: the run connects it before the first record

@@ -53,14 +53,19 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
   const int32_t tsel = t == 0 ? I(6) : t;  // the third axis's address when t is 0
   const double e = power_of_ten(-(I(214) + 2));
   Axes a;
-  const int32_t allowed[3] = {x == 1, y == 1, t != 0};
-  const int32_t forced[3] = {L(893), L(894), third_flag(tsel)};
-  for (int k = 0; k < 3; ++k) {
-    const double ref = (k + 1 == I(1079)) ? rmtdat.last_axis[k] : rmtdat.prev_output_point[k];
-    const double d = std::fabs(rmtdat.output_point[k] - ref) + e;
-    a.move[k] = (d >= M(41) || forced[k]) && allowed[k];
-    if (a.move[k]) ++a.n;
-  }
+  // An axis moves when it may and it is forced or travels at least M(41) from its last
+  // position (the spindle axis from its last axis value).
+  const int32_t spindle = I(1079);
+  const double tolerance = M(41);
+  auto moves = [&](int k, bool allowed, int32_t forced) {
+    if (!allowed) return false;
+    const double ref = k + 1 == spindle ? rmtdat.last_axis[k] : rmtdat.prev_output_point[k];
+    return std::fabs(rmtdat.output_point[k] - ref) + e >= tolerance || forced != 0;
+  };
+  a.move[0] = moves(0, x == 1, L(893));
+  a.move[1] = moves(1, y == 1, L(894));
+  a.move[2] = moves(2, t != 0, third_flag(tsel));
+  a.n = int{a.move[0]} + int{a.move[1]} + int{a.move[2]};
   bool may4 = false, may5 = false;
   if (I(1) != 0) {
     if ((r == 1 || r == 3) && I(895) == 1 && I(2) != 0) {

@@ -46,9 +46,8 @@ double css_rpm(double v, double r) { return L(416) ? v * 500.0 / (kPi * r) : v *
 }  // namespace
 
 void spnchk() {
-  const int32_t r = range_index();
-  const int32_t mark = pairing_mark();
-  if (lspndt.css && lspndt.on && (imrgdt.pair == 0 || (imrgdt.pair == 1 && mark == 2))) {
+  if (lspndt.css && lspndt.on && (imrgdt.pair == 0 || (imrgdt.pair == 1 && pairing_mark() == 2))) {
+    const int32_t r = range_index();
     double radius = std::fabs(rmtdat.machine_point[1] - rmtdat.tool_offset[1]);
     radius = std::max(radius, 0.1);
     double rpm = css_rpm(rspndt.surface_speed, radius);
@@ -66,7 +65,7 @@ void spnchk() {
     }
   }
   const bool merging = I(1166) == 2 || (I(1166) == 3 && lspndt.on);
-  if (merging && !lmtdat.rapid && imrgdt.pair == 1 && mark == 1) {
+  if (merging && !lmtdat.rapid && imrgdt.pair == 1 && pairing_mark() == 1) {
     // The partner head sets the spindle speed by its own radius: at radius y this head
     // cuts at y x V / R. R is the partner's radial position as its save area holds it,
     // current and last output; y this head's, current and last output.

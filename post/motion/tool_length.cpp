@@ -115,8 +115,12 @@ void adjset() {
 
 void adjsub(int32_t x, int32_t y, int32_t t) {
   const bool lathe = I(1) == 0;
-  if ((x == 1 && I(1079) == 1) || (y == 1 && I(1079) == 2) || (t != 0 && I(1079) == 3) || t == -1) adjset();
-  if (lathe && (L(443) || L(439))) adjset();
+  // Without a coolant code held for the move and without a pending adjust (L(447)) adjset
+  // sets L(795) alone, which is set anew below: these two calls are then left out.
+  if (L(447) || lpp(runflag::kCoolantHeld)) {
+    if ((x == 1 && I(1079) == 1) || (y == 1 && I(1079) == 2) || (t != 0 && I(1079) == 3) || t == -1) adjset();
+    if (lathe && (L(443) || L(439))) adjset();
+  }
   const int32_t j = spindle_axis();
   const int32_t third = t >= 1 && t <= 3 ? kRegisterFlag + third_axis_register(t) : 0;  // its flag item
   L(795) = (axis_changes(j) && t != 0) || (j == 3 && third != 0 && L(third)) ||
