@@ -220,9 +220,18 @@ inline uint64_t digit_bytes(uint32_t v) {
   return tens;
 }
 
+// The same for v below 10^4: its four digits in the last four bytes.
+inline uint64_t digit_bytes_of_four(uint32_t v) {
+  const uint64_t high_pair = (v * 10486) >> 20;
+  const uint64_t pairs = ((v - 100 * high_pair) << 16) + high_pair;
+  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000FULL;
+  tens += (pairs - 10 * tens) << 8;
+  return tens << 32;
+}
+
 // The common case of xlrcs in one step: digits 1 to 19 (the total already cut to the
-// field), decimals 0 to 15, the magnitude (0, or not below the smallest shown) rounded in
-// binary (binary_units) to units that fit the digits, and with the point flag a point that
+// field), decimals 0 to 15, the magnitude (0 below the smallest shown) rounded in binary
+// (binary_units) to units that fit the digits, and with the point flag a point that
 // is not a blank. Writes the text xlrcs gives without its padding blanks to out (24
 // characters, all of which may be written) and returns its length; -1 for any other case.
 //
@@ -232,18 +241,18 @@ inline uint64_t digit_bytes(uint32_t v) {
 // trailing ones (not the first decimal when n is 0 or less, nor without decimals) and with
 // the point the leading ones up to the point (up to the last digit without decimals), or
 // without it those before the last digit.
-[[gnu::always_inline]] inline int quick_text(double magnitude, int digits, int decimals, int suppression,
-                                             bool with_point, char point, char* out) {
-  uint64_t units = 0;
-  if (magnitude != 0 && !binary_units(magnitude, decimals, units)) return -1;
-  if (units >= kTenTo[static_cast<size_t>(digits)]) return -1;
-  // Units below 2^37: the first eight of the 24 places are zeros, mid the next eight.
+//
+// The text of units (below 2^37), the digits of units of 10^8 or more (wide) apart.
+template <bool kWide>
+[[gnu::always_inline]] inline int text_of_units(uint64_t units, int digits, int decimals, int suppression,
+                                                bool with_point, char point, char* out) {
+  // The first eight of the 24 places are zeros, mid the next eight.
   uint64_t low, mid = 0;
-  if (units < 100000000) {
-    low = digit_bytes(static_cast<uint32_t>(units));
-  } else {
+  if constexpr (kWide) {
     mid = digit_bytes(static_cast<uint32_t>(units / 100000000));
     low = digit_bytes(static_cast<uint32_t>(units % 100000000));
+  } else {
+    low = units < 10000 ? digit_bytes_of_four(static_cast<uint32_t>(units)) : digit_bytes(static_cast<uint32_t>(units));
   }
   constexpr uint64_t kZeros = 0x3030303030303030ULL;  // "00000000"
   char places[64];
@@ -279,6 +288,22 @@ inline uint64_t digit_bytes(uint32_t v) {
   }
   std::memcpy(out, text + start, 24);
   return stop - start;
+}
+
+[[gnu::noinline]] int wide_text(uint64_t units, int digits, int decimals, int suppression, bool with_point, char point,
+                                char* out) {
+  return text_of_units<true>(units, digits, decimals, suppression, with_point, point, out);
+}
+
+// magnitude (the value's) becomes 0 below the smallest shown.
+[[gnu::always_inline]] inline int quick_text(double& magnitude, int digits, int decimals, int suppression,
+                                             bool with_point, char point, char* out) {
+  uint64_t units = 0;
+  if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) magnitude = 0;
+  else if (!binary_units(magnitude, decimals, units)) return -1;
+  if (units >= kTenTo[static_cast<size_t>(digits)]) return -1;
+  if (units >= 100000000) return wide_text(units, digits, decimals, suppression, with_point, point, out);
+  return text_of_units<false>(units, digits, decimals, suppression, with_point, point, out);
 }
 
 // Copies n characters (0 to 32).
@@ -448,7 +473,6 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   const int32_t digits = std::min(total, room);
   if (digits >= 1 && digits <= 19 && decimals >= 0 && decimals <= 15 && !(with_point && point == ' ')) {
     double magnitude = std::fabs(value);
-    if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) magnitude = 0;
     char quick[24];
     const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, quick);
     if (n >= 0) {
@@ -484,7 +508,6 @@ int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppre
   const int32_t digits = std::min(total, room);
   if (digits < 1 || digits > 19 || decimals < 0 || decimals > 15 || (with_point && point == ' ')) return -1;
   double magnitude = std::fabs(value);
-  if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) magnitude = 0;
   const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, out);
 #ifdef VNRX_CHECK_TRACKING
   if (n >= 0)
