@@ -29,14 +29,14 @@ inline double round_half_away(double t) {
 }
 // round_half_away for a t above 0 (or +inf): the fraction is never negative and the whole
 // part needs no sign put back.
-inline double round_half_away_positive(double t) {
+[[gnu::always_inline]] inline double round_half_away_positive(double t) {
   if (!(t < 4503599627370496.0)) return std::round(t);  // 2^52
   double whole = static_cast<double>(static_cast<int64_t>(t));
   if (t - whole >= 0.5) whole += 1.0;
   return whole;
 }
 // round_half_away for a t below 0 (or -inf, or NaN): the fraction is never positive.
-inline double round_half_away_negative(double t) {
+[[gnu::always_inline]] inline double round_half_away_negative(double t) {
   if (!(t > -4503599627370496.0)) return std::round(t);  // -2^52, and NaN
   double whole = static_cast<double>(static_cast<int64_t>(t));
   if (t - whole <= -0.5) whole -= 1.0;
@@ -45,7 +45,7 @@ inline double round_half_away_negative(double t) {
 // rnd to whole units (n = 0): the scale 1 changes nothing, so it is left out. The millionth
 // added gives the value's sign to the sum (a millionth for a zero of either sign), and
 // each sign has its half of round_half_away.
-inline double rnd_units(double value) {
+[[gnu::always_inline]] inline double rnd_units(double value) {
   if (value >= 0.0) return round_half_away_positive(value + 0.000001);
   return round_half_away_negative(value + -0.000001);
 }
@@ -72,7 +72,7 @@ inline double power_of_ten(int32_t n) {
 inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-inline double rnd(double value, int32_t n) {
+[[gnu::always_inline]] inline double rnd(double value, int32_t n) {
   if (n == 0) return rnd_units(value);
   const double s = static_cast<uint32_t>(n) <= 22 ? kExactPowersOfTen[n] : power_of_ten(n);
   const double t = value * s;

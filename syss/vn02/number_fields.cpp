@@ -233,7 +233,8 @@ inline uint64_t digit_bytes_of_four(uint32_t v) {
 // field), decimals 0 to 15, the magnitude (0 below the smallest shown) rounded in binary
 // (binary_units) to units that fit the digits, and with the point flag a point that
 // is not a blank. Writes the text xlrcs gives without its padding blanks to out (24
-// characters, all of which may be written) and returns its length; -1 for any other case.
+// characters, all of which may be written; when padded, the 24 are the text and blanks)
+// and returns its length; -1 for any other case.
 //
 // The digits, the places before the first one zeros, are the last of 24 places; with the
 // point it goes after digit n = digits - decimals (before the first digit for n of 0 or
@@ -245,7 +246,7 @@ inline uint64_t digit_bytes_of_four(uint32_t v) {
 // The text of units (below 2^37), the digits of units of 10^8 or more (wide) apart.
 template <bool kWide>
 [[gnu::always_inline]] inline int text_of_units(uint64_t units, int digits, int decimals, int suppression,
-                                                bool with_point, char point, char* out) {
+                                                bool with_point, char point, bool padded, char* out) {
   // The first eight of the 24 places are zeros, mid the next eight.
   uint64_t low, mid = 0;
   if constexpr (kWide) {
@@ -268,9 +269,9 @@ template <bool kWide>
   auto leading = [&] {
     return (mid != 0 ? 8 + std::countr_zero(mid) / 8 : low != 0 ? 16 + std::countr_zero(low) / 8 : 24) - (24 - digits);
   };
-  const char* const d = places + 24 - digits;
+  char* const d = places + 24 - digits;
 
-  const char* text = d;
+  char* text = d;
   char pointed[48];
   int start = 0, stop = digits;
   if (!with_point) {
@@ -286,24 +287,25 @@ template <bool kWide>
     if (suppression == 1 || suppression == 3) stop = std::max(ip == 0 ? 2 : ip + 1, stop - trailing());
     if (suppression == 2 || suppression == 3) start = std::min(leading(), decimals > 0 ? ip : ip - 1);
   }
+  if (padded) std::memset(text + stop, ' ', 24);
   std::memcpy(out, text + start, 24);
   return stop - start;
 }
 
 [[gnu::noinline]] int wide_text(uint64_t units, int digits, int decimals, int suppression, bool with_point, char point,
-                                char* out) {
-  return text_of_units<true>(units, digits, decimals, suppression, with_point, point, out);
+                                bool padded, char* out) {
+  return text_of_units<true>(units, digits, decimals, suppression, with_point, point, padded, out);
 }
 
 // magnitude (the value's) becomes 0 below the smallest shown.
 [[gnu::always_inline]] inline int quick_text(double& magnitude, int digits, int decimals, int suppression,
-                                             bool with_point, char point, char* out) {
+                                             bool with_point, char point, bool padded, char* out) {
   uint64_t units = 0;
   if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) magnitude = 0;
   else if (!binary_units(magnitude, decimals, units)) return -1;
   if (units >= kTenTo[static_cast<size_t>(digits)]) return -1;
-  if (units >= 100000000) return wide_text(units, digits, decimals, suppression, with_point, point, out);
-  return text_of_units<false>(units, digits, decimals, suppression, with_point, point, out);
+  if (units >= 100000000) return wide_text(units, digits, decimals, suppression, with_point, point, padded, out);
+  return text_of_units<false>(units, digits, decimals, suppression, with_point, point, padded, out);
 }
 
 // Copies n characters (0 to 32).
@@ -474,7 +476,7 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   if (digits >= 1 && digits <= 19 && decimals >= 0 && decimals <= 15 && !(with_point && point == ' ')) {
     double magnitude = std::fabs(value);
     char quick[24];
-    const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, quick);
+    const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, true, quick);
     if (n >= 0) {
       const int32_t quick_total = with_point ? digits + 1 : digits;
 #ifdef VNRX_CHECK_TRACKING
@@ -484,12 +486,9 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
       value = magnitude;
       total = quick_total;
       overflow = 0;
-      // The text and the blanks after it; a field of up to 32 characters in two short moves.
-      if (text.size() <= 32) {
-        char field[32];
-        std::memset(field, ' ', sizeof field);
-        copy_short(field, quick, n);
-        copy_short(text.data(), field, static_cast<int>(text.size()));
+      // The text and the blanks after it; a field of up to 24 characters in two short moves.
+      if (text.size() <= 24) {
+        copy_short(text.data(), quick, static_cast<int>(text.size()));
       } else {
         blank(text);
         std::memcpy(text.data(), quick, static_cast<size_t>(n));
@@ -508,7 +507,7 @@ int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppre
   const int32_t digits = std::min(total, room);
   if (digits < 1 || digits > 19 || decimals < 0 || decimals > 15 || (with_point && point == ' ')) return -1;
   double magnitude = std::fabs(value);
-  const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, out);
+  const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, false, out);
 #ifdef VNRX_CHECK_TRACKING
   if (n >= 0)
     check_quick_text(value, total, decimals, suppression, point_flag, static_cast<size_t>(std::max(field_size, 0)),
