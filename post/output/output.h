@@ -28,8 +28,28 @@ inline double round_half_away(double t) {
   else if (fraction <= -0.5) whole -= 1.0;
   return std::copysign(whole, t);
 }
-// rnd to whole units (n = 0): the scale 1 changes nothing, so it is left out.
-inline double rnd_units(double value) { return round_half_away(value + (value >= 0.0 ? 0.000001 : -0.000001)); }
+// round_half_away for a t above 0 (or +inf): the fraction is never negative and the whole
+// part needs no sign put back.
+[[gnu::always_inline]] inline double round_half_away_positive(double t) {
+  if (!(t < 4503599627370496.0)) return std::round(t);  // 2^52
+  double whole = static_cast<double>(static_cast<int64_t>(t));
+  if (t - whole >= 0.5) whole += 1.0;
+  return whole;
+}
+// round_half_away for a t below 0 (or -inf, or NaN): the fraction is never positive.
+[[gnu::always_inline]] inline double round_half_away_negative(double t) {
+  if (!(t > -4503599627370496.0)) return std::round(t);  // -2^52, and NaN
+  double whole = static_cast<double>(static_cast<int64_t>(t));
+  if (t - whole <= -0.5) whole -= 1.0;
+  return std::copysign(whole, t);
+}
+// rnd to whole units (n = 0): the scale 1 changes nothing, so it is left out. The millionth
+// added gives the value's sign to the sum (a millionth for a zero of either sign), and
+// each sign has its half of round_half_away.
+[[gnu::always_inline]] inline double rnd_units(double value) {
+  if (value >= 0.0) return round_half_away_positive(value + 0.000001);
+  return round_half_away_negative(value + -0.000001);
+}
 // 10^n, exactly as std::pow(10.0, n) gives it, from a table built on first use; inline,
 // since every rounding takes one or two. power_of_ten_table builds the table and answers
 // the exponents outside it.
@@ -71,12 +91,18 @@ inline void copy_text(char* to, const char* p, size_t count) {
 }
 // value rounded half away from zero to n decimals (a millionth added before the rounding).
 // Inline: every word and every register setup rounds is rounded with it.
-inline double rnd(double value, int32_t n) {
+// The common decimals take 10^n from a table of the exact powers, which are what std::pow
+// gives for them (its error is below one unit in the last place). The product with the
+// millionth added has the value's sign, as in rnd_units.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+[[gnu::always_inline]] inline double rnd(double value, int32_t n) {
   if (n == 0) return rnd_units(value);
-  const double s = power_of_ten(n);
-  double t = value * s;
-  t += value >= 0.0 ? 0.000001 : -0.000001;
-  return round_half_away(t) / s;
+  const double s = static_cast<uint32_t>(n) <= 22 ? kExactPowersOfTen[n] : power_of_ten(n);
+  const double t = value * s;
+  if (value >= 0.0) return round_half_away_positive(t + 0.000001) / s;
+  return round_half_away_negative(t + -0.000001) / s;
 }
 // Rounds registers first..last (31 to 45 excepted: the G and M words go out as codes) and
 // marks those whose rounded value differs from the last output (L(892 + r)); with flag 1

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -86,25 +89,26 @@ Decimal decimal_of_units(uint64_t units, int64_t decimals) {
   return d;
 }
 
+constexpr double kExactTenTo[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double pow10(int64_t e) {
-  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (e >= 0 && e <= 22) return kExact[e];
-  if (e < 0 && e >= -22) return 1.0 / kExact[-e];
+  if (e >= 0 && e <= 22) return kExactTenTo[e];
+  if (e < 0 && e >= -22) return 1.0 / kExactTenTo[-e];
   return std::pow(10.0, static_cast<double>(e));
 }
 
 // 0.05 units of the last of the given decimals: a magnitude below it is written as 0. The
 // common decimals come from a table made with the same arithmetic.
+constexpr auto kSmallestShown = [] {
+  std::array<double, 23> t{};
+  double p = 1.0;
+  for (int e = 0; e <= 22; ++e, p *= 10.0) t[static_cast<size_t>(e)] = 0.05 * (1.0 / p);
+  return t;
+}();
 double smallest_shown(int32_t decimals) {
-  static constexpr auto kTable = [] {
-    std::array<double, 23> t{};
-    double p = 1.0;
-    for (int e = 0; e <= 22; ++e, p *= 10.0) t[static_cast<size_t>(e)] = 0.05 * (1.0 / p);
-    return t;
-  }();
-  if (decimals >= 0 && decimals <= 22) return kTable[static_cast<size_t>(decimals)];
+  if (decimals >= 0 && decimals <= 22) return kSmallestShown[static_cast<size_t>(decimals)];
   // Beyond 10^300 either way the power would overflow, or come out denormal, which traps as
   // an operand: no magnitude is below a limit that small, every one is below one that large.
   if (decimals > 300) return 0.0;
@@ -134,22 +138,29 @@ Decimal rounded_decimal(double magnitude, int64_t decimals) {
   return d;
 }
 
-// The whole units of 10^-decimals that rounded_decimal gives, where its binary decision
-// applies (and 0 for 0); false where it rounds the decimal digits instead.
+// The whole units of 10^-decimals that rounded_decimal gives for a positive magnitude and
+// decimals of 0 to 15, where its binary decision applies; false where it rounds the decimal
+// digits instead.
+inline bool binary_units(double magnitude, int decimals, uint64_t& units) {
+  if (!(magnitude < 68719476736.0)) return false;
+  const double y = magnitude * kExactTenTo[decimals];
+  if (!(y < 68719476736.0)) return false;  // 2^36
+  // y is positive and below 2^36: the conversion truncates it to its floor exactly.
+  const int64_t whole = static_cast<int64_t>(y);
+  const double fraction = y - static_cast<double>(whole);
+  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The same for any magnitude and decimals (0 for 0).
 inline bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
   if (magnitude == 0) {
     units = 0;
     return true;
   }
-  if (!(magnitude > 0 && magnitude < 68719476736.0) || decimals < 0 || decimals > 15) return false;
-  const double y = magnitude * pow10(decimals);
-  if (!(y < 68719476736.0)) return false;  // 2^36
-  // y is positive and below 2^36: the conversion truncates it to its floor exactly.
-  const double whole = static_cast<double>(static_cast<int64_t>(y));
-  const double fraction = y - whole;
-  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
-  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  return true;
+  if (!(magnitude > 0) || decimals < 0 || decimals > 15) return false;
+  return binary_units(magnitude, static_cast<int>(decimals), units);
 }
 
 // Writes characters left to right into a field and notes whether any did not fit.
@@ -185,6 +196,159 @@ uint64_t magnitude_of(int32_t value) {
   return value < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
 }
 
+// The decimal-point character of the number formats (the code I(8014)); a blank outside 0
+// to 255.
+char decimal_point() {
+  const int32_t code = I(8014);
+  return code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
+}
+
+static_assert(std::endian::native == std::endian::little, "the digit words are written lowest byte first");
+
+// The eight decimal digits of v (below 10^8) as the values 0 to 9 in the bytes of a word,
+// the first digit in the lowest byte (the one stored first). The word is split in its
+// lanes all at once: into two halves of four digits, each half into two pairs, each pair
+// into two digits. A lane below 10^4 divided by 100 is its product with 10486 shifted right
+// by 20, one below 100 divided by 10 its product with 103 shifted right by 10 (both exact
+// in those ranges), and no lane's product reaches into the lane the mask keeps next to it.
+inline uint64_t digit_bytes(uint32_t v) {
+  const uint64_t halves = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
+  const uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+  const uint64_t pairs = ((halves - 100 * high_pairs) << 16) + high_pairs;
+  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+  tens += (pairs - 10 * tens) << 8;
+  return tens;
+}
+
+// The same for v below 10^4: its four digits in the last four bytes.
+inline uint64_t digit_bytes_of_four(uint32_t v) {
+  const uint64_t high_pair = (v * 10486) >> 20;
+  const uint64_t pairs = ((v - 100 * high_pair) << 16) + high_pair;
+  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000FULL;
+  tens += (pairs - 10 * tens) << 8;
+  return tens << 32;
+}
+
+// The common case of xlrcs in one step: digits 1 to 19 (the total already cut to the
+// field), decimals 0 to 15, the magnitude (0 below the smallest shown) rounded in binary
+// (binary_units) to units that fit the digits, and with the point flag a point that
+// is not a blank. Writes the text xlrcs gives without its padding blanks to out (24
+// characters, all of which may be written; when padded, the 24 are the text and blanks)
+// and returns its length; -1 for any other case.
+//
+// The digits, the places before the first one zeros, are the last of 24 places; with the
+// point it goes after digit n = digits - decimals (before the first digit for n of 0 or
+// less). The suppressed zeros follow from the counts of zero places at both ends: the
+// trailing ones (not the first decimal when n is 0 or less, nor without decimals) and with
+// the point the leading ones up to the point (up to the last digit without decimals), or
+// without it those before the last digit.
+//
+// The text of units (below 2^37), the digits of units of 10^8 or more (wide) apart.
+template <bool kWide>
+[[gnu::always_inline]] inline int text_of_units(uint64_t units, int digits, int decimals, int suppression,
+                                                bool with_point, char point, bool padded, char* out) {
+  // The first eight of the 24 places are zeros, mid the next eight.
+  uint64_t low, mid = 0;
+  if constexpr (kWide) {
+    mid = digit_bytes(static_cast<uint32_t>(units / 100000000));
+    low = digit_bytes(static_cast<uint32_t>(units % 100000000));
+  } else {
+    low = units < 10000 ? digit_bytes_of_four(static_cast<uint32_t>(units)) : digit_bytes(static_cast<uint32_t>(units));
+  }
+  constexpr uint64_t kZeros = 0x3030303030303030ULL;  // "00000000"
+  char places[64];
+  std::memcpy(places, &kZeros, 8);
+  const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
+  std::memcpy(places + 8, &mid_text, 8);
+  std::memcpy(places + 16, &low_text, 8);
+  // The zero places after the last significant digit, and those of the digits before the
+  // first (all of them for 0).
+  auto trailing = [&] {
+    return low != 0 ? std::countl_zero(low) / 8 : mid != 0 ? 8 + std::countl_zero(mid) / 8 : 24;
+  };
+  auto leading = [&] {
+    return (mid != 0 ? 8 + std::countr_zero(mid) / 8 : low != 0 ? 16 + std::countr_zero(low) / 8 : 24) - (24 - digits);
+  };
+  char* const d = places + 24 - digits;
+
+  char* text = d;
+  char pointed[48];
+  int start = 0, stop = digits;
+  if (!with_point) {
+    if (suppression == 1) stop = std::max(1, digits - trailing());
+    else if (suppression == 2) start = std::min(leading(), digits - 1);
+  } else {
+    const int ip = std::max(digits - decimals, 0);
+    std::memcpy(pointed, d, 24);
+    pointed[ip] = point;
+    std::memcpy(pointed + ip + 1, d + ip, 16);  // the decimals, at most 15
+    text = pointed;
+    stop = digits + 1;
+    if (suppression == 1 || suppression == 3) stop = std::max(ip == 0 ? 2 : ip + 1, stop - trailing());
+    if (suppression == 2 || suppression == 3) start = std::min(leading(), decimals > 0 ? ip : ip - 1);
+  }
+  if (padded) std::memset(text + stop, ' ', 24);
+  std::memcpy(out, text + start, 24);
+  return stop - start;
+}
+
+[[gnu::noinline]] int wide_text(uint64_t units, int digits, int decimals, int suppression, bool with_point, char point,
+                                bool padded, char* out) {
+  return text_of_units<true>(units, digits, decimals, suppression, with_point, point, padded, out);
+}
+
+// magnitude (the value's) becomes 0 below the smallest shown.
+[[gnu::always_inline]] inline int quick_text(double& magnitude, int digits, int decimals, int suppression,
+                                             bool with_point, char point, bool padded, char* out) {
+  uint64_t units = 0;
+  if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) magnitude = 0;
+  else if (!binary_units(magnitude, decimals, units)) return -1;
+  if (units >= kTenTo[static_cast<size_t>(digits)]) return -1;
+  if (units >= 100000000) return wide_text(units, digits, decimals, suppression, with_point, point, padded, out);
+  return text_of_units<false>(units, digits, decimals, suppression, with_point, point, padded, out);
+}
+
+// Copies n characters (0 to 32).
+inline void copy_short(char* to, const char* from, int n) {
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The check build: a number the quick path wrote must be the one the general path writes,
+// with the same total, magnitude and no overflow.
+void check_quick_text(double value, int32_t total, int32_t decimals, int32_t suppression, int32_t point_flag,
+                      size_t field_size, std::string_view quick, int32_t quick_total, double quick_magnitude) {
+  char field[25];
+  int32_t general_total = total, overflow = 0;
+  // Beyond 25 characters the field holds the same text (the result has 24 at most).
+  xlrcs_general(value, general_total, decimals, suppression, point_flag,
+                std::span<char>(field, std::min(field_size, sizeof field)), overflow);
+  std::string_view general(field, std::min(field_size, sizeof field));
+  while (!general.empty() && general.front() == ' ') general.remove_prefix(1);
+  while (!general.empty() && general.back() == ' ') general.remove_suffix(1);
+  if (general != quick || overflow != 0 || general_total != quick_total ||
+      std::bit_cast<uint64_t>(value) != std::bit_cast<uint64_t>(quick_magnitude)) {
+    std::fprintf(stderr, "number format: the quick number \"%.*s\" (total %d) is not the general \"%.*s\" (total %d)\n",
+                 static_cast<int>(quick.size()), quick.data(), quick_total, static_cast<int>(general.size()),
+                 general.data(), general_total);
+    std::abort();
+  }
+}
+#endif
+
 }  // namespace
 
 int32_t xintc(int32_t value, std::span<char> text) {
@@ -217,11 +381,10 @@ int32_t xrealc(double value, int32_t decimals, std::span<char> text) {
   return w.cut ? 1 : 0;
 }
 
-int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppression,
-              int32_t point_flag, std::span<char> text, int32_t& overflow) {
+int32_t xlrcs_general(double& value, int32_t& total, int32_t decimals, int32_t suppression,
+                      int32_t point_flag, std::span<char> text, int32_t& overflow) {
   constexpr int kResult = 24;  // the longest result, digits and point
-  int32_t code = I(8014);
-  const char point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
+  const char point = decimal_point();
   const bool with_point = point_flag != 0;
   overflow = 0;
 
@@ -304,61 +467,53 @@ int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppressi
   return 0;
 }
 
-int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppression, int32_t point_flag,
-                   int32_t field_size, char* out) {
-  const int32_t code = I(8014);
-  const char point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
+int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppression,
+              int32_t point_flag, std::span<char> text, int32_t& overflow) {
+  const char point = decimal_point();
   const bool with_point = point_flag != 0;
-  int32_t room = std::min(field_size, 24) - (with_point ? 1 : 0);
-  if (total > room) total = room;
-  if (total <= 0 || decimals < 0 || decimals > 15) return -1;
-  double magnitude = std::fabs(value);
-  if (magnitude < smallest_shown(decimals)) magnitude = 0;
-  uint64_t units = 0;
-  if (!rounded_units(magnitude, decimals, units) || total > 19 || units >= kTenTo[static_cast<size_t>(total)]) return -1;
-  const int digits = total;
-  const int n = digits - decimals;  // the digits before the point
-  // The digits (the places before the first one zeros), with the point after digit n (before
-  // the first digit for n of 0 or less, after the last for no decimals).
-  const int ip = !with_point ? digits : (n <= 0 ? 0 : (n >= digits ? digits : n));
-  const int len = with_point ? digits + 1 : digits;
-  char buf[40];
-  // From the last digit back: those after the point one place on. Most words need no more
-  // than 32-bit arithmetic.
-  auto put_digits = [&](auto u) {
-    int k = digits - 1;
-    for (; k >= ip; --k, u /= 10) buf[k + 1] = static_cast<char>('0' + u % 10);
-    for (; k >= 0; --k, u /= 10) buf[k] = static_cast<char>('0' + u % 10);
-  };
-  if (units <= UINT32_MAX) put_digits(static_cast<uint32_t>(units));
-  else put_digits(units);
-  if (with_point) buf[ip] = point;
-  // Suppressed zeros: the trailing ones become blanks (and with the blanks after them are
-  // dropped), the leading ones are passed over.
-  int start = 0, stop = len;
-  if (!with_point) {
-    if (suppression == 1) {
-      while (stop > 1 && buf[stop - 1] == '0') --stop;
-    } else if (suppression == 2) {
-      while (start < digits - 1 && buf[start] == '0') ++start;
-    }
-  } else {
-    if (suppression == 1 || suppression == 3) {
-      const int keep_from = ip == 0 ? ip + 2 : ip + 1;  // n of 0 keeps the first decimal
-      while (stop > keep_from && buf[stop - 1] == '0') --stop;
-    }
-    if (suppression == 2 || suppression == 3) {
-      const int last = decimals > 0 && point != ' ' ? ip : ip - 1;
-      while (start < last && buf[start] == '0') ++start;
+  const int32_t room = static_cast<int32_t>(std::min<size_t>(text.size(), 24)) - (with_point ? 1 : 0);
+  const int32_t digits = std::min(total, room);
+  if (digits >= 1 && digits <= 19 && decimals >= 0 && decimals <= 15 && !(with_point && point == ' ')) {
+    double magnitude = std::fabs(value);
+    char quick[24];
+    const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, true, quick);
+    if (n >= 0) {
+      const int32_t quick_total = with_point ? digits + 1 : digits;
+#ifdef VNRX_CHECK_TRACKING
+      check_quick_text(value, total, decimals, suppression, point_flag, text.size(),
+                       std::string_view(quick, static_cast<size_t>(n)), quick_total, magnitude);
+#endif
+      value = magnitude;
+      total = quick_total;
+      overflow = 0;
+      // The text and the blanks after it; a field of up to 24 characters in two short moves.
+      if (text.size() <= 24) {
+        copy_short(text.data(), quick, static_cast<int>(text.size()));
+      } else {
+        blank(text);
+        std::memcpy(text.data(), quick, static_cast<size_t>(n));
+      }
+      return 0;
     }
   }
-  // The field holds what it holds: its blanks at both ends are not part of the text.
-  stop = std::min(stop, start + field_size);
-  while (stop > start && buf[stop - 1] == ' ') --stop;
-  while (start < stop && buf[start] == ' ') ++start;
-  if (stop - start <= 16 && start + 16 <= static_cast<int>(sizeof buf)) std::memcpy(out, buf + start, 16);  // one move
-  else std::memcpy(out, buf + start, static_cast<size_t>(stop - start));
-  return stop - start;
+  return xlrcs_general(value, total, decimals, suppression, point_flag, text, overflow);
+}
+
+int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppression, int32_t point_flag,
+                   int32_t field_size, char* out) {
+  const char point = decimal_point();
+  const bool with_point = point_flag != 0;
+  const int32_t room = std::min(field_size, 24) - (with_point ? 1 : 0);
+  const int32_t digits = std::min(total, room);
+  if (digits < 1 || digits > 19 || decimals < 0 || decimals > 15 || (with_point && point == ' ')) return -1;
+  double magnitude = std::fabs(value);
+  const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, false, out);
+#ifdef VNRX_CHECK_TRACKING
+  if (n >= 0)
+    check_quick_text(value, total, decimals, suppression, point_flag, static_cast<size_t>(std::max(field_size, 0)),
+                     std::string_view(out, static_cast<size_t>(n)), with_point ? digits + 1 : digits, magnitude);
+#endif
+  return n;
 }
 
 int32_t xlisl(int32_t value, int32_t width, int32_t start, std::span<char> text, int32_t& count,

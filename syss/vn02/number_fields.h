@@ -35,6 +35,11 @@ int32_t xrealc(double value, int32_t decimals, std::span<char> text);
 // The result is left-aligned and blank-padded in text.
 int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppression,
               int32_t point_flag, std::span<char> text, int32_t& overflow);
+// xlrcs by its general method for every case (the decimal digits of the value), without
+// the one-step path that xlrcs and xlrcs_text take for the common case: the reference that
+// path is checked against.
+int32_t xlrcs_general(double& value, int32_t& total, int32_t decimals, int32_t suppression,
+                      int32_t point_flag, std::span<char> text, int32_t& overflow);
 // The text xlrcs writes for value into a field of field_size characters, without its
 // leading and trailing blanks, into out (room for 24 characters, all of which may be
 // written); its length. The common

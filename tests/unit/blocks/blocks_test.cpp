@@ -49,9 +49,12 @@ TEST_F(Blocks, RoundingHalvesAwayFromZero) {
 TEST_F(Blocks, RoundingIsBitForBitTheLibraryRound) {
   const double values[] = {0.0, -0.0, 0.3, -0.3, 0.49999999999999994, -0.49999999999999994, 0.5, -0.5,
                            1.4999995, -1.4999995, 2.5, -2.5, 1e-9, -1e-9, 4503599627370495.5,
-                           -4503599627370497.0, 9007199254740993.0, 1e300, -1e300, std::nan("")};
+                           -4503599627370497.0, 9007199254740993.0, 1e300, -1e300, std::nan(""),
+                           1.00005, -1.00005, 0.00049999, 123.4565, -123.4565, 2.675, -2.675, 0.0004999995,
+                           -0.0004999995, 4503599627370496.0, -4503599627370496.0, 1e-300, -1e-300, 5e-324,
+                           -5e-324, INFINITY, -INFINITY};
   for (double v : values) {
-    for (int n : {0, 3, -2}) {
+    for (int n : {0, 1, 3, 4, 6, 15, 22, 23, -2, -30}) {
       const double s = std::pow(10.0, n);
       const double want = std::round(v * s + (v >= 0.0 ? 0.000001 : -0.000001)) / s;
       const double got = rnd(v, n);
@@ -62,6 +65,14 @@ TEST_F(Blocks, RoundingIsBitForBitTheLibraryRound) {
         EXPECT_EQ(std::signbit(got), std::signbit(want)) << v << " " << n;
       }
     }
+  }
+}
+
+// The powers of ten rnd takes from its table are those std::pow gives.
+TEST(PowersOfTen, TheTableIsWhatThePowerGives) {
+  for (int n = 0; n < static_cast<int>(std::size(kExactPowersOfTen)); ++n) {
+    EXPECT_EQ(kExactPowersOfTen[n], std::pow(10.0, n)) << n;
+    EXPECT_EQ(power_of_ten(n), std::pow(10.0, n)) << n;
   }
 }
 

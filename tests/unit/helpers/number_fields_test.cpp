@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "include/machine_data.h"
 #include "syss/vn02/number_fields.h"
@@ -325,6 +329,124 @@ TEST_F(NumberFields, XlrcsDigitsAgreeWithIntegerRounding) {
     xlrcs(value, t, decimals, 0, 0, field.span(), overflow);
     ASSERT_EQ(field.text(), padded(want, 16)) << value << " t" << total << " d" << decimals;
     ASSERT_EQ(overflow, want_overflow) << value << " t" << total << " d" << decimals;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// xlrcs and xlrcs_text take the common case in one step; both must give, for every value
+// and format, what xlrcs_general gives: the same field (text and padding), total, magnitude
+// and overflow, and xlrcs_text the same text without its blanks (or no answer).
+struct Formatted {
+  std::string field;
+  int32_t total, overflow;
+  double magnitude;
+};
+
+Formatted by(int32_t (*format)(double&, int32_t&, int32_t, int32_t, int32_t, std::span<char>, int32_t&),
+             double value, int32_t total, int32_t decimals, int32_t suppression, int32_t point, size_t size) {
+  Formatted f{std::string(size, '#'), total, -1, value};
+  format(f.magnitude, f.total, decimals, suppression, point, std::span<char>(f.field.data(), size), f.overflow);
+  return f;
+}
+
+std::string_view without_blanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Returns the number of cases xlrcs_text answered.
+int compare_with_general(double value, int32_t total, int32_t decimals, int32_t suppression, int32_t point,
+                         size_t size) {
+  SCOPED_TRACE(::testing::Message() << std::hexfloat << value << std::defaultfloat << " (" << value << ") t"
+                                    << total << " d" << decimals << " s" << suppression << " p" << point
+                                    << " field " << size << " point '" << static_cast<char>(I(8014)) << "'");
+  const Formatted general = by(xlrcs_general, value, total, decimals, suppression, point, size);
+  const Formatted quick = by(xlrcs, value, total, decimals, suppression, point, size);
+  EXPECT_EQ(quick.field, general.field);
+  EXPECT_EQ(quick.total, general.total);
+  EXPECT_EQ(quick.overflow, general.overflow);
+  EXPECT_EQ(std::bit_cast<uint64_t>(quick.magnitude), std::bit_cast<uint64_t>(general.magnitude));
+  char text[24];
+  const int32_t n = xlrcs_text(value, total, decimals, suppression, point, static_cast<int32_t>(size), text);
+  if (n < 0) return 0;
+  EXPECT_EQ(general.overflow, 0);
+  EXPECT_EQ(std::string_view(text, static_cast<size_t>(n)),
+            without_blanks(std::string_view(general.field).substr(0, static_cast<size_t>(std::max(general.total, 0)))));
+  return 1;
+}
+
+TEST(XlrcsQuickPath, AgreesWithTheGeneralMethodOnEdgeValues) {
+  const double values[] = {
+      0.0, -0.0, 5e-324, 1e-7, 0.00004999, 0.00005, 0.0000500001, 0.0004999, 0.0005, 0.5, 1.5, 2.5,
+      // Halves of the last unit, which the decimal digits decide, and values a little
+      // either side of them (within and outside the thousandth the binary rounding leaves).
+      1.0005, 2.0015, 1.2345, 0.12345, 3.14155, 1.00049, 1.00051, 1.0004991, 1.0005009, 1.00045, 1.000055,
+      // Carries through nines.
+      9.9995, 9.99949, 9.99951, 99.9995, 999.99995, 0.99995, 0.999949, 9999.5, 99999999.5,
+      // Typical coordinates, and the units of every length.
+      6.4588, 280.0, 12.3456, 120.0, 0.25, 1234567.891234, 12345678.9, 123456789.0, 999999999.9999,
+      1e9, 68719.476736, 68719476735.0, 68719476736.0, 68719476737.0, 1e11, 1e15, 1e17, 1e300,
+      std::numeric_limits<double>::max(), INFINITY, NAN};
+  int answered = 0, cases = 0;
+  for (const double v : values) {
+    for (const double value : {v, -v}) {
+      for (int32_t total = 1; total <= 12; ++total)
+        for (int32_t decimals = 0; decimals <= 6; ++decimals)
+          for (int32_t suppression = 0; suppression <= 3; ++suppression)
+            for (int32_t point = 0; point <= 1; ++point) {
+              I(8014) = '.';
+              answered += compare_with_general(value, total, decimals, suppression, point, 12);
+              answered += compare_with_general(value, total, decimals, suppression, point, 11);
+              cases += 2;
+            }
+    }
+  }
+  // Most of these are the common case.
+  EXPECT_GT(answered, cases / 3);
+  // Another point character, a blank one (never the quick path), totals past the field and
+  // the 24 characters of the result, decimals past 15, and odd suppression modes.
+  for (const int32_t code : {int32_t{','}, int32_t{300}, int32_t{' '}}) {
+    I(8014) = code;
+    for (const double value : {0.0, 0.5, -12.3456, 120.0, 9.9995})
+      for (int32_t suppression = 0; suppression <= 3; ++suppression) {
+        compare_with_general(value, 7, 4, suppression, 1, 12);
+        compare_with_general(value, 3, 2, suppression, 1, 12);
+      }
+  }
+  I(8014) = '.';
+  for (const double value : {0.0, 1.0, 123.456789, 1e-16}) {
+    compare_with_general(value, 30, 10, 3, 1, 40);
+    compare_with_general(value, 20, 17, 0, 0, 24);
+    compare_with_general(value, 19, 15, 3, 1, 24);
+    compare_with_general(value, 0, 2, 0, 1, 12);
+    compare_with_general(value, -3, 2, 0, 0, 12);
+    compare_with_general(value, 6, -1, 2, 1, 12);
+    compare_with_general(value, 6, 3, 4, 1, 12);
+    compare_with_general(value, 6, 3, -1, 0, 12);
+    compare_with_general(value, 6, 3, 1, 1, 0);
+  }
+}
+
+// Every digit place of the units, across their whole range (below 2^36 + 1) and at each
+// power of ten, in the formats of the words (no suppression, and both with the point).
+TEST(XlrcsQuickPath, AgreesWithTheGeneralMethodOnTheDigits) {
+  I(8014) = '.';
+  std::vector<uint64_t> units;
+  for (uint64_t p = 1; p <= 100000000000ULL; p *= 10)
+    for (uint64_t u : {p - 1, p, p + 1, 2 * p - 1, 5 * p, 9 * p + 1}) units.push_back(u);
+  for (uint64_t u = 0; u < 68719476737ULL; u += 68719476737ULL / 20011) units.push_back(u);
+  for (uint64_t u = 0; u < 100000; u += 7) units.push_back(u);
+  for (const uint64_t u : units) {
+    for (int32_t decimals : {0, 4}) {
+      const double value = static_cast<double>(u) / std::pow(10.0, decimals);
+      ASSERT_EQ(compare_with_general(value, 12, decimals, 0, 0, 24), u < 68719476736ULL ? 1 : 0) << u;
+      compare_with_general(value, 12, decimals, 3, 1, 24);
+      compare_with_general(-value, 11, decimals, 2, 0, 12);
+    }
   }
 }
 
