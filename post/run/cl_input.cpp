@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "include/cl_record.h"
@@ -89,7 +91,57 @@ bool length_in_format(int32_t length) {
   return length >= kClMinRecordBytes && length <= kClMaxRecordBytes && (length - kClMinRecordBytes) % 8 == 0;
 }
 
+// Words of the current record (iclrdt.record) and slots of its split (iclrdt.words,
+// iclrdt.value_counts) that may hold something but 0: every word from record_dirty_end on
+// and every slot from slot_dirty_end on is 0, so that clearing what lies past a new record
+// or split need not go beyond them. The ends are set when the first record is read and
+// split, where the whole record and all slots are cleared, and from then on only grow.
+// Only the readers here write past the record's header and its slots, and each leaves
+// nothing but 0 from the end it notes on; any other writer writes a header word (below 4),
+// a 0, or puts back a copy of the whole area taken after the first record was read, which
+// has nothing but 0 past the ends of its own time, and so past the grown ones. A failed read
+// may leave words of a broken record anywhere, and the ISO reader keeps no end: the whole
+// record is cleared from then on.
+int32_t record_dirty_end = kClRecordWords;
+int32_t slot_dirty_end = kClSlots;
+bool record_end_set = false;
+bool slot_end_set = false;
+constexpr int32_t kClHeaderWords = 4;
+
+#ifdef VNRX_CHECK_TRACKING
+void check_zero(const int32_t* from, const int32_t* end, const char* what) {
+  for (const int32_t* p = from; p < end; ++p) {
+    if (*p != 0) {
+      std::fprintf(stderr, "CL input: %s word %d is %d past the tracked end, not 0\n", what,
+                   static_cast<int>(p - from), static_cast<int>(*p));
+      std::abort();
+    }
+  }
+}
+#endif
+
+// Clears the words of record past its length (bytes): the whole rest of a record the
+// reader does not track, the words up to the tracked end of the current record.
+void clear_past_record(int32_t* record, int32_t length) {
+  const int32_t from = length / 4;
+  if (record != iclrdt.record) {
+    std::fill(record + from, record + kClRecordWords, 0);
+    return;
+  }
+  if (from < record_dirty_end) std::fill(record + from, record + record_dirty_end, 0);
+#ifdef VNRX_CHECK_TRACKING
+  check_zero(record + std::max(from, record_dirty_end), record + kClRecordWords, "record");
+#endif
+  if (!record_end_set) {
+    record_end_set = true;
+    record_dirty_end = std::max(from, kClHeaderWords);
+  } else {
+    record_dirty_end = std::max(record_dirty_end, from);
+  }
+}
+
 void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
+  if (record == iclrdt.record) record_dirty_end = kClRecordWords;
   con::write_line("FILE READ ERROR ");
   con::write_line("RECORD WILL BE SET TO A FINI ");
   poster(status);  // prints nothing when unattended
@@ -104,22 +156,28 @@ void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
 bool cl_processing_on() { return clproc.processing; }
 void cl_set_processing(bool on) { clproc.processing = on; }
 
-void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
-  if (isoint.cl_file_type == kIsoClFileType) {
-    isord(record, item_count);
-    iclrdt.record_number = record[1];
-    return;
-  }
+namespace {
+
+// Reads the next record of a binary CL file; run is what the channel's buffer holds from
+// the record on (nothing where the channel could not be found for it).
+void read_binary_record(int32_t channel, FmBufferedRun& run, int32_t* record, int32_t& item_count) {
   int32_t status = 0;
   int32_t length = 0;
   // Most records are whole in the channel's buffer: taken from there in one piece (the
   // length word and the rest, rounded up to whole words as a read of them is).
-  const char* head = clf_peek(channel, 4);
-  if (head != nullptr) std::memcpy(&length, head, 4);
-  const char* whole = head != nullptr && length_in_format(length) ? clf_take(channel, 4 + (length - 4 + 3) / 4 * 4) : nullptr;
-  if (whole != nullptr) {
-    std::memcpy(record, whole, static_cast<size_t>(4 + (length - 4 + 3) / 4 * 4));
-  } else {
+  bool taken = false;
+  if (run.available >= 4) {
+    std::memcpy(&length, run.at, 4);
+    if (length_in_format(length)) {
+      const int32_t bytes = 4 + (length - 4 + 3) / 4 * 4;
+      if (run.available >= bytes) {
+        std::memcpy(record, run.at, static_cast<size_t>(bytes));
+        clf_take_run(run, bytes);
+        taken = true;
+      }
+    }
+  }
+  if (!taken) {
     clf_read_words(channel, 1, record, status);
     if (status != 0) { read_failed(status, record, item_count); return; }
     length = record[0];
@@ -135,14 +193,51 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   }
   // Words past the record are cleared, so that a short record never shows the items of an
   // earlier one.
-  std::fill(record + length / 4, record + kClRecordWords, 0);
+  clear_past_record(record, length);
   item_count = ((length - 4 + 1) / 2 - 6) / 4;
+}
+
+// The position of the next record (as getpos notes it) and the record, into the current
+// record. From a binary file both come from one lookup of the channel.
+void read_current_record() {
+  const int32_t channel = iclrdt.cl_channel;
+  if (isoint.cl_file_type == kIsoClFileType) {
+    getpos(channel, iclrdt.record_position);
+    gpread(channel, iclrdt.record, iclrdt.item_count);
+    return;
+  }
+  FmBufferedRun run;
+  if (clf_buffered_run(channel, run)) {
+    iclrdt.record_position = run.position;  // the position getpos notes of a binary channel
+  } else {
+    getpos(channel, iclrdt.record_position);
+    run = FmBufferedRun{};
+  }
+  read_binary_record(channel, run, iclrdt.record, iclrdt.item_count);
+}
+
+}  // namespace
+
+void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
+  if (isoint.cl_file_type == kIsoClFileType) {
+    isord(record, item_count);
+    iclrdt.record_number = record[1];
+    if (record == iclrdt.record) record_dirty_end = kClRecordWords;
+    return;
+  }
+  FmBufferedRun run;
+  if (!clf_buffered_run(channel, run)) run = FmBufferedRun{};
+  read_binary_record(channel, run, record, item_count);
 }
 
 void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* words, int32_t* counts,
             int32_t& minor_word_count) {
-  std::fill(words, words + kClSlots, 0);
-  std::fill(counts, counts + kClSlots, 0);
+  // The slots of the current record's split are cleared up to their tracked end, those of
+  // any other split whole.
+  const bool tracked = words == iclrdt.words && counts == iclrdt.value_counts;
+  const int32_t clear_end = tracked ? slot_dirty_end : kClSlots;
+  std::fill(words, words + clear_end, 0);
+  std::fill(counts, counts + clear_end, 0);
   minor_word_count = 0;
   int32_t j = 1;  // slot of the word the values belong to
   int32_t m = 0;  // values after that word so far
@@ -162,14 +257,22 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
       counts[j - 1] = m;
     }
   }
+  if (tracked) {
+#ifdef VNRX_CHECK_TRACKING
+    check_zero(words + std::max(clear_end, j), words + kClSlots, "word slot");
+    check_zero(counts + std::max(clear_end, j), counts + kClSlots, "value count slot");
+#endif
+    // Slots 1 to j were written.
+    slot_dirty_end = slot_end_set ? std::max(slot_dirty_end, j) : j;
+    slot_end_set = true;
+  }
 }
 
 void clread() {
   int32_t* record = iclrdt.record;
   const double length_factor = rclrdt.length_factor;
   for (;;) {
-    getpos(iclrdt.cl_channel, iclrdt.record_position);
-    gpread(iclrdt.cl_channel, record, iclrdt.item_count);
+    read_current_record();
     const int32_t cls = record[2] / 1000;
     const int32_t subtype = record[3];
     iclrdt.record_class = cls;
