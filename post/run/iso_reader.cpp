@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "include/cl_record.h"
@@ -70,29 +72,59 @@ constexpr int32_t character_class(char raw) {
   }
 }
 
-// A number's text: an optional sign, digits and at most one point, at least one digit. Its
-// value, or false. Both signs are taken and there is no length limit, so the numbers that
-// the converter writes ("+5.0", "-123.4567890") read as written.
-bool parse_number(const char* text, int32_t length, double& value) {
+// The value of the digits of a number's text (no sign), converted in full, or false.
+bool convert_digits(const char* first, const char* last, double& value) {
+  auto r = std::from_chars(first, last, value, std::chars_format::fixed);
+  // from_chars takes "5." and ".5" in fixed form; anything it refuses is not a number.
+  return r.ec == std::errc() && r.ptr == last;
+}
+
+}  // namespace
+
+bool iso_number_value(const char* text, int32_t length, double& value) {
   int32_t i = 0;
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int32_t digits = 0, points = 0;
+  // The digits as one integer and the count of those after the point, while they are few
+  // enough for the integer to be exact.
+  int32_t digits = 0, points = 0, fraction = 0;
+  uint64_t whole = 0;
   for (int32_t k = i; k < length; ++k) {
-    if (text[k] == '.') ++points;
-    else if (text[k] >= '0' && text[k] <= '9') ++digits;
-    else return false;
+    const char c = text[k];
+    if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      ++digits;
+      if (digits <= 19) whole = whole * 10 + static_cast<uint64_t>(c - '0');
+      if (points != 0) ++fraction;
+    } else {
+      return false;
+    }
   }
   if (digits == 0 || points > 1) return false;
   double v = 0.0;
-  auto r = std::from_chars(text + i, text + length, v, std::chars_format::fixed);
-  if (r.ec != std::errc() || r.ptr != text + length) {
-    // from_chars takes "5." and ".5" in fixed form; anything it refuses is not a number.
+  // An integer below 2^53 and a power of ten up to 10^22 are exact doubles, and their
+  // quotient is rounded once, to the double nearest the number: the value from_chars gives.
+  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction <= 22) {
+    v = static_cast<double>(whole) / kExactPowers[fraction];
+#ifdef VNRX_CHECK_TRACKING
+    double full = 0.0;
+    if (!convert_digits(text + i, text + length, full) || std::memcmp(&full, &v, sizeof v) != 0) {
+      std::fprintf(stderr, "ISO reader: the quick value %.17g of \"%.*s\" is not from_chars's %.17g\n", v,
+                   static_cast<int>(length), text, full);
+      std::abort();
+    }
+#endif
+  } else if (!convert_digits(text + i, text + length, v)) {
     return false;
   }
   value = negative ? -v : v;
   return true;
 }
+
+namespace {
 
 void clear_card() { std::memset(isoint.card, ' ', sizeof isoint.card); }
 
@@ -437,7 +469,7 @@ void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
                                  (j == i && character_class(isoint.card[j]) == 8)))
       ++j;
     double v = 0.0;
-    if (j > i && parse_number(isoint.card + i, j - i, v))
+    if (j > i && iso_number_value(isoint.card + i, j - i, v))
       sequence = to_int(v);
     else
       sequence = sequence + 1;
@@ -480,6 +512,18 @@ int32_t run_end(int32_t p, int32_t a, int32_t b) {
   }
   return p;
 }
+// The first column from p on (p within the card) that is not a blank: eight columns at a
+// time over the blanks that fill the rest of a card.
+int32_t blank_run_end(int32_t p) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  while (p + 8 <= kIsoCardWidth) {
+    uint64_t eight;
+    std::memcpy(&eight, isoint.card + p, sizeof eight);
+    if (eight != kEightBlanks) break;
+    p += 8;
+  }
+  return run_end(p, 9, 9);
+}
 }  // namespace
 
 void nxttok(int32_t which) {
@@ -489,7 +533,7 @@ void nxttok(int32_t which) {
     const int32_t cls = class_at(isoint.scan_position);
     start = isoint.scan_position;
     if (cls == 9) {
-      isoint.scan_position = run_end(start, 9, 9);
+      isoint.scan_position = blank_run_end(start);
       continue;
     }
     if (cls == 2) {
@@ -510,7 +554,7 @@ void nxttok(int32_t which) {
       std::memcpy(isostm.number_text, isoint.card + start, static_cast<size_t>(n));
       isoint.scan_position = end;
       double v = 0.0;
-      kind = parse_number(isostm.number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
+      kind = iso_number_value(isostm.number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
       if (which == 1) {
         isostm.number_value = v;
         std::memset(isoint.token_text, ' ', sizeof isoint.token_text);

@@ -33,6 +33,10 @@ void isord(int32_t* record, int32_t& item_count);
 // 73 to 80 (not a number there: the previous sequence plus 1). Columns 73 to 80 are then
 // blanked and the scan starts at column 1. status is negative on a read failure.
 void nxtiso(int32_t mode, int32_t& status, int32_t& sequence);
+// The value of a number's text on a card: an optional sign, digits and at most one point,
+// at least one digit (false for any other text). Both signs are taken and there is no
+// length limit; the value is the double nearest the number.
+bool iso_number_value(const char* text, int32_t length, double& value);
 // Class and upper-cased code of the character at the scan position (class 11 past column 80).
 void nxtchr(int32_t& character_class, int32_t& character);
 // Scans the next token from the scan position: which 1 makes it the current token (kind,
