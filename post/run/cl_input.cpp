@@ -238,25 +238,26 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   const int32_t clear_end = tracked ? slot_dirty_end : kClSlots;
   std::fill(words, words + clear_end, 0);
   std::fill(counts, counts + clear_end, 0);
-  minor_word_count = 0;
   int32_t j = 1;  // slot of the word the values belong to
   int32_t m = 0;  // values after that word so far
   int32_t i = 0;  // values so far
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
-  for (int32_t k = 1; k <= n; ++k) {
-    const int32_t* w = item_words(record, k);
+  const int32_t* w = item_words(record, 1);
+  for (int32_t k = 1; k <= n; ++k, w += 2) {
     if (word_item(w)) {
+      // The values of the slot before are all counted.
+      if (m != 0) counts[j - 1] = m;
       ++j;
       words[j - 1] = w[1];
-      ++minor_word_count;
       m = 0;
     } else {
+      values[i] = item_double(record, k);
       ++i;
-      values[i - 1] = item_double(record, k);
       ++m;
-      counts[j - 1] = m;
     }
   }
+  if (m != 0) counts[j - 1] = m;
+  minor_word_count = j - 1;
   if (tracked) {
 #ifdef VNRX_CHECK_TRACKING
     check_zero(words + std::max(clear_end, j), words + kClSlots, "word slot");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -72,6 +73,10 @@ constexpr int32_t character_class(char raw) {
   }
 }
 
+// The powers of ten that doubles hold exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The value of the digits of a number's text (no sign), converted in full, or false.
 bool convert_digits(const char* first, const char* last, double& value) {
   auto r = std::from_chars(first, last, value, std::chars_format::fixed);
@@ -85,29 +90,27 @@ bool iso_number_value(const char* text, int32_t length, double& value) {
   int32_t i = 0;
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // The digits as one integer and the count of those after the point, while they are few
-  // enough for the integer to be exact.
-  int32_t digits = 0, points = 0, fraction = 0;
+  // The digits as one integer (exact while there are at most 19 of them) and where the
+  // point is.
+  int32_t digits = 0, point = -1;
   uint64_t whole = 0;
   for (int32_t k = i; k < length; ++k) {
-    const char c = text[k];
-    if (c == '.') {
-      ++points;
-    } else if (c >= '0' && c <= '9') {
+    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(text[k])) - '0';
+    if (d <= 9) {
+      whole = whole * 10 + d;
       ++digits;
-      if (digits <= 19) whole = whole * 10 + static_cast<uint64_t>(c - '0');
-      if (points != 0) ++fraction;
+    } else if (text[k] == '.' && point < 0) {
+      point = k;
     } else {
-      return false;
+      return false;  // another character, or a second point
     }
   }
-  if (digits == 0 || points > 1) return false;
+  if (digits == 0) return false;
+  const int32_t fraction = point < 0 ? 0 : length - 1 - point;  // the digits after the point
   double v = 0.0;
-  // An integer below 2^53 and a power of ten up to 10^22 are exact doubles, and their
+  // An integer up to 2^53 and a power of ten up to 10^22 are exact doubles, and their
   // quotient is rounded once, to the double nearest the number: the value from_chars gives.
-  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction <= 22) {
+  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
     v = static_cast<double>(whole) / kExactPowers[fraction];
 #ifdef VNRX_CHECK_TRACKING
     double full = 0.0;
