@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr double kNotGiven = -939.0;  // a tool-table value that was not given
-constexpr int32_t kLineCapacity = 132;
 
 // Tool-table columns of isorel.tool_values.
 enum ToolColumn { kManual = 0, kLength = 1, kOffset = 2, kSetoolX = 3, kSetoolY = 4 };
@@ -133,10 +133,10 @@ void clear_card() { std::memset(isoint.card, ' ', sizeof isoint.card); }
 
 // Reads one line into the card, padded with blanks (a longer line is cut at 80 columns).
 void read_card(int32_t& status) {
-  char line[kLineCapacity];
+  char line[kIsoLineRoom];
   int32_t length = 0;
   clear_card();
-  iso_text_read_line(iclrdt.cl_channel, line, kLineCapacity, length, status);
+  iso_text_read_line(iclrdt.cl_channel, line, kIsoLineRoom, length, status);
   if (status < 0) return;
   std::memcpy(isoint.card, line, static_cast<size_t>(std::min(length, kIsoCardWidth)));
 }
@@ -963,8 +963,21 @@ void isord(int32_t* record, int32_t& item_count) {
 // not part of it: it lives for the run as TOOLNO statements define it.
 isonts_area isonts;
 
-void iso_take_statement(IsoStatementNote& n) {
-  n.ints = isoint;
+namespace {
+// The statement state into a note; with_tools false leaves out the tool numbers, which
+// iso_put_statement never puts back (the tool table lives for the run).
+void take_statement(IsoStatementNote& n, bool with_tools) {
+  if (with_tools) {
+    n.ints = isoint;
+  } else {
+    constexpr size_t kToolsAt = offsetof(isoint_area, tool_numbers);
+    constexpr size_t kToolsEnd = offsetof(isoint_area, scan_position);
+    static_assert(kToolsEnd - kToolsAt == sizeof isoint.tool_numbers);
+    char* to = reinterpret_cast<char*>(&n.ints);
+    const char* from = reinterpret_cast<const char*>(&isoint);
+    std::memcpy(to, from, kToolsAt);
+    std::memcpy(to + kToolsEnd, from + kToolsEnd, sizeof(isoint_area) - kToolsEnd);
+  }
   n.token_value = isorel.token_value;
   std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
   n.multi_axis_item = L(587);
@@ -972,6 +985,9 @@ void iso_take_statement(IsoStatementNote& n) {
   n.reals_per_point = imtdat.reals_per_point;
   n.statement = isostm;
 }
+}  // namespace
+
+void iso_take_statement(IsoStatementNote& n) { take_statement(n, true); }
 
 void iso_put_statement(const IsoStatementNote& n) {
   // Everything but the tool table and the kind of the CL file.
@@ -995,7 +1011,7 @@ void iso_note_statement(int32_t position) {
   IsoStatementNote& n = isonts.note[isonts.count % kIsoNotes];
   ++isonts.count;
   n.position = position;
-  iso_take_statement(n);
+  take_statement(n, false);
 }
 
 void iso_restore_statement(int32_t position) {
