@@ -73,6 +73,15 @@ constexpr int32_t character_class(char raw) {
   }
 }
 
+// The character class of every byte (as character_class gives it) and the class 11 of the
+// end of the card, so that a token is scanned a field at a time: the run of the columns of
+// its classes found in one tight loop over the card.
+constexpr auto kClassOf = [] {
+  std::array<int8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(character_class(static_cast<char>(c)));
+  return t;
+}();
+
 // The powers of ten that doubles hold exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -128,6 +137,68 @@ bool iso_number_value(const char* text, int32_t length, double& value) {
 }
 
 namespace {
+
+// A number's text on the card from column p on: an optional sign, then the digits and points
+// that follow (up to column 80); where it ends, and whether it is a number and its value (0.0
+// where not), as iso_number_value gives them for that text. The text is scanned once: its
+// digits make the value as they are passed.
+struct CardNumber {
+  int32_t end;
+  bool number;
+  double value;
+};
+CardNumber scan_number(int32_t p) {
+  const char* card = isoint.card;
+  const int32_t start = p;
+  bool negative = false;
+  if (p < kIsoCardWidth && (card[p] == '+' || card[p] == '-')) negative = card[p++] == '-';
+  int32_t digits = 0, point = -1;
+  bool second_point = false;
+  uint64_t whole = 0;
+  for (; p < kIsoCardWidth; ++p) {
+    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(card[p])) - '0';
+    if (d <= 9) {
+      whole = whole * 10 + d;
+      ++digits;
+    } else if (card[p] == '.') {
+      second_point = second_point || point >= 0;
+      point = p;
+    } else {
+      break;
+    }
+  }
+  CardNumber r{p, false, 0.0};
+  if (digits == 0 || second_point) return r;
+  const int32_t fraction = point < 0 ? 0 : p - 1 - point;
+  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
+    const double v = static_cast<double>(whole) / kExactPowers[fraction];
+    r.number = true;
+    r.value = negative ? -v : v;
+  } else {
+    r.number = iso_number_value(card + start, p - start, r.value);
+  }
+#ifdef VNRX_CHECK_TRACKING
+  double full = 0.0;
+  const bool number = iso_number_value(card + start, p - start, full);
+  if (!number) full = 0.0;
+  // The text as the character classes run: a sign, digit or point first, then digits and
+  // points.
+  int32_t end = start;
+  if (end < kIsoCardWidth && (kClassOf[static_cast<unsigned char>(card[end])] == 3 ||
+                              kClassOf[static_cast<unsigned char>(card[end])] == 7 ||
+                              kClassOf[static_cast<unsigned char>(card[end])] == 8))
+    ++end;
+  while (end < kIsoCardWidth && (kClassOf[static_cast<unsigned char>(card[end])] == 3 ||
+                                 kClassOf[static_cast<unsigned char>(card[end])] == 7))
+    ++end;
+  if (end != p || number != r.number || std::memcmp(&full, &r.value, sizeof full) != 0) {
+    std::fprintf(stderr, "ISO reader: the scanned number \"%.*s\" is not the number rule's\n",
+                 static_cast<int>(p - start), card + start);
+    std::abort();
+  }
+#endif
+  return r;
+}
 
 void clear_card() { std::memset(isoint.card, ' ', sizeof isoint.card); }
 
@@ -467,13 +538,9 @@ void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
     // The sequence field: a number token in columns 73 to 80, else one above the last.
     int32_t i = kIsoStatementColumns;
     while (i < kIsoCardWidth && isoint.card[i] == ' ') ++i;
-    int32_t j = i;
-    while (j < kIsoCardWidth && (character_class(isoint.card[j]) == 3 || character_class(isoint.card[j]) == 7 ||
-                                 (j == i && character_class(isoint.card[j]) == 8)))
-      ++j;
-    double v = 0.0;
-    if (j > i && iso_number_value(isoint.card + i, j - i, v))
-      sequence = to_int(v);
+    const CardNumber field = scan_number(i);
+    if (field.number)
+      sequence = to_int(field.value);
     else
       sequence = sequence + 1;
     isoint.table_selector = 1;
@@ -495,14 +562,6 @@ void nxtchr(int32_t& character_class_out, int32_t& character) {
 }
 
 namespace {
-// The character class of every byte (as character_class gives it) and the class 11 of the
-// end of the card, so that a token is scanned a field at a time: the run of the columns of
-// its classes found in one tight loop over the card.
-constexpr auto kClassOf = [] {
-  std::array<int8_t, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(character_class(static_cast<char>(c)));
-  return t;
-}();
 int32_t class_at(int32_t p) {
   return p < 0 || p >= kIsoCardWidth ? 11 : kClassOf[static_cast<unsigned char>(isoint.card[p])];
 }
@@ -552,14 +611,14 @@ void nxttok(int32_t which) {
       }
     } else if (cls == 3 || cls == 7 || cls == 8) {
       // A number: its first character, then digits and points (none of them a letter).
-      const int32_t end = run_end(start + 1, 3, 7);
+      const CardNumber number = scan_number(start);
+      const int32_t end = number.end;
       const int32_t n = end - start;
       std::memcpy(isostm.number_text, isoint.card + start, static_cast<size_t>(n));
       isoint.scan_position = end;
-      double v = 0.0;
-      kind = iso_number_value(isostm.number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
+      kind = number.number ? kIsoTokNumber : kIsoTokInvalid;
       if (which == 1) {
-        isostm.number_value = v;
+        isostm.number_value = number.value;
         std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
         std::memcpy(isoint.token_text, isostm.number_text, static_cast<size_t>(std::min<int32_t>(n, sizeof isoint.token_text)));
         isoint.token_length = n;
