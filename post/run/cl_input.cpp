@@ -99,9 +99,9 @@ bool length_in_format(int32_t length) {
 // Only the readers here write past the record's header and its slots, and each leaves
 // nothing but 0 from the end it notes on; any other writer writes a header word (below 4),
 // a 0, or puts back a copy of the whole area taken after the first record was read, which
-// has nothing but 0 past the ends of its own time, and so past the grown ones. A failed read
-// may leave words of a broken record anywhere, and the ISO reader keeps no end: the whole
-// record is cleared from then on.
+// has nothing but 0 past the ends of its own time, and so past the grown ones. The ISO
+// reader writes no word from kIsoRecordWords on. A failed read may leave words of a broken
+// record anywhere: the whole record is cleared from then on.
 int32_t record_dirty_end = kClRecordWords;
 int32_t slot_dirty_end = kClSlots;
 bool record_end_set = false;
@@ -220,9 +220,19 @@ void read_current_record() {
 
 void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   if (isoint.cl_file_type == kIsoClFileType) {
-    isord(record, item_count);
+    if (record != iclrdt.record) {
+      isord(record, item_count);
+    } else {
+      // The ISO reader writes no word from kIsoRecordWords on: it need clear no more than
+      // those before it and those an earlier record reached.
+      isord(record, item_count, record_end_set ? std::max(record_dirty_end, kIsoRecordWords) : kClRecordWords);
+#ifdef VNRX_CHECK_TRACKING
+      check_zero(record + kIsoRecordWords, record + kClRecordWords, "ISO record");
+#endif
+      record_dirty_end = record_end_set ? std::max(record_dirty_end, kIsoRecordWords) : kIsoRecordWords;
+      record_end_set = true;
+    }
     iclrdt.record_number = record[1];
-    if (record == iclrdt.record) record_dirty_end = kClRecordWords;
     return;
   }
   FmBufferedRun run;

@@ -230,7 +230,14 @@ void put_word(int32_t* record, int32_t k, int32_t code) {
 
 void put_value(int32_t* record, int32_t k, double v) { std::memcpy(record + 4 + 2 * (k - 1), &v, sizeof v); }
 
-void clear_items(int32_t* record) { std::fill(record + 4, record + kClRecordWords, 0); }
+// The words of a record that clearing it covers: all of them, or during isord those its
+// caller asked for (every word the reader writes is below kIsoRecordWords).
+int32_t record_clear_end = kClRecordWords;
+
+// The body of isord.
+void read_statement(int32_t* record, int32_t& item_count);
+
+void clear_items(int32_t* record) { std::fill(record + 4, record + record_clear_end, 0); }
 
 void begin_motion_record(int32_t* record, int32_t& item_count, int32_t sequence) {
   record[1] = sequence;
@@ -938,11 +945,21 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
   isoint.new_statement = 1;
 }
 
-void isord(int32_t* record, int32_t& item_count) {
+void isord(int32_t* record, int32_t& item_count) { isord(record, item_count, kClRecordWords); }
+
+void isord(int32_t* record, int32_t& item_count, int32_t clear_words) {
+  const int32_t outer = record_clear_end;
+  record_clear_end = std::clamp(clear_words, kIsoRecordWords, kClRecordWords);
+  read_statement(record, item_count);
+  record_clear_end = outer;
+}
+
+namespace {
+void read_statement(int32_t* record, int32_t& item_count) {
   for (;;) {
     int32_t status = 0;
     if (isoint.new_statement == 1) {
-      std::fill(record, record + kClRecordWords, 0);
+      std::fill(record, record + record_clear_end, 0);
       if (!isostm.card_pending) clear_card();
       item_count = 0;
       isoint.item_pointer = 5;
@@ -1012,6 +1029,8 @@ void isord(int32_t* record, int32_t& item_count) {
     return;
   }
 }
+
+}  // namespace
 
 // ---- Look-ahead over the text ---------------------------------------------------------
 // A look-ahead notes the text position and later goes back to it. Going back to the

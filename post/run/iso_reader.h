@@ -28,6 +28,10 @@ constexpr int32_t kIsoStatementColumns = 72;
 // count. A read failure or the end of the text prints "FILE READ ERROR " and "RECORD WILL
 // BE SET TO A FINI " and gives a FINI record.
 void isord(int32_t* record, int32_t& item_count);
+// The same for a caller that knows that the words of record from clear_words on are 0: only
+// the words before it (at least kIsoRecordWords, every word the reader writes) are cleared.
+constexpr int32_t kIsoRecordWords = 4 + 2 * kIsoMaxItems;
+void isord(int32_t* record, int32_t& item_count, int32_t clear_words);
 
 // Reads the next card into isoint.card; mode 1 also reads its sequence number from columns
 // 73 to 80 (not a number there: the previous sequence plus 1). Columns 73 to 80 are then
