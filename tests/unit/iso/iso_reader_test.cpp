@@ -323,3 +323,33 @@ TEST(IsoNumberValue, SameAsTheFullConversion) {
     }
   }
 }
+
+// A number token on a card: its end, kind and value are those of the number rule for the
+// run of its columns (a sign, digit or point first, then digits and points), wherever on the
+// card it stands, up to column 80.
+TEST(IsoNumberToken, SameAsTheNumberRuleAnywhereOnTheCard) {
+  const char* texts[] = {"0.2000", "-0.2000", "+7.8", "5.", ".5", "-.5", "12345678", "123456789",
+                         "1.2.3", "+", "-", ".", "..", "00000008", "9007199254740993", "0.00000000000000000000001",
+                         "1234567890123456789012", "3", "-0", "+0.0"};
+  for (const char* t : texts) {
+    const std::string text(t);
+    for (int32_t column = 0; column + static_cast<int32_t>(text.size()) <= kIsoCardWidth; ++column) {
+      for (const char after : {',', ' ', 'X'}) {
+        std::memset(isoint.card, ' ', sizeof isoint.card);
+        std::memcpy(isoint.card + column, text.data(), text.size());
+        const int32_t end = column + static_cast<int32_t>(text.size());
+        if (end < kIsoCardWidth) isoint.card[end] = after;
+        isoint.scan_position = column;
+        isostm.number_value = 12345.0;
+        nxttok(1);
+        double want = 0.0;
+        const bool number = iso_number_value(text.data(), static_cast<int32_t>(text.size()), want);
+        ASSERT_EQ(isoint.scan_position, end) << text << " at " << column;
+        ASSERT_EQ(isoint.token_kind, number ? kIsoTokNumber : kIsoTokInvalid) << text << " at " << column;
+        ASSERT_EQ(isoint.token_length, static_cast<int32_t>(text.size()));
+        if (!number) want = 0.0;
+        ASSERT_EQ(std::memcmp(&want, &isostm.number_value, sizeof want), 0) << text << " at " << column;
+      }
+    }
+  }
+}
