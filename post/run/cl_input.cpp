@@ -112,7 +112,7 @@ constexpr int32_t kClHeaderWords = 4;
 void check_zero(const int32_t* from, const int32_t* end, const char* what) {
   for (const int32_t* p = from; p < end; ++p) {
     if (*p != 0) {
-      std::fprintf(stderr, "CL input: %s word %d is %d past the tracked end, not 0\n", what,
+      std::fprintf(stderr, "CL input: %s word %d past the end is %d, not 0\n", what,
                    static_cast<int>(p - from), static_cast<int>(*p));
       std::abort();
     }
@@ -130,7 +130,7 @@ void clear_past_record(int32_t* record, int32_t length) {
   }
   if (from < record_dirty_end) std::fill(record + from, record + record_dirty_end, 0);
 #ifdef VNRX_CHECK_TRACKING
-  check_zero(record + std::max(from, record_dirty_end), record + kClRecordWords, "record");
+  check_zero(record + from, record + kClRecordWords, "record");
 #endif
   if (!record_end_set) {
     record_end_set = true;
@@ -159,8 +159,10 @@ void cl_set_processing(bool on) { clproc.processing = on; }
 namespace {
 
 // Reads the next record of a binary CL file; run is what the channel's buffer holds from
-// the record on (nothing where the channel could not be found for it).
-void read_binary_record(int32_t channel, FmBufferedRun& run, int32_t* record, int32_t& item_count) {
+// the record on (nothing where the channel could not be found for it). True where the record
+// was taken from the run, which then follows it; false where the channel's reads were used
+// and the run is left behind.
+bool read_binary_record(int32_t channel, FmBufferedRun& run, int32_t* record, int32_t& item_count) {
   int32_t status = 0;
   int32_t length = 0;
   // Most records are whole in the channel's buffer: taken from there in one piece (the
@@ -179,41 +181,56 @@ void read_binary_record(int32_t channel, FmBufferedRun& run, int32_t* record, in
   }
   if (!taken) {
     clf_read_words(channel, 1, record, status);
-    if (status != 0) { read_failed(status, record, item_count); return; }
+    if (status != 0) { read_failed(status, record, item_count); return false; }
     length = record[0];
     // The length is checked before the rest is read: the record buffer holds 1024 bytes.
-    if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return; }
+    if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return false; }
     clf_read_bytes(channel, length - 4, record + 1, status);
-    if (status != 0) { read_failed(status, record, item_count); return; }
+    if (status != 0) { read_failed(status, record, item_count); return false; }
   }
   // Only the end record may go without its subtype word.
   if (length < kClMinRecordBytes && record[2] != kRecordFini) {
     read_failed(CFI_INVALID_FILE_FORMAT, record, item_count);
-    return;
+    return taken;
   }
   // Words past the record are cleared, so that a short record never shows the items of an
   // earlier one.
   clear_past_record(record, length);
   item_count = ((length - 4 + 1) / 2 - 6) / 4;
+  return taken;
 }
 
 // The position of the next record (as getpos notes it) and the record, into the current
-// record. From a binary file both come from one lookup of the channel.
-void read_current_record() {
+// record. From a binary file both come from one lookup of the channel, or none: run, where
+// known, is what the channel's buffer holds from the record on, as the record before it was
+// taken from there with nothing done on the channel since.
+void read_current_record(FmBufferedRun& run, bool& run_known) {
   const int32_t channel = iclrdt.cl_channel;
   if (isoint.cl_file_type == kIsoClFileType) {
     getpos(channel, iclrdt.record_position);
     gpread(channel, iclrdt.record, iclrdt.item_count);
     return;
   }
-  FmBufferedRun run;
-  if (clf_buffered_run(channel, run)) {
+  if (!run_known) {
+    run_known = clf_buffered_run(channel, run);
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    FmBufferedRun now;
+    if (!clf_buffered_run(channel, now) || now.at != run.at || now.available != run.available ||
+        now.position != run.position) {
+      std::fprintf(stderr, "CL input: the kept buffer run (position %d, %d bytes) is not the channel's\n",
+                   static_cast<int>(run.position), static_cast<int>(run.available));
+      std::abort();
+    }
+#endif
+  }
+  if (run_known) {
     iclrdt.record_position = run.position;  // the position getpos notes of a binary channel
   } else {
     getpos(channel, iclrdt.record_position);
     run = FmBufferedRun{};
   }
-  read_binary_record(channel, run, iclrdt.record, iclrdt.item_count);
+  run_known = read_binary_record(channel, run, iclrdt.record, iclrdt.item_count) && run_known;
 }
 
 }  // namespace
@@ -237,7 +254,7 @@ void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
   }
   FmBufferedRun run;
   if (!clf_buffered_run(channel, run)) run = FmBufferedRun{};
-  read_binary_record(channel, run, record, item_count);
+  (void)read_binary_record(channel, run, record, item_count);
 }
 
 void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* words, int32_t* counts,
@@ -270,8 +287,8 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   minor_word_count = j - 1;
   if (tracked) {
 #ifdef VNRX_CHECK_TRACKING
-    check_zero(words + std::max(clear_end, j), words + kClSlots, "word slot");
-    check_zero(counts + std::max(clear_end, j), counts + kClSlots, "value count slot");
+    check_zero(words + j, words + kClSlots, "word slot");
+    check_zero(counts + j, counts + kClSlots, "value count slot");
 #endif
     // Slots 1 to j were written.
     slot_dirty_end = slot_end_set ? std::max(slot_dirty_end, j) : j;
@@ -282,19 +299,28 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
 void clread() {
   int32_t* record = iclrdt.record;
   const double length_factor = rclrdt.length_factor;
+  // The channel's buffer from the next record on, found once for a stretch of records that
+  // only set a number or a flag (a source reference before each motion): nothing else is
+  // done on the channel between them.
+  FmBufferedRun run;
+  bool run_known = false;
+  bool run_kept = false;
   for (;;) {
-    read_current_record();
+    run_known = run_known && run_kept;
+    run_kept = false;
+    read_current_record(run, run_known);
     const int32_t cls = record[2] / 1000;
     const int32_t subtype = record[3];
     iclrdt.record_class = cls;
     if (cls == kClassFini) return;  // ends the run even inside an ignored stretch
-    if (cls == kClassPost && subtype == kCodeRestor) { clproc.processing = true; continue; }
-    if (cls == kClassPost && subtype == kCodeIgnore) { clproc.processing = false; continue; }
-    if (!clproc.processing) continue;
+    if (cls == kClassPost && subtype == kCodeRestor) { clproc.processing = true; run_kept = true; continue; }
+    if (cls == kClassPost && subtype == kCodeIgnore) { clproc.processing = false; run_kept = true; continue; }
+    if (!clproc.processing) { run_kept = true; continue; }
 
     switch (cls) {
       case kClassSource:
         iclrdt.record_number = subtype;
+        run_kept = true;
         continue;
       case kClassPost:
         // A value no handler can take is refused by the dispatcher (ppcom), for either input.
