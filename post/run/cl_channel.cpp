@@ -29,10 +29,6 @@ void clf_read_bytes(int32_t channel, int32_t count, void* bytes, int32_t& status
   fm1100(channel, count, bytes, status);
 }
 
-const char* clf_take(int32_t channel, int32_t count) { return fm_take_buffered(channel, count); }
-
-const char* clf_peek(int32_t channel, int32_t count) { return fm_peek_buffered(channel, count); }
-
 void clf_position(int32_t channel, int32_t& position, int32_t& status) { fm1310a(channel, position, status); }
 
 void clf_set_position(int32_t channel, int32_t position, int32_t& status) { fm1311a(channel, position, status); }

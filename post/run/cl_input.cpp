@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "include/cl_record.h"
@@ -89,7 +91,57 @@ bool length_in_format(int32_t length) {
   return length >= kClMinRecordBytes && length <= kClMaxRecordBytes && (length - kClMinRecordBytes) % 8 == 0;
 }
 
+// Words of the current record (iclrdt.record) and slots of its split (iclrdt.words,
+// iclrdt.value_counts) that may hold something but 0: every word from record_dirty_end on
+// and every slot from slot_dirty_end on is 0, so that clearing what lies past a new record
+// or split need not go beyond them. The ends are set when the first record is read and
+// split, where the whole record and all slots are cleared, and from then on only grow.
+// Only the readers here write past the record's header and its slots, and each leaves
+// nothing but 0 from the end it notes on; any other writer writes a header word (below 4),
+// a 0, or puts back a copy of the whole area taken after the first record was read, which
+// has nothing but 0 past the ends of its own time, and so past the grown ones. The ISO
+// reader writes no word from kIsoRecordWords on. A failed read may leave words of a broken
+// record anywhere: the whole record is cleared from then on.
+int32_t record_dirty_end = kClRecordWords;
+int32_t slot_dirty_end = kClSlots;
+bool record_end_set = false;
+bool slot_end_set = false;
+constexpr int32_t kClHeaderWords = 4;
+
+#ifdef VNRX_CHECK_TRACKING
+void check_zero(const int32_t* from, const int32_t* end, const char* what) {
+  for (const int32_t* p = from; p < end; ++p) {
+    if (*p != 0) {
+      std::fprintf(stderr, "CL input: %s word %d past the end is %d, not 0\n", what,
+                   static_cast<int>(p - from), static_cast<int>(*p));
+      std::abort();
+    }
+  }
+}
+#endif
+
+// Clears the words of record past its length (bytes): the whole rest of a record the
+// reader does not track, the words up to the tracked end of the current record.
+void clear_past_record(int32_t* record, int32_t length) {
+  const int32_t from = length / 4;
+  if (record != iclrdt.record) {
+    std::fill(record + from, record + kClRecordWords, 0);
+    return;
+  }
+  if (from < record_dirty_end) std::fill(record + from, record + record_dirty_end, 0);
+#ifdef VNRX_CHECK_TRACKING
+  check_zero(record + from, record + kClRecordWords, "record");
+#endif
+  if (!record_end_set) {
+    record_end_set = true;
+    record_dirty_end = std::max(from, kClHeaderWords);
+  } else {
+    record_dirty_end = std::max(record_dirty_end, from);
+  }
+}
+
 void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
+  if (record == iclrdt.record) record_dirty_end = kClRecordWords;
   con::write_line("FILE READ ERROR ");
   con::write_line("RECORD WILL BE SET TO A FINI ");
   poster(status);  // prints nothing when unattended
@@ -104,83 +156,171 @@ void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
 bool cl_processing_on() { return clproc.processing; }
 void cl_set_processing(bool on) { clproc.processing = on; }
 
-void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
-  if (isoint.cl_file_type == kIsoClFileType) {
-    isord(record, item_count);
-    iclrdt.record_number = record[1];
-    return;
-  }
+namespace {
+
+// Reads the next record of a binary CL file; run is what the channel's buffer holds from
+// the record on (nothing where the channel could not be found for it). True where the record
+// was taken from the run, which then follows it; false where the channel's reads were used
+// and the run is left behind.
+bool read_binary_record(int32_t channel, FmBufferedRun& run, int32_t* record, int32_t& item_count) {
   int32_t status = 0;
   int32_t length = 0;
   // Most records are whole in the channel's buffer: taken from there in one piece (the
   // length word and the rest, rounded up to whole words as a read of them is).
-  const char* head = clf_peek(channel, 4);
-  if (head != nullptr) std::memcpy(&length, head, 4);
-  const char* whole = head != nullptr && length_in_format(length) ? clf_take(channel, 4 + (length - 4 + 3) / 4 * 4) : nullptr;
-  if (whole != nullptr) {
-    std::memcpy(record, whole, static_cast<size_t>(4 + (length - 4 + 3) / 4 * 4));
-  } else {
+  bool taken = false;
+  if (run.available >= 4) {
+    std::memcpy(&length, run.at, 4);
+    if (length_in_format(length)) {
+      const int32_t bytes = 4 + (length - 4 + 3) / 4 * 4;
+      if (run.available >= bytes) {
+        std::memcpy(record, run.at, static_cast<size_t>(bytes));
+        clf_take_run(run, bytes);
+        taken = true;
+      }
+    }
+  }
+  if (!taken) {
     clf_read_words(channel, 1, record, status);
-    if (status != 0) { read_failed(status, record, item_count); return; }
+    if (status != 0) { read_failed(status, record, item_count); return false; }
     length = record[0];
     // The length is checked before the rest is read: the record buffer holds 1024 bytes.
-    if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return; }
+    if (!length_in_format(length)) { read_failed(CFI_INVALID_FILE_FORMAT, record, item_count); return false; }
     clf_read_bytes(channel, length - 4, record + 1, status);
-    if (status != 0) { read_failed(status, record, item_count); return; }
+    if (status != 0) { read_failed(status, record, item_count); return false; }
   }
   // Only the end record may go without its subtype word.
   if (length < kClMinRecordBytes && record[2] != kRecordFini) {
     read_failed(CFI_INVALID_FILE_FORMAT, record, item_count);
-    return;
+    return taken;
   }
   // Words past the record are cleared, so that a short record never shows the items of an
   // earlier one.
-  std::fill(record + length / 4, record + kClRecordWords, 0);
+  clear_past_record(record, length);
   item_count = ((length - 4 + 1) / 2 - 6) / 4;
+  return taken;
+}
+
+// The position of the next record (as getpos notes it) and the record, into the current
+// record. From a binary file both come from one lookup of the channel, or none: run, where
+// known, is what the channel's buffer holds from the record on, as the record before it was
+// taken from there with nothing done on the channel since.
+void read_current_record(FmBufferedRun& run, bool& run_known) {
+  const int32_t channel = iclrdt.cl_channel;
+  if (isoint.cl_file_type == kIsoClFileType) {
+    getpos(channel, iclrdt.record_position);
+    gpread(channel, iclrdt.record, iclrdt.item_count);
+    return;
+  }
+  if (!run_known) {
+    run_known = clf_buffered_run(channel, run);
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    FmBufferedRun now;
+    if (!clf_buffered_run(channel, now) || now.at != run.at || now.available != run.available ||
+        now.position != run.position) {
+      std::fprintf(stderr, "CL input: the kept buffer run (position %d, %d bytes) is not the channel's\n",
+                   static_cast<int>(run.position), static_cast<int>(run.available));
+      std::abort();
+    }
+#endif
+  }
+  if (run_known) {
+    iclrdt.record_position = run.position;  // the position getpos notes of a binary channel
+  } else {
+    getpos(channel, iclrdt.record_position);
+    run = FmBufferedRun{};
+  }
+  run_known = read_binary_record(channel, run, iclrdt.record, iclrdt.item_count) && run_known;
+}
+
+}  // namespace
+
+void gpread(int32_t channel, int32_t* record, int32_t& item_count) {
+  if (isoint.cl_file_type == kIsoClFileType) {
+    if (record != iclrdt.record) {
+      isord(record, item_count);
+    } else {
+      // The ISO reader writes no word from kIsoRecordWords on: it need clear no more than
+      // those before it and those an earlier record reached.
+      isord(record, item_count, record_end_set ? std::max(record_dirty_end, kIsoRecordWords) : kClRecordWords);
+#ifdef VNRX_CHECK_TRACKING
+      check_zero(record + kIsoRecordWords, record + kClRecordWords, "ISO record");
+#endif
+      record_dirty_end = record_end_set ? std::max(record_dirty_end, kIsoRecordWords) : kIsoRecordWords;
+      record_end_set = true;
+    }
+    iclrdt.record_number = record[1];
+    return;
+  }
+  FmBufferedRun run;
+  if (!clf_buffered_run(channel, run)) run = FmBufferedRun{};
+  (void)read_binary_record(channel, run, record, item_count);
 }
 
 void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* words, int32_t* counts,
             int32_t& minor_word_count) {
-  std::fill(words, words + kClSlots, 0);
-  std::fill(counts, counts + kClSlots, 0);
-  minor_word_count = 0;
+  // The slots of the current record's split are cleared up to their tracked end, those of
+  // any other split whole.
+  const bool tracked = words == iclrdt.words && counts == iclrdt.value_counts;
+  const int32_t clear_end = tracked ? slot_dirty_end : kClSlots;
+  std::fill(words, words + clear_end, 0);
+  std::fill(counts, counts + clear_end, 0);
   int32_t j = 1;  // slot of the word the values belong to
   int32_t m = 0;  // values after that word so far
   int32_t i = 0;  // values so far
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
-  for (int32_t k = 1; k <= n; ++k) {
-    const int32_t* w = item_words(record, k);
+  const int32_t* w = item_words(record, 1);
+  for (int32_t k = 1; k <= n; ++k, w += 2) {
     if (word_item(w)) {
+      // The values of the slot before are all counted.
+      if (m != 0) counts[j - 1] = m;
       ++j;
       words[j - 1] = w[1];
-      ++minor_word_count;
       m = 0;
     } else {
+      values[i] = item_double(record, k);
       ++i;
-      values[i - 1] = item_double(record, k);
       ++m;
-      counts[j - 1] = m;
     }
+  }
+  if (m != 0) counts[j - 1] = m;
+  minor_word_count = j - 1;
+  if (tracked) {
+#ifdef VNRX_CHECK_TRACKING
+    check_zero(words + j, words + kClSlots, "word slot");
+    check_zero(counts + j, counts + kClSlots, "value count slot");
+#endif
+    // Slots 1 to j were written.
+    slot_dirty_end = slot_end_set ? std::max(slot_dirty_end, j) : j;
+    slot_end_set = true;
   }
 }
 
 void clread() {
   int32_t* record = iclrdt.record;
   const double length_factor = rclrdt.length_factor;
+  // The channel's buffer from the next record on, found once for a stretch of records that
+  // only set a number or a flag (a source reference before each motion): nothing else is
+  // done on the channel between them.
+  FmBufferedRun run;
+  bool run_known = false;
+  bool run_kept = false;
   for (;;) {
-    getpos(iclrdt.cl_channel, iclrdt.record_position);
-    gpread(iclrdt.cl_channel, record, iclrdt.item_count);
+    run_known = run_known && run_kept;
+    run_kept = false;
+    read_current_record(run, run_known);
     const int32_t cls = record[2] / 1000;
     const int32_t subtype = record[3];
     iclrdt.record_class = cls;
     if (cls == kClassFini) return;  // ends the run even inside an ignored stretch
-    if (cls == kClassPost && subtype == kCodeRestor) { clproc.processing = true; continue; }
-    if (cls == kClassPost && subtype == kCodeIgnore) { clproc.processing = false; continue; }
-    if (!clproc.processing) continue;
+    if (cls == kClassPost && subtype == kCodeRestor) { clproc.processing = true; run_kept = true; continue; }
+    if (cls == kClassPost && subtype == kCodeIgnore) { clproc.processing = false; run_kept = true; continue; }
+    if (!clproc.processing) { run_kept = true; continue; }
 
     switch (cls) {
       case kClassSource:
         iclrdt.record_number = subtype;
+        run_kept = true;
         continue;
       case kClassPost:
         // A value no handler can take is refused by the dispatcher (ppcom), for either input.

@@ -6,7 +6,11 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -22,7 +26,6 @@
 namespace {
 
 constexpr double kNotGiven = -939.0;  // a tool-table value that was not given
-constexpr int32_t kLineCapacity = 132;
 
 // Tool-table columns of isorel.tool_values.
 enum ToolColumn { kManual = 0, kLength = 1, kOffset = 2, kSetoolX = 3, kSetoolY = 4 };
@@ -70,38 +73,141 @@ constexpr int32_t character_class(char raw) {
   }
 }
 
-// A number's text: an optional sign, digits and at most one point, at least one digit. Its
-// value, or false. Both signs are taken and there is no length limit, so the numbers that
-// the converter writes ("+5.0", "-123.4567890") read as written.
-bool parse_number(const char* text, int32_t length, double& value) {
+// The character class of every byte (as character_class gives it) and the class 11 of the
+// end of the card, so that a token is scanned a field at a time: the run of the columns of
+// its classes found in one tight loop over the card.
+constexpr auto kClassOf = [] {
+  std::array<int8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(character_class(static_cast<char>(c)));
+  return t;
+}();
+
+// The powers of ten that doubles hold exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of the digits of a number's text (no sign), converted in full, or false.
+bool convert_digits(const char* first, const char* last, double& value) {
+  auto r = std::from_chars(first, last, value, std::chars_format::fixed);
+  // from_chars takes "5." and ".5" in fixed form; anything it refuses is not a number.
+  return r.ec == std::errc() && r.ptr == last;
+}
+
+}  // namespace
+
+bool iso_number_value(const char* text, int32_t length, double& value) {
   int32_t i = 0;
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int32_t digits = 0, points = 0;
+  // The digits as one integer (exact while there are at most 19 of them) and where the
+  // point is.
+  int32_t digits = 0, point = -1;
+  uint64_t whole = 0;
   for (int32_t k = i; k < length; ++k) {
-    if (text[k] == '.') ++points;
-    else if (text[k] >= '0' && text[k] <= '9') ++digits;
-    else return false;
+    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(text[k])) - '0';
+    if (d <= 9) {
+      whole = whole * 10 + d;
+      ++digits;
+    } else if (text[k] == '.' && point < 0) {
+      point = k;
+    } else {
+      return false;  // another character, or a second point
+    }
   }
-  if (digits == 0 || points > 1) return false;
+  if (digits == 0) return false;
+  const int32_t fraction = point < 0 ? 0 : length - 1 - point;  // the digits after the point
   double v = 0.0;
-  auto r = std::from_chars(text + i, text + length, v, std::chars_format::fixed);
-  if (r.ec != std::errc() || r.ptr != text + length) {
-    // from_chars takes "5." and ".5" in fixed form; anything it refuses is not a number.
+  // An integer up to 2^53 and a power of ten up to 10^22 are exact doubles, and their
+  // quotient is rounded once, to the double nearest the number: the value from_chars gives.
+  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
+    v = static_cast<double>(whole) / kExactPowers[fraction];
+#ifdef VNRX_CHECK_TRACKING
+    double full = 0.0;
+    if (!convert_digits(text + i, text + length, full) || std::memcmp(&full, &v, sizeof v) != 0) {
+      std::fprintf(stderr, "ISO reader: the quick value %.17g of \"%.*s\" is not from_chars's %.17g\n", v,
+                   static_cast<int>(length), text, full);
+      std::abort();
+    }
+#endif
+  } else if (!convert_digits(text + i, text + length, v)) {
     return false;
   }
   value = negative ? -v : v;
   return true;
 }
 
+namespace {
+
+// A number's text on the card from column p on: an optional sign, then the digits and points
+// that follow (up to column 80); where it ends, and whether it is a number and its value (0.0
+// where not), as iso_number_value gives them for that text. The text is scanned once: its
+// digits make the value as they are passed.
+struct CardNumber {
+  int32_t end;
+  bool number;
+  double value;
+};
+CardNumber scan_number(int32_t p) {
+  const char* card = isoint.card;
+  const int32_t start = p;
+  bool negative = false;
+  if (p < kIsoCardWidth && (card[p] == '+' || card[p] == '-')) negative = card[p++] == '-';
+  int32_t digits = 0, point = -1;
+  bool second_point = false;
+  uint64_t whole = 0;
+  for (; p < kIsoCardWidth; ++p) {
+    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(card[p])) - '0';
+    if (d <= 9) {
+      whole = whole * 10 + d;
+      ++digits;
+    } else if (card[p] == '.') {
+      second_point = second_point || point >= 0;
+      point = p;
+    } else {
+      break;
+    }
+  }
+  CardNumber r{p, false, 0.0};
+  if (digits == 0 || second_point) return r;
+  const int32_t fraction = point < 0 ? 0 : p - 1 - point;
+  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
+    const double v = static_cast<double>(whole) / kExactPowers[fraction];
+    r.number = true;
+    r.value = negative ? -v : v;
+  } else {
+    r.number = iso_number_value(card + start, p - start, r.value);
+  }
+#ifdef VNRX_CHECK_TRACKING
+  double full = 0.0;
+  const bool number = iso_number_value(card + start, p - start, full);
+  if (!number) full = 0.0;
+  // The text as the character classes run: a sign, digit or point first, then digits and
+  // points.
+  int32_t end = start;
+  if (end < kIsoCardWidth && (kClassOf[static_cast<unsigned char>(card[end])] == 3 ||
+                              kClassOf[static_cast<unsigned char>(card[end])] == 7 ||
+                              kClassOf[static_cast<unsigned char>(card[end])] == 8))
+    ++end;
+  while (end < kIsoCardWidth && (kClassOf[static_cast<unsigned char>(card[end])] == 3 ||
+                                 kClassOf[static_cast<unsigned char>(card[end])] == 7))
+    ++end;
+  if (end != p || number != r.number || std::memcmp(&full, &r.value, sizeof full) != 0) {
+    std::fprintf(stderr, "ISO reader: the scanned number \"%.*s\" is not the number rule's\n",
+                 static_cast<int>(p - start), card + start);
+    std::abort();
+  }
+#endif
+  return r;
+}
+
 void clear_card() { std::memset(isoint.card, ' ', sizeof isoint.card); }
 
 // Reads one line into the card, padded with blanks (a longer line is cut at 80 columns).
 void read_card(int32_t& status) {
-  char line[kLineCapacity];
+  char line[kIsoLineRoom];
   int32_t length = 0;
   clear_card();
-  iso_text_read_line(iclrdt.cl_channel, line, kLineCapacity, length, status);
+  iso_text_read_line(iclrdt.cl_channel, line, kIsoLineRoom, length, status);
   if (status < 0) return;
   std::memcpy(isoint.card, line, static_cast<size_t>(std::min(length, kIsoCardWidth)));
 }
@@ -124,7 +230,14 @@ void put_word(int32_t* record, int32_t k, int32_t code) {
 
 void put_value(int32_t* record, int32_t k, double v) { std::memcpy(record + 4 + 2 * (k - 1), &v, sizeof v); }
 
-void clear_items(int32_t* record) { std::fill(record + 4, record + kClRecordWords, 0); }
+// The words of a record that clearing it covers: all of them, or during isord those its
+// caller asked for (every word the reader writes is below kIsoRecordWords).
+int32_t record_clear_end = kClRecordWords;
+
+// The body of isord.
+void read_statement(int32_t* record, int32_t& item_count);
+
+void clear_items(int32_t* record) { std::fill(record + 4, record + record_clear_end, 0); }
 
 void begin_motion_record(int32_t* record, int32_t& item_count, int32_t sequence) {
   record[1] = sequence;
@@ -432,13 +545,9 @@ void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
     // The sequence field: a number token in columns 73 to 80, else one above the last.
     int32_t i = kIsoStatementColumns;
     while (i < kIsoCardWidth && isoint.card[i] == ' ') ++i;
-    int32_t j = i;
-    while (j < kIsoCardWidth && (character_class(isoint.card[j]) == 3 || character_class(isoint.card[j]) == 7 ||
-                                 (j == i && character_class(isoint.card[j]) == 8)))
-      ++j;
-    double v = 0.0;
-    if (j > i && parse_number(isoint.card + i, j - i, v))
-      sequence = to_int(v);
+    const CardNumber field = scan_number(i);
+    if (field.number)
+      sequence = to_int(field.value);
     else
       sequence = sequence + 1;
     isoint.table_selector = 1;
@@ -460,14 +569,6 @@ void nxtchr(int32_t& character_class_out, int32_t& character) {
 }
 
 namespace {
-// The character class of every byte (as character_class gives it) and the class 11 of the
-// end of the card, so that a token is scanned a field at a time: the run of the columns of
-// its classes found in one tight loop over the card.
-constexpr auto kClassOf = [] {
-  std::array<int8_t, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<int8_t>(character_class(static_cast<char>(c)));
-  return t;
-}();
 int32_t class_at(int32_t p) {
   return p < 0 || p >= kIsoCardWidth ? 11 : kClassOf[static_cast<unsigned char>(isoint.card[p])];
 }
@@ -480,6 +581,18 @@ int32_t run_end(int32_t p, int32_t a, int32_t b) {
   }
   return p;
 }
+// The first column from p on (p within the card) that is not a blank: eight columns at a
+// time over the blanks that fill the rest of a card.
+int32_t blank_run_end(int32_t p) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  while (p + 8 <= kIsoCardWidth) {
+    uint64_t eight;
+    std::memcpy(&eight, isoint.card + p, sizeof eight);
+    if (eight != kEightBlanks) break;
+    p += 8;
+  }
+  return run_end(p, 9, 9);
+}
 }  // namespace
 
 void nxttok(int32_t which) {
@@ -489,7 +602,7 @@ void nxttok(int32_t which) {
     const int32_t cls = class_at(isoint.scan_position);
     start = isoint.scan_position;
     if (cls == 9) {
-      isoint.scan_position = run_end(start, 9, 9);
+      isoint.scan_position = blank_run_end(start);
       continue;
     }
     if (cls == 2) {
@@ -505,14 +618,14 @@ void nxttok(int32_t which) {
       }
     } else if (cls == 3 || cls == 7 || cls == 8) {
       // A number: its first character, then digits and points (none of them a letter).
-      const int32_t end = run_end(start + 1, 3, 7);
+      const CardNumber number = scan_number(start);
+      const int32_t end = number.end;
       const int32_t n = end - start;
       std::memcpy(isostm.number_text, isoint.card + start, static_cast<size_t>(n));
       isoint.scan_position = end;
-      double v = 0.0;
-      kind = parse_number(isostm.number_text, n, v) ? kIsoTokNumber : kIsoTokInvalid;
+      kind = number.number ? kIsoTokNumber : kIsoTokInvalid;
       if (which == 1) {
-        isostm.number_value = v;
+        isostm.number_value = number.value;
         std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
         std::memcpy(isoint.token_text, isostm.number_text, static_cast<size_t>(std::min<int32_t>(n, sizeof isoint.token_text)));
         isoint.token_length = n;
@@ -832,11 +945,21 @@ void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
   isoint.new_statement = 1;
 }
 
-void isord(int32_t* record, int32_t& item_count) {
+void isord(int32_t* record, int32_t& item_count) { isord(record, item_count, kClRecordWords); }
+
+void isord(int32_t* record, int32_t& item_count, int32_t clear_words) {
+  const int32_t outer = record_clear_end;
+  record_clear_end = std::clamp(clear_words, kIsoRecordWords, kClRecordWords);
+  read_statement(record, item_count);
+  record_clear_end = outer;
+}
+
+namespace {
+void read_statement(int32_t* record, int32_t& item_count) {
   for (;;) {
     int32_t status = 0;
     if (isoint.new_statement == 1) {
-      std::fill(record, record + kClRecordWords, 0);
+      std::fill(record, record + record_clear_end, 0);
       if (!isostm.card_pending) clear_card();
       item_count = 0;
       isoint.item_pointer = 5;
@@ -907,6 +1030,8 @@ void isord(int32_t* record, int32_t& item_count) {
   }
 }
 
+}  // namespace
+
 // ---- Look-ahead over the text ---------------------------------------------------------
 // A look-ahead notes the text position and later goes back to it. Going back to the
 // position alone would leave the statement in progress (MOVARC chords, AUXFUN values, the
@@ -916,8 +1041,21 @@ void isord(int32_t* record, int32_t& item_count) {
 // not part of it: it lives for the run as TOOLNO statements define it.
 isonts_area isonts;
 
-void iso_take_statement(IsoStatementNote& n) {
-  n.ints = isoint;
+namespace {
+// The statement state into a note; with_tools false leaves out the tool numbers, which
+// iso_put_statement never puts back (the tool table lives for the run).
+void take_statement(IsoStatementNote& n, bool with_tools) {
+  if (with_tools) {
+    n.ints = isoint;
+  } else {
+    constexpr size_t kToolsAt = offsetof(isoint_area, tool_numbers);
+    constexpr size_t kToolsEnd = offsetof(isoint_area, scan_position);
+    static_assert(kToolsEnd - kToolsAt == sizeof isoint.tool_numbers);
+    char* to = reinterpret_cast<char*>(&n.ints);
+    const char* from = reinterpret_cast<const char*>(&isoint);
+    std::memcpy(to, from, kToolsAt);
+    std::memcpy(to + kToolsEnd, from + kToolsEnd, sizeof(isoint_area) - kToolsEnd);
+  }
   n.token_value = isorel.token_value;
   std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
   n.multi_axis_item = L(587);
@@ -925,6 +1063,9 @@ void iso_take_statement(IsoStatementNote& n) {
   n.reals_per_point = imtdat.reals_per_point;
   n.statement = isostm;
 }
+}  // namespace
+
+void iso_take_statement(IsoStatementNote& n) { take_statement(n, true); }
 
 void iso_put_statement(const IsoStatementNote& n) {
   // Everything but the tool table and the kind of the CL file.
@@ -948,7 +1089,7 @@ void iso_note_statement(int32_t position) {
   IsoStatementNote& n = isonts.note[isonts.count % kIsoNotes];
   ++isonts.count;
   n.position = position;
-  iso_take_statement(n);
+  take_statement(n, false);
 }
 
 void iso_restore_statement(int32_t position) {

@@ -28,11 +28,19 @@ constexpr int32_t kIsoStatementColumns = 72;
 // count. A read failure or the end of the text prints "FILE READ ERROR " and "RECORD WILL
 // BE SET TO A FINI " and gives a FINI record.
 void isord(int32_t* record, int32_t& item_count);
+// The same for a caller that knows that the words of record from clear_words on are 0: only
+// the words before it (at least kIsoRecordWords, every word the reader writes) are cleared.
+constexpr int32_t kIsoRecordWords = 4 + 2 * kIsoMaxItems;
+void isord(int32_t* record, int32_t& item_count, int32_t clear_words);
 
 // Reads the next card into isoint.card; mode 1 also reads its sequence number from columns
 // 73 to 80 (not a number there: the previous sequence plus 1). Columns 73 to 80 are then
 // blanked and the scan starts at column 1. status is negative on a read failure.
 void nxtiso(int32_t mode, int32_t& status, int32_t& sequence);
+// The value of a number's text on a card: an optional sign, digits and at most one point,
+// at least one digit (false for any other text). Both signs are taken and there is no
+// length limit; the value is the double nearest the number.
+bool iso_number_value(const char* text, int32_t length, double& value);
 // Class and upper-cased code of the character at the scan position (class 11 past column 80).
 void nxtchr(int32_t& character_class, int32_t& character);
 // Scans the next token from the scan position: which 1 makes it the current token (kind,
@@ -62,6 +70,9 @@ int32_t shvpo(int32_t kind, int32_t word, double value, int32_t* record, int32_t
 // Over the file-channel layer's text channels (iso_text_channel.cpp). Lines come back
 // without their line end (a CR before the LF and a final Ctrl-Z dropped), at most 132
 // characters; the end of the text is status -23.
+// A caller's line of kIsoLineRoom characters or more takes the line as the channel gives
+// it, with no copy between.
+constexpr int32_t kIsoLineRoom = 264;  // the longest line a text channel returns
 void iso_text_open(std::string_view name, int32_t& channel, int32_t& status);
 void iso_text_read_line(int32_t channel, char* line, int32_t capacity, int32_t& length,
                         int32_t& status);

@@ -53,8 +53,14 @@ struct CfiFcb {
 extern CfiFcb CFI_nullfcb;
 extern CfiFcb* fcbTbl[CFI_CHANNELS];
 
-// The open channel `chan`, or nullptr (channel outside 0-19 or free).
-CfiFcb* cfi_channel(int32_t chan);
+// The open channel `chan`, or nullptr (channel outside 0-19 or free). Inline: every
+// transfer of the layer looks its channel up.
+inline CfiFcb* cfi_channel(int32_t chan) {
+  if (chan < 0 || chan >= CFI_CHANNELS) return nullptr;
+  CfiFcb* f = fcbTbl[chan];
+  if (f == nullptr || f == &CFI_nullfcb || f->kind == 0) return nullptr;
+  return f;
+}
 // Points the 20 entries at the null control block.
 void fmInit();
 // Takes the lowest free channel (starting the layer first when needed).

@@ -53,12 +53,21 @@ void fm1441(const int32_t& chan, const int32_t& item, const int32_t& value, int3
 // halfwords. Writes fm1200... and skips fm1300... alike.
 using FmCount = const int32_t&;
 void fm1100(FmCount chan, FmCount count, void* buffer, int32_t& status);
-// In place: the next count bytes of binary channel chan where its buffer already holds
-// them all (and no error is stored), or nullptr. fm_take_buffered takes them (the position
-// moves past them, as a read of them would move it); fm_peek_buffered only looks. Where
-// either gives nullptr, nothing has changed and fm1100 reads the bytes.
-const char* fm_take_buffered(int32_t chan, int32_t count);
-const char* fm_peek_buffered(int32_t chan, int32_t count);
+// In place: the bytes of binary channel chan from its position on that its buffer already
+// holds (within the file, and no error stored), for a reader that takes records where they
+// lie. fm_buffered_run finds the channel once and gives the first of those bytes, their
+// count (0 when none) and the channel's byte position, or false (nothing set) when chan is
+// not an open binary channel without a stored error; fm_take_run then takes count of them
+// (0 to available: the position moves past them, as a read of them would move it, and the
+// run follows). Nothing else may use the channel between the two.
+struct FmBufferedRun {
+  const char* at = nullptr;
+  int32_t available = 0;
+  int32_t position = 0;
+  void* channel = nullptr;  // the channel's control block
+};
+bool fm_buffered_run(int32_t chan, FmBufferedRun& run);
+void fm_take_run(FmBufferedRun& run, int32_t count);
 void fm1100a(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1101(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1102(FmCount chan, FmCount count, void* buffer, int32_t& status);

@@ -35,13 +35,6 @@ void free_channel(int32_t chan) {
 
 }  // namespace
 
-CfiFcb* cfi_channel(int32_t chan) {
-  if (chan < 0 || chan >= CFI_CHANNELS) return nullptr;
-  CfiFcb* f = fcbTbl[chan];
-  if (f == nullptr || f == &CFI_nullfcb || f->kind == 0) return nullptr;
-  return f;
-}
-
 void fmInit() {
   cfiCom.prefix[0] = '$';
   cfiCom.prefix[1] = '!';

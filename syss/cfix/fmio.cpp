@@ -6,6 +6,7 @@
 // of 512 (at the end of the file when appending). Transfers to the file are positioned
 // (pread/pwrite), so no separate seek is ever needed; the OS position is still kept, as
 // the block routines and fm1430 look at it.
+#include <algorithm>
 #include <cstring>
 
 #include "syss/cfix/fcb.h"
@@ -386,31 +387,29 @@ void write_converted(const int32_t& chan, const int32_t& count, void* buffer, in
 
 }  // namespace
 
-namespace {
-// The channel's buffer position when the next count bytes are all in its buffer, as the
-// first case of fmRead finds them, else nullptr.
-CfiFcb* buffered_channel(int32_t chan, int32_t count) {
+bool fm_buffered_run(int32_t chan, FmBufferedRun& run) {
   int32_t status = 0;
   CfiFcb* f = binary_channel(chan, status);
-  if (f == nullptr || f->error_state < 0 || count < 0) return nullptr;
-  if (static_cast<int64_t>(f->position) + count > f->file_size) return nullptr;
-  if (f->buffer_current + count > f->buffer_valid_end || f->buffer_current < f->buffer_start) return nullptr;
-  return f;
+  if (f == nullptr || f->error_state < 0) return false;
+  // What a read of the next bytes finds in the buffer alone: no more than the file holds
+  // from the position, nor than the buffer holds from its next byte.
+  int64_t n = static_cast<int64_t>(f->file_size) - f->position;
+  if (f->buffer_current < f->buffer_start) n = 0;
+  else n = std::min<int64_t>(n, f->buffer_valid_end - f->buffer_current);
+  run.at = f->buffer_current;
+  run.available = static_cast<int32_t>(std::max<int64_t>(n, 0));
+  run.position = f->position;
+  run.channel = f;
+  return true;
 }
-}  // namespace
 
-const char* fm_take_buffered(int32_t chan, int32_t count) {
-  CfiFcb* f = buffered_channel(chan, count);
-  if (f == nullptr) return nullptr;
-  const char* at = f->buffer_current;
+void fm_take_run(FmBufferedRun& run, int32_t count) {
+  CfiFcb* f = static_cast<CfiFcb*>(run.channel);
   f->buffer_current += count;
   f->position += count;
-  return at;
-}
-
-const char* fm_peek_buffered(int32_t chan, int32_t count) {
-  CfiFcb* f = buffered_channel(chan, count);
-  return f != nullptr ? f->buffer_current : nullptr;
+  run.at += count;
+  run.available -= count;
+  run.position += count;
 }
 
 void fm1100(const int32_t& chan, const int32_t& count, void* buffer, int32_t& status) {

@@ -156,8 +156,9 @@ TEST_F(Channels, LongTextFilesKeepEveryLine) {
   EXPECT_EQ(slurp(dir_ / "old.txt"), want_b);
 }
 
-// Bytes taken in place from the buffer move the position as a read of them does; bytes
-// past the end, or a channel that is not a binary one, give nothing and change nothing.
+// Bytes taken in place from the buffer move the position as a read of them does; the run
+// holds no more than the buffer and the file hold, and a channel that is not an open binary
+// one gives none.
 TEST_F(Channels, BufferedBytesTakenInPlace) {
   std::string data(3000, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 5 + 1);
@@ -165,18 +166,21 @@ TEST_F(Channels, BufferedBytesTakenInPlace) {
   int32_t chan = 0, st = 0, at = 0;
   fm1000(C("b.bin"), 1, 0, chan);
   ASSERT_GE(chan, 0);
-  EXPECT_EQ(fm_peek_buffered(chan, 4), nullptr);  // nothing is in the buffer before a read
+  FmBufferedRun run;
+  ASSERT_TRUE(fm_buffered_run(chan, run));
+  EXPECT_EQ(run.available, 0);  // nothing is in the buffer before a read
+  EXPECT_EQ(run.position, 0);
   char first[4];
   fm1100(chan, 4, first, st);
   ASSERT_EQ(st, 0);
-  const char* peek = fm_peek_buffered(chan, 8);
-  ASSERT_NE(peek, nullptr);
-  EXPECT_EQ(std::string(peek, 8), data.substr(4, 8));
-  const char* take = fm_take_buffered(chan, 8);
-  ASSERT_EQ(take, peek);
-  fm1310a(chan, at, st);
-  EXPECT_EQ(at, 12);
-  EXPECT_EQ(fm_take_buffered(chan, 3000), nullptr);  // past the end of the file
+  ASSERT_TRUE(fm_buffered_run(chan, run));
+  EXPECT_EQ(run.position, 4);
+  ASSERT_EQ(run.available, 2996);  // the whole file is in the buffer: up to its end
+  EXPECT_EQ(std::string(run.at, 8), data.substr(4, 8));
+  fm_take_run(run, 8);
+  EXPECT_EQ(run.position, 12);
+  EXPECT_EQ(run.available, 2988);
+  EXPECT_EQ(std::string(run.at, 4), data.substr(12, 4));
   fm1310a(chan, at, st);
   EXPECT_EQ(at, 12);
   char rest[12];
@@ -184,7 +188,7 @@ TEST_F(Channels, BufferedBytesTakenInPlace) {
   EXPECT_EQ(st, 0);
   EXPECT_EQ(std::string(rest, 12), data.substr(12, 12));
   fm1400(chan, 0, st);
-  EXPECT_EQ(fm_peek_buffered(chan, 4), nullptr);  // closed
+  EXPECT_FALSE(fm_buffered_run(chan, run));  // closed
 }
 
 TEST_F(Channels, ShortLineIsFollowedByABlank) {

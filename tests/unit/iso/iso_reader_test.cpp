@@ -2,6 +2,7 @@
 // one-line form of the record dump (word 2, class, subtype, items).
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -264,3 +265,91 @@ TEST_F(IsoReader, UpvpoAndShvpoStayWithinTheStatement) {
 }
 
 }  // namespace
+
+namespace {
+// The number rule of the cards in its plain form: the text checked character by character,
+// then converted in full by from_chars.
+bool number_by_from_chars(const std::string& text, double& value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int digits = 0, points = 0;
+  for (size_t k = i; k < text.size(); ++k) {
+    if (text[k] == '.') ++points;
+    else if (text[k] >= '0' && text[k] <= '9') ++digits;
+    else return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  double v = 0.0;
+  auto r = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+  value = negative ? -v : v;
+  return true;
+}
+}  // namespace
+
+// The value of a number's text is the one from_chars gives, bit for bit (signed zeros too),
+// on both sides of the limits of the quick conversion (19 digits, 2^53, 22 decimals), and the
+// texts that are no number are refused.
+TEST(IsoNumberValue, SameAsTheFullConversion) {
+  const char* texts[] = {
+      "0", "0.", ".0", "5.", ".5", "-.5", "+5.", "-0", "-0.0", "+0.000", "0.2000", "7.8000", "-0.2000",
+      "0.1", "0.3", "2.675", "1.005", "123.4567890", "-123.4567890", "+5.0", "00000008", "90000000",
+      "9007199254740992", "9007199254740993", "9007199254740991.5", "900719925474099.3",
+      "1234567890123456789", "12345678901234567890", "0.0000000000000000000001", "0.00000000000000000000001",
+      "1.0000000000000000000001", "4503599627370496.5", "0.1234567890123456789", "99999999999999999999.9",
+      "1e5", "", "+", "-", ".", "..5", "5..", "1.2.3", "12a", " 5", "5 ", "--5", "+-5", "1,5"};
+  for (const char* t : texts) {
+    const std::string text(t);
+    double want = 12345.0, got = 12345.0;
+    const bool want_ok = number_by_from_chars(text, want);
+    const bool got_ok = iso_number_value(text.data(), static_cast<int32_t>(text.size()), got);
+    EXPECT_EQ(got_ok, want_ok) << '"' << text << '"';
+    if (want_ok && got_ok) {
+      EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << '"' << text << "\" " << got << " against " << want;
+    }
+  }
+  // Every text of a few digits around a point, with either sign.
+  for (int n = 0; n < 20000; n += 7) {
+    for (int point = 0; point <= 5; ++point) {
+      std::string digits = std::to_string(n);
+      while (static_cast<int>(digits.size()) < point) digits.insert(0, "0");
+      const std::string text = (n % 2 ? "-" : "+") + digits.substr(0, digits.size() - point) + "." +
+                               digits.substr(digits.size() - point);
+      double want = 0.0, got = 0.0;
+      ASSERT_TRUE(number_by_from_chars(text, want)) << text;
+      ASSERT_TRUE(iso_number_value(text.data(), static_cast<int32_t>(text.size()), got)) << text;
+      ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << text;
+    }
+  }
+}
+
+// A number token on a card: its end, kind and value are those of the number rule for the
+// run of its columns (a sign, digit or point first, then digits and points), wherever on the
+// card it stands, up to column 80.
+TEST(IsoNumberToken, SameAsTheNumberRuleAnywhereOnTheCard) {
+  const char* texts[] = {"0.2000", "-0.2000", "+7.8", "5.", ".5", "-.5", "12345678", "123456789",
+                         "1.2.3", "+", "-", ".", "..", "00000008", "9007199254740993", "0.00000000000000000000001",
+                         "1234567890123456789012", "3", "-0", "+0.0"};
+  for (const char* t : texts) {
+    const std::string text(t);
+    for (int32_t column = 0; column + static_cast<int32_t>(text.size()) <= kIsoCardWidth; ++column) {
+      for (const char after : {',', ' ', 'X'}) {
+        std::memset(isoint.card, ' ', sizeof isoint.card);
+        std::memcpy(isoint.card + column, text.data(), text.size());
+        const int32_t end = column + static_cast<int32_t>(text.size());
+        if (end < kIsoCardWidth) isoint.card[end] = after;
+        isoint.scan_position = column;
+        isostm.number_value = 12345.0;
+        nxttok(1);
+        double want = 0.0;
+        const bool number = iso_number_value(text.data(), static_cast<int32_t>(text.size()), want);
+        ASSERT_EQ(isoint.scan_position, end) << text << " at " << column;
+        ASSERT_EQ(isoint.token_kind, number ? kIsoTokNumber : kIsoTokInvalid) << text << " at " << column;
+        ASSERT_EQ(isoint.token_length, static_cast<int32_t>(text.size()));
+        if (!number) want = 0.0;
+        ASSERT_EQ(std::memcmp(&want, &isostm.number_value, sizeof want), 0) << text << " at " << column;
+      }
+    }
+  }
+}
