@@ -267,14 +267,34 @@ void untv2(const double* vector, int32_t& ok, double* unit) {
   }
 }
 
+namespace {
+// The angle of (y, x), 0 up to 2 pi, from the arc tangent t of y / x: a vector along an axis
+// (a coordinate within the tolerance of 0) takes the angle of the axis.
+double placed_angle(double y, double x, double t) {
+  if (std::fabs(y) <= kZeroTolerance) return x < 0.0 ? kPi : 0.0;
+  if (std::fabs(x) <= kZeroTolerance) return y < 0.0 ? 4.71238898038469 : 1.5707963267948966;
+  if (x > 0.0 && y < 0.0) return t + 6.283185307179586;
+  if (x < 0.0) return t + kPi;
+  return t;
+}
+// Neither coordinate within the tolerance of 0 (a coordinate that is not a number is not).
+bool off_axes(double y, double x) { return !(std::fabs(y) <= kZeroTolerance) && !(std::fabs(x) <= kZeroTolerance); }
+}  // namespace
+
 void arctan(const double& y, const double& x, double& angle) {
-  if (std::fabs(y) <= kZeroTolerance) {
-    angle = x < 0.0 ? kPi : 0.0;
-  } else if (std::fabs(x) <= kZeroTolerance) {
-    angle = y < 0.0 ? 4.71238898038469 : 1.5707963267948966;
-  } else {
-    angle = std::atan(y / x);
-    if (x > 0.0 && y < 0.0) angle += 6.283185307179586;
-    else if (x < 0.0) angle += kPi;
+  angle = placed_angle(y, x, off_axes(y, x) ? std::atan(y / x) : 0.0);
+}
+
+void arctan_opposite(double y, double x, double& angle, double& opposite) {
+  if (!off_axes(y, x)) {
+    angle = placed_angle(y, x, 0.0);
+    opposite = placed_angle(-y, -x, 0.0);
+    return;
   }
+  // The signs of a quotient cancel (a quotient that is not a number excepted, whose sign
+  // may follow the operands).
+  const double q = y / x;
+  const double t = std::atan(q);
+  angle = placed_angle(y, x, t);
+  opposite = placed_angle(-y, -x, std::isnan(q) ? std::atan(-y / -x) : t);
 }

@@ -12,6 +12,7 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/rotary_internal.h"
 #include "post/output/block_sink.h"
 #include "syss/vn02/vectors.h"
 
@@ -194,7 +195,9 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   if (L(571)) s5 = -s5;
   // 4., 5. The two solutions.
   ang[0][0] = angle_of(s4, c4);
-  ang[1][0] = angle_of(s5, c5);
+  double fifth = 0.0, fifth_opposite = 0.0;
+  arctan_opposite(s5, c5, fifth, fifth_opposite);
+  ang[1][0] = fifth * kDegrees;
   if (a5 == 0) {
     ang[0][1] = ang[1][1] = 0.0;
   } else {
@@ -204,7 +207,7 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
     if (a5 == 3 || (a4 == 3 && a5 == 1)) s4 = -s4;
     else c4 = -c4;
     ang[0][1] = angle_of(s4, c4);
-    ang[1][1] = angle_of(-s5, -c5);
+    ang[1][1] = fifth_opposite * kDegrees;
   }
   // 6. Rounding to the axis resolution and the travel codes.
   for (int sol = 0; sol < 2; ++sol) {
@@ -212,7 +215,7 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
     for (int a = 0; a < 2; ++a) {
       viol[sol][a] = 0;
       if (a5 == 0 && (sol != 0 || a != 0)) continue;
-      ang[a][sol] = rndf(ang[a][sol], R(16 + a), I(8 + a));
+      ang[a][sol] = rotary::round_angle(ang[a][sol], a + 1);
       int32_t code = 0;
       limrot(ang360(ang[a][sol] + R(1092 + a) + rmtdat.rotary_offset[a]), a + 1, code);
       viol[sol][a] = code;

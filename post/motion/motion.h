@@ -61,6 +61,9 @@ void untv3(const double* vector, int32_t& ok, double* unit);
 void untv2(const double* vector, int32_t& ok, double* unit);
 // Angle of the vector (x, y) in radians, 0 up to 2 pi.
 void arctan(const double& y, const double& x, double& angle);
+// angle of (y, x) and opposite of (-y, -x), each as arctan gives it, with one arc tangent:
+// -y / -x is the quotient y / x.
+void arctan_opposite(double y, double x, double& angle, double& opposite);
 // Part coordinate rotation by a code 1..6 (s = +1 forward, -1 back) and the rotation of a
 // point about a coordinate axis (radians, right-hand rule).
 void invaxs(double* v, int32_t code, double s);
@@ -221,6 +224,9 @@ void despan(int32_t x, int32_t y, int32_t t);
 // a reduced into [0, 360): 360 (within 1e-8) is 0, a value within 1e-8 below 0 stays.
 inline double ang360(double a) {
   if (a >= 0.0 && a <= 359.9) return a;  // within the turn already (most angles)
+  // Less than a turn below 0 (and not within 1e-8 of it): one turn up, as the loops below
+  // turn it.
+  if (a < -1e-8 && a >= -360.0) return a + 360.0;
   if (!std::isfinite(a)) return a;
   // A huge angle is brought near the range first, so that the loops below end quickly.
   if (std::fabs(a) > 720.0) a = std::fmod(a, 360.0);

@@ -4,15 +4,71 @@
 // numbering of the previous register. s is the axis, 1 the 4th, 2 the 5th.
 #pragma once
 
+#include <cassert>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "include/machine_data.h"
 #include "post/motion/motion.h"
 
+// The rounding of the angles of each rotary axis (round_angle), kept between calls: the
+// resolution last used with its factor 1 / (10^-n x res) (rndf's factor, worked out again
+// when R(15 + s) or I(7 + s) changes), and the last two angles the rounding gave. An angle
+// that rounding gave comes back unchanged when rounded again: it is q = k / f for a whole k,
+// and for 1 <= |k| <= 2^31 with 10^-6 < |f| < 10^12, q f lies within 2^-20 of k, so the
+// millionth added and the rounding to a whole number give k back, and k / f is q again. The
+// angles kept are those of that range (bound: 2^30 / |f|, 0 where f is outside its range);
+// a zero is not kept, since rounding -0 gives +0.
+struct AngleRounding {
+  double res = std::numeric_limits<double>::quiet_NaN();  // no resolution yet
+  int32_t n = 0;
+  int32_t next = 0;  // the entry of kept the next angle takes
+  double factor = 0.0;
+  double bound = 0.0;
+  double kept[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  bool zero = false;  // a resolution below 1e-10: every angle rounds to 0
+};
+struct angrnd_area {
+  AngleRounding axis[2];
+};
+extern angrnd_area angrnd;
+
 namespace rotary {
 
-// a rounded to the resolution R(15 + s), I(7 + s) of axis s.
-inline double round_angle(double a, int32_t s) { return rndf(a, R(15 + s), I(7 + s)); }
+// The rounding state g set to the resolution res, n: the factor worked out, no angle kept.
+void set_angle_resolution(AngleRounding& g, double res, int32_t n);
+#ifdef VNRX_CHECK_TRACKING
+// The check build: an angle kept as rounded must be what rounding it again gives.
+void check_kept_angle(double a, int32_t s);
+#endif
+
+// a rounded to the resolution R(15 + s), I(7 + s) of axis s (1 or 2), as rndf rounds it.
+// r, w: angrnd.
+inline double round_angle(double a, int32_t s) {
+  assert(s == 1 || s == 2);
+  AngleRounding& g = angrnd.axis[s - 1];
+  const double res = R(15 + s);
+  const int32_t n = I(7 + s);
+  if (res != g.res || n != g.n) [[unlikely]]
+    set_angle_resolution(g, res, n);
+  if (a == g.kept[0] || a == g.kept[1]) {
+#ifdef VNRX_CHECK_TRACKING
+    check_kept_angle(a, s);
+#endif
+    return a;
+  }
+  if (g.zero) [[unlikely]]
+    return 0.0;
+  const double f = g.factor;
+  const double r = rnd_units(a * f) / f;
+  if (r != 0.0 && std::fabs(r) <= g.bound) {
+    const int32_t k = g.next;
+    g.kept[k] = r;
+    g.next = 1 - k;
+  }
+  return r;
+}
 // a brought near the range max..min by whole turns at once, so that the turn-by-turn loops
 // that renumber it stay short for any finite value; a value that is not finite is returned
 // as it is.

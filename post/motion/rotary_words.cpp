@@ -9,7 +9,10 @@
 // point; its previous value is the same entry of the previous output point. The word of
 // axis s is NC address 16 + s.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -24,7 +27,30 @@
 #include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
 
+angrnd_area angrnd;
+
 namespace rotary {
+
+void set_angle_resolution(AngleRounding& g, double res, int32_t n) {
+  g.res = res;
+  g.n = n;
+  g.zero = std::fabs(res) < 1e-10;
+  g.factor = g.zero ? 0.0 : n > 0 ? 1.0 / (power_of_ten(-n) * res) : 1.0 / res;
+  const double f = std::fabs(g.factor);
+  g.bound = f > 1e-6 && f < 1e12 ? 1073741824.0 / f : 0.0;
+  g.kept[0] = g.kept[1] = std::numeric_limits<double>::quiet_NaN();
+  g.next = 0;
+}
+
+#ifdef VNRX_CHECK_TRACKING
+void check_kept_angle(double a, int32_t s) {
+  const double r = rndf(a, R(15 + s), I(7 + s));
+  if (std::memcmp(&r, &a, sizeof r) != 0) {
+    std::fprintf(stderr, "round_angle: axis %d angle %.17g kept as rounded rounds to %.17g\n", s, a, r);
+    std::abort();
+  }
+}
+#endif
 
 double near_range(double a, double max, double min) {
   if (!std::isfinite(a) || !std::isfinite(max) || !std::isfinite(min)) return a;
