@@ -8,6 +8,7 @@
 #include "include/run_state.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
+#include "post/motion/rotation.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
@@ -49,9 +50,6 @@ bool multi_axis_conversion() {
   return I(1032) > 7 && I(1426) == 0 && I(895) == 1 && I(2) != 0 && I(1) == 1 && L(587);
 }
 
-// Machine coordinate k (0-based) is written as a diameter.
-bool diameter_coordinate(int k) { return diameter_register(k + 1); }
-
 }  // namespace
 
 void part_frame(const double* p, double* t, bool attachment) {
@@ -61,16 +59,7 @@ void part_frame(const double* p, double* t, bool attachment) {
   if (attachment && I(2173) >= 1 && I(2173) <= 6) invtax(&t[3], I(2160 + I(2173)), 1.0);
 }
 
-void rotpt(const double* p, double* q, double a, int32_t k) {
-  const double x = p[0], y = p[1], z = p[2];
-  const double c = std::cos(a), s = std::sin(a);
-  switch (k) {
-    case 1: q[0] = x; q[1] = y * c - z * s; q[2] = z * c + y * s; break;
-    case 2: q[0] = x * c + z * s; q[1] = y; q[2] = z * c - x * s; break;
-    case 3: q[0] = x * c - y * s; q[1] = x * s + y * c; q[2] = z; break;
-    default: q[0] = x; q[1] = y; q[2] = z; break;
-  }
-}
+void rotpt(const double* p, double* q, double a, int32_t k) { turn_point(p, q, std::cos(a), std::sin(a), k); }
 
 void invaxs(double* v, int32_t code, double s) {
   if (code < 2 || code > 6) return;  // code 1 (and no code) changes nothing
@@ -185,9 +174,19 @@ void convpt(double* p, double* q) {
     }
   }
   if (lmtdat.circle) return;
-  auto round_point = [](double* w) {
-    for (int k = 0; k < 3; ++k)
-      w[k] = diameter_coordinate(k) ? rndf(2.0 * w[k], M(41), 0) / 2.0 : rndf(w[k], M(41), 0);
+  // The coordinates at the resolution M(41) as rndf rounds them (its factor 1 / M(41)), a
+  // diameter doubled first; the diameters and the factor are the same for every point
+  // rounded here.
+  const uint32_t diameters = diameter_registers();
+  const double res = M(41);
+  const bool zero = std::fabs(res) < 1e-10;
+  const double a = zero ? 0.0 : 1.0 / res;
+  auto round_point = [&](double* w) {
+    for (int k = 0; k < 3; ++k) {
+      if (zero) w[k] = 0.0;
+      else if ((diameters >> (k + 1)) & 1u) w[k] = rnd_units(2.0 * w[k] * a) / a / 2.0;
+      else w[k] = rnd_units(w[k] * a) / a;
+    }
   };
   round_point(q);
   // Without a lock the point before locking is the point itself: rounded alike.

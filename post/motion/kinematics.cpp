@@ -7,12 +7,16 @@
 // A rotary axis k (1 the 4th, 2 the 5th) turns in the plane I(1+k) (1 about X, 2 about Y,
 // 3 about Z) and is of the type I(3+k): 0 and 1 tables (they turn the part, so the point
 // is rotated), 2 and 3 heads (they turn the tool, so the tool offset vector is rotated).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
 #include "post/motion/rotary_internal.h"
+#include "post/motion/rotation.h"
 #include "post/output/block_sink.h"
 #include "syss/vn02/vectors.h"
 
@@ -89,23 +93,40 @@ void maxone(double& x) {
 }
 
 namespace {
-// One rotary axis of the type and plane given applied to a point and an offset vector.
-void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double a, double* pout,
-                 double* vout) {
+// One rotary axis of the type and plane given applied to a point and an offset vector by the
+// angle of cosine c and sine s.
+inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double c, double s,
+                        double* pout, double* vout) {
   const bool table = type == 0 || type == 1, head = type == 2 || type == 3;
-  if (table) rotpt(p, pout, a, plane);
-  else vmov3(p, pout);
-  if (head) rotpt(v, vout, a, plane);
-  else vmov3(v, vout);
+  if (table) turn_point(p, pout, c, s, plane);
+  else turn_point(p, pout, 1.0, 0.0, 0);  // unchanged
+  if (head) turn_point(v, vout, c, s, plane);
+  else turn_point(v, vout, 1.0, 0.0, 0);
+}
+
+// The cosine and sine of the angle r (radians) of rotary axis a (0 the 4th, 1 the 5th), worked
+// out again only when the angle changed. r, w: rottrg.
+void axis_trig(int a, double r, double& c, double& s) {
+  const uint64_t bits = std::bit_cast<uint64_t>(r);
+  if (!rottrg.known[a] || rottrg.radians[a] != bits) {
+    rottrg.cosine[a] = std::cos(r);
+    rottrg.sine[a] = std::sin(r);
+    rottrg.radians[a] = bits;
+    rottrg.known[a] = true;
+  }
+  c = rottrg.cosine[a];
+  s = rottrg.sine[a];
 }
 }  // namespace
 
+rottrg_area rottrg;
+
 void rotpt4(const double* p, const double* v, double a, double* pout, double* vout) {
-  rotary_axis(I(4), I(2), p, v, a, pout, vout);
+  rotary_axis(I(4), I(2), p, v, std::cos(a), std::sin(a), pout, vout);
 }
 
 void rotpt5(const double* p, const double* v, double a, double* pout, double* vout) {
-  rotary_axis(I(5), I(3), p, v, a, pout, vout);
+  rotary_axis(I(5), I(3), p, v, std::cos(a), std::sin(a), pout, vout);
 }
 
 void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]) {
@@ -369,17 +390,22 @@ void cnvert(const double* p, const double ang[2][2], int32_t k, double* q) {
     double e[3];
     inclined_offset(r1, r2, phi, centres, e);
     for (int c = 0; c < 3; ++c) d[c] = v[2] * p[3 + c] + e[c];
-  } else if (!(I(2) == 3 || I(4) == 2 || I(5) == 2)) {
-    // The 5th axis first.
-    double a[3], b[3];
-    rotpt5(p, v, r2, a, b);
-    vadd3(a, centres, a);
-    rotpt4(a, b, r1, w, d);
   } else {
+    // As rotpt4 and rotpt5 turn them.
+    double c1, s1, c2, s2;
+    axis_trig(0, r1, c1, s1);
+    axis_trig(1, r2, c2, s2);
     double a[3], b[3];
-    rotpt4(p, v, r1, a, b);
-    vadd3(b, centres, b);
-    rotpt5(a, b, r2, w, d);
+    if (!(I(2) == 3 || I(4) == 2 || I(5) == 2)) {
+      // The 5th axis first.
+      rotary_axis(I(5), I(3), p, v, c2, s2, a, b);
+      for (int c = 0; c < 3; ++c) a[c] += centres[c];
+      rotary_axis(I(4), I(2), a, b, c1, s1, w, d);
+    } else {
+      rotary_axis(I(4), I(2), p, v, c1, s1, a, b);
+      for (int c = 0; c < 3; ++c) b[c] += centres[c];
+      rotary_axis(I(5), I(3), a, b, c2, s2, w, d);
+    }
   }
   // The pivot distance applied along the spindle only where the head stands inclined.
   if (I(2158) == 1 && I(4) == 2 && q[3] != 0.0 && q[3] != 90.0) {
@@ -388,7 +414,7 @@ void cnvert(const double* p, const double ang[2][2], int32_t k, double* q) {
     rotpt(a, a, r2, I(3));
     d[2] = a[2] + M(44);
   }
-  vadd3(w, d, q);
+  for (int c = 0; c < 3; ++c) q[c] = w[c] + d[c];
   q[3] += R(1092);
   q[4] += R(1093);
 }
