@@ -18,7 +18,6 @@ invtxs_area invtxs;
 namespace {
 
 constexpr double kZeroTolerance = 1.0e-10;
-constexpr double kPi = 3.141592653589793;
 constexpr double kQuarterTurn = 1.5707963267948954;
 
 // The part coordinate rotation in force: turning (a lathe, or a production centre in turn
@@ -181,11 +180,14 @@ void convpt(double* p, double* q) {
   const double res = M(41);
   const bool zero = std::fabs(res) < 1e-10;
   const double a = zero ? 0.0 : 1.0 / res;
-  auto round_point = [&](double* w) {
-    for (int k = 0; k < 3; ++k) {
-      if (zero) w[k] = 0.0;
-      else if ((diameters >> (k + 1)) & 1u) w[k] = rnd_units(2.0 * w[k] * a) / a / 2.0;
-      else w[k] = rnd_units(w[k] * a) / a;
+  auto round_point = [zero, diameters, a](double* w) {
+    if (zero) {
+      w[0] = w[1] = w[2] = 0.0;
+    } else if (diameters == 0) {
+      for (int k = 0; k < 3; ++k) w[k] = rnd_units(w[k] * a) / a;
+    } else {
+      for (int k = 0; k < 3; ++k)
+        w[k] = (diameters >> (k + 1)) & 1u ? rnd_units(2.0 * w[k] * a) / a / 2.0 : rnd_units(w[k] * a) / a;
     }
   };
   round_point(q);
@@ -266,34 +268,4 @@ void untv2(const double* vector, int32_t& ok, double* unit) {
   }
 }
 
-namespace {
-// The angle of (y, x), 0 up to 2 pi, from the arc tangent t of y / x: a vector along an axis
-// (a coordinate within the tolerance of 0) takes the angle of the axis.
-double placed_angle(double y, double x, double t) {
-  if (std::fabs(y) <= kZeroTolerance) return x < 0.0 ? kPi : 0.0;
-  if (std::fabs(x) <= kZeroTolerance) return y < 0.0 ? 4.71238898038469 : 1.5707963267948966;
-  if (x > 0.0 && y < 0.0) return t + 6.283185307179586;
-  if (x < 0.0) return t + kPi;
-  return t;
-}
-// Neither coordinate within the tolerance of 0 (a coordinate that is not a number is not).
-bool off_axes(double y, double x) { return !(std::fabs(y) <= kZeroTolerance) && !(std::fabs(x) <= kZeroTolerance); }
-}  // namespace
-
-void arctan(const double& y, const double& x, double& angle) {
-  angle = placed_angle(y, x, off_axes(y, x) ? std::atan(y / x) : 0.0);
-}
-
-void arctan_opposite(double y, double x, double& angle, double& opposite) {
-  if (!off_axes(y, x)) {
-    angle = placed_angle(y, x, 0.0);
-    opposite = placed_angle(-y, -x, 0.0);
-    return;
-  }
-  // The signs of a quotient cancel (a quotient that is not a number excepted, whose sign
-  // may follow the operands).
-  const double q = y / x;
-  const double t = std::atan(q);
-  angle = placed_angle(y, x, t);
-  opposite = placed_angle(-y, -x, std::isnan(q) ? std::atan(-y / -x) : t);
-}
+void arctan(const double& y, const double& x, double& angle) { angle = plane_angle::of(y, x); }

@@ -27,11 +27,7 @@ constexpr double kRadians = 0.01745329251994328;
 constexpr double kDivisorTolerance = 1.0e-8;
 constexpr double kPlaneTolerance = 1.0e-5;
 
-double angle_of(double y, double x) {
-  double a = 0.0;
-  arctan(y, x, a);
-  return a * kDegrees;
-}
+double angle_of(double y, double x) { return plane_angle::of(y, x) * kDegrees; }
 
 // The angle folded to the shorter way round, in [0, 180].
 double folded(double d) {
@@ -217,7 +213,7 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   // 4., 5. The two solutions.
   ang[0][0] = angle_of(s4, c4);
   double fifth = 0.0, fifth_opposite = 0.0;
-  arctan_opposite(s5, c5, fifth, fifth_opposite);
+  plane_angle::of_opposites(s5, c5, fifth, fifth_opposite);
   ang[1][0] = fifth * kDegrees;
   if (a5 == 0) {
     ang[0][1] = ang[1][1] = 0.0;

@@ -61,9 +61,6 @@ void untv3(const double* vector, int32_t& ok, double* unit);
 void untv2(const double* vector, int32_t& ok, double* unit);
 // Angle of the vector (x, y) in radians, 0 up to 2 pi.
 void arctan(const double& y, const double& x, double& angle);
-// angle of (y, x) and opposite of (-y, -x), each as arctan gives it, with one arc tangent:
-// -y / -x is the quotient y / x.
-void arctan_opposite(double y, double x, double& angle, double& opposite);
 // Part coordinate rotation by a code 1..6 (s = +1 forward, -1 back) and the rotation of a
 // point about a coordinate axis (radians, right-hand rule).
 void invaxs(double* v, int32_t code, double s);

@@ -19,25 +19,24 @@
 // and for 1 <= |k| <= 2^31 with 10^-6 < |f| < 10^12, q f lies within 2^-20 of k, so the
 // millionth added and the rounding to a whole number give k back, and k / f is q again. The
 // angles kept are those of that range (bound: 2^30 / |f|, 0 where f is outside its range);
-// a zero is not kept, since rounding -0 gives +0.
-struct AngleRounding {
-  double res = std::numeric_limits<double>::quiet_NaN();  // no resolution yet
-  int32_t n = 0;
-  int32_t next = 0;  // the entry of kept the next angle takes
-  double factor = 0.0;
-  double bound = 0.0;
-  double kept[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-  bool zero = false;  // a resolution below 1e-10: every angle rounds to 0
-};
+// a zero is not kept, since rounding -0 gives +0. Entry i of each table is axis i + 1.
 struct angrnd_area {
-  AngleRounding axis[2];
+  double res[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  int32_t n[2] = {0, 0};
+  bool zero[2] = {false, false};  // a resolution below 1e-10: every angle rounds to 0
+  double factor[2] = {0.0, 0.0};
+  double bound[2] = {0.0, 0.0};
+  // The angles kept: the last one the rounding gave and the one before it.
+  double newer[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  double older[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
 };
 extern angrnd_area angrnd;
 
 namespace rotary {
 
-// The rounding state g set to the resolution res, n: the factor worked out, no angle kept.
-void set_angle_resolution(AngleRounding& g, double res, int32_t n);
+// The rounding of axis i + 1 set to the resolution res, n: the factor worked out, no angle
+// kept. w: angrnd.
+void set_angle_resolution(int i, double res, int32_t n);
 #ifdef VNRX_CHECK_TRACKING
 // The check build: an angle kept as rounded must be what rounding it again gives.
 void check_kept_angle(double a, int32_t s);
@@ -47,25 +46,25 @@ void check_kept_angle(double a, int32_t s);
 // r, w: angrnd.
 inline double round_angle(double a, int32_t s) {
   assert(s == 1 || s == 2);
-  AngleRounding& g = angrnd.axis[s - 1];
+  angrnd_area& g = angrnd;
+  const int i = s - 1;
   const double res = R(15 + s);
   const int32_t n = I(7 + s);
-  if (res != g.res || n != g.n) [[unlikely]]
-    set_angle_resolution(g, res, n);
-  if (a == g.kept[0] || a == g.kept[1]) {
+  if (res != g.res[i] || n != g.n[i]) [[unlikely]]
+    set_angle_resolution(i, res, n);
+  if (a == g.newer[i] || a == g.older[i]) {
 #ifdef VNRX_CHECK_TRACKING
     check_kept_angle(a, s);
 #endif
     return a;
   }
-  if (g.zero) [[unlikely]]
+  if (g.zero[i]) [[unlikely]]
     return 0.0;
-  const double f = g.factor;
+  const double f = g.factor[i];
   const double r = rnd_units(a * f) / f;
-  if (r != 0.0 && std::fabs(r) <= g.bound) {
-    const int32_t k = g.next;
-    g.kept[k] = r;
-    g.next = 1 - k;
+  if (r != 0.0 && std::fabs(r) <= g.bound[i]) {
+    g.older[i] = g.newer[i];
+    g.newer[i] = r;
   }
   return r;
 }
