@@ -52,9 +52,14 @@ bool multi_axis_conversion() {
 }  // namespace
 
 void part_frame(const double* p, double* t, bool attachment) {
-  for (int k = 0; k < 3; ++k) t[k] = p[k] + rmtdat.trans[k] - rmtdat.origin[k];
-  for (int k = 3; k < 6; ++k) t[k] = p[k];
-  invaxs(t, rotation_code(), 1.0);
+  t[0] = p[0] + rmtdat.trans[0] - rmtdat.origin[0];
+  t[1] = p[1] + rmtdat.trans[1] - rmtdat.origin[1];
+  t[2] = p[2] + rmtdat.trans[2] - rmtdat.origin[2];
+  t[3] = p[3];
+  t[4] = p[4];
+  t[5] = p[5];
+  // Code 1 (and no code) changes nothing.
+  if (const int32_t code = rotation_code(); code >= 2 && code <= 6) invaxs(t, code, 1.0);
   if (attachment && I(2173) >= 1 && I(2173) <= 6) invtax(&t[3], I(2160 + I(2173)), 1.0);
 }
 
@@ -148,16 +153,22 @@ void cnvpt(const double* p, double* q, int32_t& flag) {
     fixed_offset(v);
     for (int k = 0; k < 3; ++k) t[k] += v[k];
   }
-  t[0] += M(7);
-  t[1] += M(8);
-  t[2] += M(9);
-  for (int k = 0; k < 5; ++k) q[k] = t[k];
+  q[0] = t[0] + M(7);
+  q[1] = t[1] + M(8);
+  q[2] = t[2] + M(9);
+  q[3] = t[3];
+  q[4] = t[4];
 }
 
 void convpt(double* p, double* q) {
   int32_t flag = 0;
   cnvpt(p, q, flag);
-  for (int k = 0; k < 5; ++k) rmtdat.unrounded_machine_point[k] = q[k];
+  double* unrounded = rmtdat.unrounded_machine_point;
+  unrounded[0] = q[0];
+  unrounded[1] = q[1];
+  unrounded[2] = q[2];
+  unrounded[3] = q[3];
+  unrounded[4] = q[4];
   bool locked = false;
   if (L(816) || flag == 1) {
     locked = true;
