@@ -74,11 +74,21 @@ inline double round_angle(double a, int32_t s) {
 double near_range(double a, double max, double min);
 // 0 when a lies within max..min (tolerance 1e-9), 1 above, 2 below.
 int32_t limit_state(double max, double min, double a);
-// The limit state of the target a of axis s: a range through 0 (both limits within 0 to 360,
-// the maximum below the minimum; a is reduced into [0, 360)), else above or below the
-// limits, a target at a limit within 0.9 of a unit of the word's last digit counting as
-// within.
-int32_t range_state(int32_t s, double& a);
+// A travel through 0: both limits within 0 to 360, the maximum below the minimum.
+inline bool range_through_zero(double max, double min) {
+  return max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0;
+}
+// range_state of a target that does not lie plainly within the limits.
+int32_t range_state_outside(int32_t s, double& a);
+// The limit state of the target a of axis s: a range through 0 (a is reduced into [0, 360)),
+// else above or below the limits, a target at a limit within 0.9 of a unit of the word's
+// last digit counting as within.
+inline int32_t range_state(int32_t s, double& a) {
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  // Within the limits the tolerance at a limit changes nothing (most targets).
+  if (a <= max && a >= min && !range_through_zero(max, min)) return 0;
+  return range_state_outside(s, a);
+}
 // The rotation d of axis s from the previous register to the register r (d on entry the
 // rotation reduced into [0, 360) and rounded) for the modes that count their angles beyond
 // a turn: ROTATE absolute (direction 2) the plain difference, else the shorter way (a half

@@ -65,11 +65,9 @@ int32_t limit_state(double max, double min, double a) {
   return state;
 }
 
-int32_t range_state(int32_t s, double& a) {
+int32_t range_state_outside(int32_t s, double& a) {
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  const bool through_zero = max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0;
-  // Within the limits the tolerance at a limit changes nothing (most targets).
-  if (!through_zero && a <= max && a >= min) return 0;
+  const bool through_zero = range_through_zero(max, min);
   const double e = power_of_ten(-I(kRegisterDecimals + 16 + s));
   if (through_zero) {
     a = ang360(a);
