@@ -56,8 +56,12 @@ void tool_vector(double* v) {
 // The B axis inclined to the C axis (a B head about Y as the 4th axis carried by a C head
 // about Z as the 5th). An inclination whose sine is zero divides by zero in the angle
 // solution: such a head is taken as not inclined (report gives message 8 for it).
-bool inclined_head(double& phi, bool report) {
+bool inclined_head_angle(double& phi, bool report);
+inline bool inclined_head(double& phi, bool report) {
   if (!L(698) || I(2) != 2 || I(3) != 3 || I(4) != 2 || I(5) != 2) return false;
+  return inclined_head_angle(phi, report);
+}
+bool inclined_head_angle(double& phi, bool report) {
   phi = R(1193) * kRadians;
   const double s = std::sin(phi);
   if (s * s > kDivisorTolerance) return true;
