@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "include/machine_data.h"
+#include "include/motion_state.h"
 #include "post/motion/motion.h"
 
 // The rounding of the angles of each rotary axis (round_angle), kept between calls: the
@@ -95,6 +96,18 @@ inline int32_t range_state(int32_t s, double& a) {
 // turn from a register at or above 0 the negative way), brought to the ROTATE direction,
 // rounded; a the target, r itself when both limits lie within 0 to 360 (L(7 + s)), else the
 // previous register plus d. r: rmtdat.rotate_direction.
-void multi_turn(int32_t s, double r, double previous, double& a, double& d);
+inline void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
+  const double dir = rmtdat.rotate_direction[s - 1];
+  if (dir == 2.0) {
+    d = r - previous;
+  } else {
+    if (d > 180.0) d -= 360.0;
+    if (std::fabs(d - 180.0) <= 1e-7 && previous >= 0.0) d = -180.0;
+    if (dir == 1.0 && d < 0.0) d += 360.0;
+    if (dir == -1.0 && d > 0.0) d -= 360.0;
+  }
+  d = round_angle(d, s);
+  a = L(7 + s) ? r : previous + d;
+}
 
 }  // namespace rotary

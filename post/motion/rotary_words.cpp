@@ -77,20 +77,6 @@ int32_t range_state_outside(int32_t s, double& a) {
   return limit_state(max, min, a);
 }
 
-void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
-  const double dir = rmtdat.rotate_direction[s - 1];
-  if (dir == 2.0) {
-    d = r - previous;
-  } else {
-    if (d > 180.0) d -= 360.0;
-    if (std::fabs(d - 180.0) <= 1e-7 && previous >= 0.0) d = -180.0;
-    if (dir == 1.0 && d < 0.0) d += 360.0;
-    if (dir == -1.0 && d > 0.0) d -= 360.0;
-  }
-  d = round_angle(d, s);
-  a = L(7 + s) ? r : previous + d;
-}
-
 }  // namespace rotary
 
 namespace {
@@ -111,7 +97,7 @@ double& reg(int32_t s) { return rmtdat.output_point[2 + s]; }
 double& previous_reg(int32_t s) { return rmtdat.prev_output_point[2 + s]; }
 
 // The axis travel of the listing: a first position sets both extremes.
-void travel(int32_t s, double a) {
+inline void travel(int32_t s, double a) {
   double& low = rmtdat.min_travel[2 + s];
   double& high = rmtdat.max_travel[2 + s];
   if (lmtdat.rotary_travel_pending[s - 1]) {
