@@ -8,6 +8,7 @@
 #include "include/run_state.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
+#include "post/motion/rotation.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
@@ -17,7 +18,6 @@ invtxs_area invtxs;
 namespace {
 
 constexpr double kZeroTolerance = 1.0e-10;
-constexpr double kPi = 3.141592653589793;
 constexpr double kQuarterTurn = 1.5707963267948954;
 
 // The part coordinate rotation in force: turning (a lathe, or a production centre in turn
@@ -49,28 +49,21 @@ bool multi_axis_conversion() {
   return I(1032) > 7 && I(1426) == 0 && I(895) == 1 && I(2) != 0 && I(1) == 1 && L(587);
 }
 
-// Machine coordinate k (0-based) is written as a diameter.
-bool diameter_coordinate(int k) { return diameter_register(k + 1); }
-
 }  // namespace
 
 void part_frame(const double* p, double* t, bool attachment) {
-  for (int k = 0; k < 3; ++k) t[k] = p[k] + rmtdat.trans[k] - rmtdat.origin[k];
-  for (int k = 3; k < 6; ++k) t[k] = p[k];
-  invaxs(t, rotation_code(), 1.0);
+  t[0] = p[0] + rmtdat.trans[0] - rmtdat.origin[0];
+  t[1] = p[1] + rmtdat.trans[1] - rmtdat.origin[1];
+  t[2] = p[2] + rmtdat.trans[2] - rmtdat.origin[2];
+  t[3] = p[3];
+  t[4] = p[4];
+  t[5] = p[5];
+  // Code 1 (and no code) changes nothing.
+  if (const int32_t code = rotation_code(); code >= 2 && code <= 6) invaxs(t, code, 1.0);
   if (attachment && I(2173) >= 1 && I(2173) <= 6) invtax(&t[3], I(2160 + I(2173)), 1.0);
 }
 
-void rotpt(const double* p, double* q, double a, int32_t k) {
-  const double x = p[0], y = p[1], z = p[2];
-  const double c = std::cos(a), s = std::sin(a);
-  switch (k) {
-    case 1: q[0] = x; q[1] = y * c - z * s; q[2] = z * c + y * s; break;
-    case 2: q[0] = x * c + z * s; q[1] = y; q[2] = z * c - x * s; break;
-    case 3: q[0] = x * c - y * s; q[1] = x * s + y * c; q[2] = z; break;
-    default: q[0] = x; q[1] = y; q[2] = z; break;
-  }
-}
+void rotpt(const double* p, double* q, double a, int32_t k) { turn_point(p, q, std::cos(a), std::sin(a), k); }
 
 void invaxs(double* v, int32_t code, double s) {
   if (code < 2 || code > 6) return;  // code 1 (and no code) changes nothing
@@ -160,16 +153,22 @@ void cnvpt(const double* p, double* q, int32_t& flag) {
     fixed_offset(v);
     for (int k = 0; k < 3; ++k) t[k] += v[k];
   }
-  t[0] += M(7);
-  t[1] += M(8);
-  t[2] += M(9);
-  for (int k = 0; k < 5; ++k) q[k] = t[k];
+  q[0] = t[0] + M(7);
+  q[1] = t[1] + M(8);
+  q[2] = t[2] + M(9);
+  q[3] = t[3];
+  q[4] = t[4];
 }
 
 void convpt(double* p, double* q) {
   int32_t flag = 0;
   cnvpt(p, q, flag);
-  for (int k = 0; k < 5; ++k) rmtdat.unrounded_machine_point[k] = q[k];
+  double* unrounded = rmtdat.unrounded_machine_point;
+  unrounded[0] = q[0];
+  unrounded[1] = q[1];
+  unrounded[2] = q[2];
+  unrounded[3] = q[3];
+  unrounded[4] = q[4];
   bool locked = false;
   if (L(816) || flag == 1) {
     locked = true;
@@ -185,9 +184,22 @@ void convpt(double* p, double* q) {
     }
   }
   if (lmtdat.circle) return;
-  auto round_point = [](double* w) {
-    for (int k = 0; k < 3; ++k)
-      w[k] = diameter_coordinate(k) ? rndf(2.0 * w[k], M(41), 0) / 2.0 : rndf(w[k], M(41), 0);
+  // The coordinates at the resolution M(41) as rndf rounds them (its factor 1 / M(41)), a
+  // diameter doubled first; the diameters and the factor are the same for every point
+  // rounded here.
+  const uint32_t diameters = diameter_registers();
+  const double res = M(41);
+  const bool zero = std::fabs(res) < 1e-10;
+  const double a = zero ? 0.0 : 1.0 / res;
+  auto round_point = [zero, diameters, a](double* w) {
+    if (zero) {
+      w[0] = w[1] = w[2] = 0.0;
+    } else if (diameters == 0) {
+      for (int k = 0; k < 3; ++k) w[k] = rnd_units(w[k] * a) / a;
+    } else {
+      for (int k = 0; k < 3; ++k)
+        w[k] = (diameters >> (k + 1)) & 1u ? rnd_units(2.0 * w[k] * a) / a / 2.0 : rnd_units(w[k] * a) / a;
+    }
   };
   round_point(q);
   // Without a lock the point before locking is the point itself: rounded alike.
@@ -267,14 +279,4 @@ void untv2(const double* vector, int32_t& ok, double* unit) {
   }
 }
 
-void arctan(const double& y, const double& x, double& angle) {
-  if (std::fabs(y) <= kZeroTolerance) {
-    angle = x < 0.0 ? kPi : 0.0;
-  } else if (std::fabs(x) <= kZeroTolerance) {
-    angle = y < 0.0 ? 4.71238898038469 : 1.5707963267948966;
-  } else {
-    angle = std::atan(y / x);
-    if (x > 0.0 && y < 0.0) angle += 6.283185307179586;
-    else if (x < 0.0) angle += kPi;
-  }
-}
+void arctan(const double& y, const double& x, double& angle) { angle = plane_angle::of(y, x); }

@@ -7,11 +7,16 @@
 // A rotary axis k (1 the 4th, 2 the 5th) turns in the plane I(1+k) (1 about X, 2 about Y,
 // 3 about Z) and is of the type I(3+k): 0 and 1 tables (they turn the part, so the point
 // is rotated), 2 and 3 heads (they turn the tool, so the tool offset vector is rotated).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "post/motion/motion.h"
+#include "post/motion/motion_areas.h"
+#include "post/motion/rotary_internal.h"
+#include "post/motion/rotation.h"
 #include "post/output/block_sink.h"
 #include "syss/vn02/vectors.h"
 
@@ -22,11 +27,7 @@ constexpr double kRadians = 0.01745329251994328;
 constexpr double kDivisorTolerance = 1.0e-8;
 constexpr double kPlaneTolerance = 1.0e-5;
 
-double angle_of(double y, double x) {
-  double a = 0.0;
-  arctan(y, x, a);
-  return a * kDegrees;
-}
+double angle_of(double y, double x) { return plane_angle::of(y, x) * kDegrees; }
 
 // The angle folded to the shorter way round, in [0, 180].
 double folded(double d) {
@@ -55,8 +56,12 @@ void tool_vector(double* v) {
 // The B axis inclined to the C axis (a B head about Y as the 4th axis carried by a C head
 // about Z as the 5th). An inclination whose sine is zero divides by zero in the angle
 // solution: such a head is taken as not inclined (report gives message 8 for it).
-bool inclined_head(double& phi, bool report) {
+bool inclined_head_angle(double& phi, bool report);
+inline bool inclined_head(double& phi, bool report) {
   if (!L(698) || I(2) != 2 || I(3) != 3 || I(4) != 2 || I(5) != 2) return false;
+  return inclined_head_angle(phi, report);
+}
+bool inclined_head_angle(double& phi, bool report) {
   phi = R(1193) * kRadians;
   const double s = std::sin(phi);
   if (s * s > kDivisorTolerance) return true;
@@ -88,23 +93,40 @@ void maxone(double& x) {
 }
 
 namespace {
-// One rotary axis of the type and plane given applied to a point and an offset vector.
-void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double a, double* pout,
-                 double* vout) {
+// One rotary axis of the type and plane given applied to a point and an offset vector by the
+// angle of cosine c and sine s.
+inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double c, double s,
+                        double* pout, double* vout) {
   const bool table = type == 0 || type == 1, head = type == 2 || type == 3;
-  if (table) rotpt(p, pout, a, plane);
-  else vmov3(p, pout);
-  if (head) rotpt(v, vout, a, plane);
-  else vmov3(v, vout);
+  if (table) turn_point(p, pout, c, s, plane);
+  else turn_point(p, pout, 1.0, 0.0, 0);  // unchanged
+  if (head) turn_point(v, vout, c, s, plane);
+  else turn_point(v, vout, 1.0, 0.0, 0);
+}
+
+// The cosine and sine of the angle r (radians) of rotary axis a (0 the 4th, 1 the 5th), worked
+// out again only when the angle changed. r, w: rottrg.
+void axis_trig(int a, double r, double& c, double& s) {
+  const uint64_t bits = std::bit_cast<uint64_t>(r);
+  if (!rottrg.known[a] || rottrg.radians[a] != bits) {
+    rottrg.cosine[a] = std::cos(r);
+    rottrg.sine[a] = std::sin(r);
+    rottrg.radians[a] = bits;
+    rottrg.known[a] = true;
+  }
+  c = rottrg.cosine[a];
+  s = rottrg.sine[a];
 }
 }  // namespace
 
+rottrg_area rottrg;
+
 void rotpt4(const double* p, const double* v, double a, double* pout, double* vout) {
-  rotary_axis(I(4), I(2), p, v, a, pout, vout);
+  rotary_axis(I(4), I(2), p, v, std::cos(a), std::sin(a), pout, vout);
 }
 
 void rotpt5(const double* p, const double* v, double a, double* pout, double* vout) {
-  rotary_axis(I(5), I(3), p, v, a, pout, vout);
+  rotary_axis(I(5), I(3), p, v, std::cos(a), std::sin(a), pout, vout);
 }
 
 void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]) {
@@ -194,7 +216,9 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   if (L(571)) s5 = -s5;
   // 4., 5. The two solutions.
   ang[0][0] = angle_of(s4, c4);
-  ang[1][0] = angle_of(s5, c5);
+  double fifth = 0.0, fifth_opposite = 0.0;
+  plane_angle::of_opposites(s5, c5, fifth, fifth_opposite);
+  ang[1][0] = fifth * kDegrees;
   if (a5 == 0) {
     ang[0][1] = ang[1][1] = 0.0;
   } else {
@@ -204,7 +228,7 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
     if (a5 == 3 || (a4 == 3 && a5 == 1)) s4 = -s4;
     else c4 = -c4;
     ang[0][1] = angle_of(s4, c4);
-    ang[1][1] = angle_of(-s5, -c5);
+    ang[1][1] = fifth_opposite * kDegrees;
   }
   // 6. Rounding to the axis resolution and the travel codes.
   for (int sol = 0; sol < 2; ++sol) {
@@ -212,7 +236,7 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
     for (int a = 0; a < 2; ++a) {
       viol[sol][a] = 0;
       if (a5 == 0 && (sol != 0 || a != 0)) continue;
-      ang[a][sol] = rndf(ang[a][sol], R(16 + a), I(8 + a));
+      ang[a][sol] = rotary::round_angle(ang[a][sol], a + 1);
       int32_t code = 0;
       limrot(ang360(ang[a][sol] + R(1092 + a) + rmtdat.rotary_offset[a]), a + 1, code);
       viol[sol][a] = code;
@@ -366,17 +390,22 @@ void cnvert(const double* p, const double ang[2][2], int32_t k, double* q) {
     double e[3];
     inclined_offset(r1, r2, phi, centres, e);
     for (int c = 0; c < 3; ++c) d[c] = v[2] * p[3 + c] + e[c];
-  } else if (!(I(2) == 3 || I(4) == 2 || I(5) == 2)) {
-    // The 5th axis first.
-    double a[3], b[3];
-    rotpt5(p, v, r2, a, b);
-    vadd3(a, centres, a);
-    rotpt4(a, b, r1, w, d);
   } else {
+    // As rotpt4 and rotpt5 turn them.
+    double c1, s1, c2, s2;
+    axis_trig(0, r1, c1, s1);
+    axis_trig(1, r2, c2, s2);
     double a[3], b[3];
-    rotpt4(p, v, r1, a, b);
-    vadd3(b, centres, b);
-    rotpt5(a, b, r2, w, d);
+    if (!(I(2) == 3 || I(4) == 2 || I(5) == 2)) {
+      // The 5th axis first.
+      rotary_axis(I(5), I(3), p, v, c2, s2, a, b);
+      for (int c = 0; c < 3; ++c) a[c] += centres[c];
+      rotary_axis(I(4), I(2), a, b, c1, s1, w, d);
+    } else {
+      rotary_axis(I(4), I(2), p, v, c1, s1, a, b);
+      for (int c = 0; c < 3; ++c) b[c] += centres[c];
+      rotary_axis(I(5), I(3), a, b, c2, s2, w, d);
+    }
   }
   // The pivot distance applied along the spindle only where the head stands inclined.
   if (I(2158) == 1 && I(4) == 2 && q[3] != 0.0 && q[3] != 90.0) {
@@ -385,7 +414,7 @@ void cnvert(const double* p, const double ang[2][2], int32_t k, double* q) {
     rotpt(a, a, r2, I(3));
     d[2] = a[2] + M(44);
   }
-  vadd3(w, d, q);
+  for (int c = 0; c < 3; ++c) q[c] = w[c] + d[c];
   q[3] += R(1092);
   q[4] += R(1093);
 }

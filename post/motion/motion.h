@@ -222,6 +222,9 @@ void despan(int32_t x, int32_t y, int32_t t);
 // a reduced into [0, 360): 360 (within 1e-8) is 0, a value within 1e-8 below 0 stays.
 inline double ang360(double a) {
   if (a >= 0.0 && a <= 359.9) return a;  // within the turn already (most angles)
+  // Less than a turn below 0 (and not within 1e-8 of it): one turn up, as the loops below
+  // turn it.
+  if (a < -1e-8 && a >= -360.0) return a + 360.0;
   if (!std::isfinite(a)) return a;
   // A huge angle is brought near the range first, so that the loops below end quickly.
   if (std::fabs(a) > 720.0) a = std::fmod(a, 360.0);

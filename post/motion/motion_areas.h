@@ -28,6 +28,16 @@ struct rndfct_area {
 };
 extern rndfct_area rndfct;
 
+// cnvert (kinematics.cpp): the cosine and sine of the angle (radians) of each rotary axis
+// last converted, for a point whose axis keeps its angle. The angle is compared bit for bit
+// (-0 and +0 have sines of their own signs).
+struct rottrg_area {
+  bool known[2];
+  uint64_t radians[2];
+  double cosine[2], sine[2];
+};
+extern rottrg_area rottrg;
+
 // The tool-length adjust (tool_length.cpp): the last pre-selected T word written with
 // motion, -1 before the first.
 struct adjsel_area {

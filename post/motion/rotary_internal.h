@@ -4,32 +4,110 @@
 // numbering of the previous register. s is the axis, 1 the 4th, 2 the 5th.
 #pragma once
 
+#include <cassert>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "include/machine_data.h"
+#include "include/motion_state.h"
 #include "post/motion/motion.h"
+
+// The rounding of the angles of each rotary axis (round_angle), kept between calls: the
+// resolution last used with its factor 1 / (10^-n x res) (rndf's factor, worked out again
+// when R(15 + s) or I(7 + s) changes), and the last two angles the rounding gave. An angle
+// that rounding gave comes back unchanged when rounded again: it is q = k / f for a whole k,
+// and for 1 <= |k| <= 2^31 with 10^-6 < |f| < 10^12, q f lies within 2^-20 of k, so the
+// millionth added and the rounding to a whole number give k back, and k / f is q again. The
+// angles kept are those of that range (bound: 2^30 / |f|, 0 where f is outside its range);
+// a zero is not kept, since rounding -0 gives +0. Entry i of each table is axis i + 1.
+struct angrnd_area {
+  double res[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  int32_t n[2] = {0, 0};
+  bool zero[2] = {false, false};  // a resolution below 1e-10: every angle rounds to 0
+  double factor[2] = {0.0, 0.0};
+  double bound[2] = {0.0, 0.0};
+  // The angles kept: the last one the rounding gave and the one before it.
+  double newer[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  double older[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+};
+extern angrnd_area angrnd;
 
 namespace rotary {
 
-// a rounded to the resolution R(15 + s), I(7 + s) of axis s.
-inline double round_angle(double a, int32_t s) { return rndf(a, R(15 + s), I(7 + s)); }
+// The rounding of axis i + 1 set to the resolution res, n: the factor worked out, no angle
+// kept. w: angrnd.
+void set_angle_resolution(int i, double res, int32_t n);
+#ifdef VNRX_CHECK_TRACKING
+// The check build: an angle kept as rounded must be what rounding it again gives.
+void check_kept_angle(double a, int32_t s);
+#endif
+
+// a rounded to the resolution R(15 + s), I(7 + s) of axis s (1 or 2), as rndf rounds it.
+// r, w: angrnd.
+inline double round_angle(double a, int32_t s) {
+  assert(s == 1 || s == 2);
+  angrnd_area& g = angrnd;
+  const int i = s - 1;
+  const double res = R(15 + s);
+  const int32_t n = I(7 + s);
+  if (res != g.res[i] || n != g.n[i]) [[unlikely]]
+    set_angle_resolution(i, res, n);
+  if (a == g.newer[i] || a == g.older[i]) {
+#ifdef VNRX_CHECK_TRACKING
+    check_kept_angle(a, s);
+#endif
+    return a;
+  }
+  if (g.zero[i]) [[unlikely]]
+    return 0.0;
+  const double f = g.factor[i];
+  const double r = rnd_units(a * f) / f;
+  if (r != 0.0 && std::fabs(r) <= g.bound[i]) {
+    g.older[i] = g.newer[i];
+    g.newer[i] = r;
+  }
+  return r;
+}
 // a brought near the range max..min by whole turns at once, so that the turn-by-turn loops
 // that renumber it stay short for any finite value; a value that is not finite is returned
 // as it is.
 double near_range(double a, double max, double min);
 // 0 when a lies within max..min (tolerance 1e-9), 1 above, 2 below.
 int32_t limit_state(double max, double min, double a);
-// The limit state of the target a of axis s: a range through 0 (both limits within 0 to 360,
-// the maximum below the minimum; a is reduced into [0, 360)), else above or below the
-// limits, a target at a limit within 0.9 of a unit of the word's last digit counting as
-// within.
-int32_t range_state(int32_t s, double& a);
+// A travel through 0: both limits within 0 to 360, the maximum below the minimum.
+inline bool range_through_zero(double max, double min) {
+  return max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0;
+}
+// range_state of a target that does not lie plainly within the limits.
+int32_t range_state_outside(int32_t s, double& a);
+// The limit state of the target a of axis s: a range through 0 (a is reduced into [0, 360)),
+// else above or below the limits, a target at a limit within 0.9 of a unit of the word's
+// last digit counting as within.
+inline int32_t range_state(int32_t s, double& a) {
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  // Within the limits the tolerance at a limit changes nothing (most targets).
+  if (a <= max && a >= min && !range_through_zero(max, min)) return 0;
+  return range_state_outside(s, a);
+}
 // The rotation d of axis s from the previous register to the register r (d on entry the
 // rotation reduced into [0, 360) and rounded) for the modes that count their angles beyond
 // a turn: ROTATE absolute (direction 2) the plain difference, else the shorter way (a half
 // turn from a register at or above 0 the negative way), brought to the ROTATE direction,
 // rounded; a the target, r itself when both limits lie within 0 to 360 (L(7 + s)), else the
 // previous register plus d. r: rmtdat.rotate_direction.
-void multi_turn(int32_t s, double r, double previous, double& a, double& d);
+inline void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
+  const double dir = rmtdat.rotate_direction[s - 1];
+  if (dir == 2.0) {
+    d = r - previous;
+  } else {
+    if (d > 180.0) d -= 360.0;
+    if (std::fabs(d - 180.0) <= 1e-7 && previous >= 0.0) d = -180.0;
+    if (dir == 1.0 && d < 0.0) d += 360.0;
+    if (dir == -1.0 && d > 0.0) d -= 360.0;
+  }
+  d = round_angle(d, s);
+  a = L(7 + s) ? r : previous + d;
+}
 
 }  // namespace rotary

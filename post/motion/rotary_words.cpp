@@ -9,7 +9,10 @@
 // point; its previous value is the same entry of the previous output point. The word of
 // axis s is NC address 16 + s.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -24,7 +27,30 @@
 #include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
 
+angrnd_area angrnd;
+
 namespace rotary {
+
+void set_angle_resolution(int i, double res, int32_t n) {
+  angrnd_area& g = angrnd;
+  g.res[i] = res;
+  g.n[i] = n;
+  g.zero[i] = std::fabs(res) < 1e-10;
+  g.factor[i] = g.zero[i] ? 0.0 : n > 0 ? 1.0 / (power_of_ten(-n) * res) : 1.0 / res;
+  const double f = std::fabs(g.factor[i]);
+  g.bound[i] = f > 1e-6 && f < 1e12 ? 1073741824.0 / f : 0.0;
+  g.newer[i] = g.older[i] = std::numeric_limits<double>::quiet_NaN();
+}
+
+#ifdef VNRX_CHECK_TRACKING
+void check_kept_angle(double a, int32_t s) {
+  const double r = rndf(a, R(15 + s), I(7 + s));
+  if (std::memcmp(&r, &a, sizeof r) != 0) {
+    std::fprintf(stderr, "round_angle: axis %d angle %.17g kept as rounded rounds to %.17g\n", s, a, r);
+    std::abort();
+  }
+}
+#endif
 
 double near_range(double a, double max, double min) {
   if (!std::isfinite(a) || !std::isfinite(max) || !std::isfinite(min)) return a;
@@ -39,11 +65,9 @@ int32_t limit_state(double max, double min, double a) {
   return state;
 }
 
-int32_t range_state(int32_t s, double& a) {
+int32_t range_state_outside(int32_t s, double& a) {
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  const bool through_zero = max < min && max >= 0.0 && max <= 360.0 && min >= 0.0 && min <= 360.0;
-  // Within the limits the tolerance at a limit changes nothing (most targets).
-  if (!through_zero && a <= max && a >= min) return 0;
+  const bool through_zero = range_through_zero(max, min);
   const double e = power_of_ten(-I(kRegisterDecimals + 16 + s));
   if (through_zero) {
     a = ang360(a);
@@ -51,20 +75,6 @@ int32_t range_state(int32_t s, double& a) {
   }
   if (std::fabs(a - max) + e / 10.0 <= e || std::fabs(a - min) + e / 10.0 <= e) return 0;
   return limit_state(max, min, a);
-}
-
-void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
-  const double dir = rmtdat.rotate_direction[s - 1];
-  if (dir == 2.0) {
-    d = r - previous;
-  } else {
-    if (d > 180.0) d -= 360.0;
-    if (std::fabs(d - 180.0) <= 1e-7 && previous >= 0.0) d = -180.0;
-    if (dir == 1.0 && d < 0.0) d += 360.0;
-    if (dir == -1.0 && d > 0.0) d -= 360.0;
-  }
-  d = round_angle(d, s);
-  a = L(7 + s) ? r : previous + d;
 }
 
 }  // namespace rotary
@@ -87,7 +97,7 @@ double& reg(int32_t s) { return rmtdat.output_point[2 + s]; }
 double& previous_reg(int32_t s) { return rmtdat.prev_output_point[2 + s]; }
 
 // The axis travel of the listing: a first position sets both extremes.
-void travel(int32_t s, double a) {
+inline void travel(int32_t s, double a) {
   double& low = rmtdat.min_travel[2 + s];
   double& high = rmtdat.max_travel[2 + s];
   if (lmtdat.rotary_travel_pending[s - 1]) {

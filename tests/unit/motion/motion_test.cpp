@@ -4,7 +4,10 @@
 // memory.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
 #include "post/motion/motion.h"
+#include "post/motion/rotary_internal.h"
+#include "post/motion/rotation.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
@@ -57,6 +62,64 @@ TEST(MotionNumbers, MinmxfPeqztlRndf) {
   EXPECT_NEAR(rndf(1.23456, 1.0, 3), 1.235, 1e-12);
   EXPECT_NEAR(rndf(-1.23449, 0.001, 0), -1.234, 1e-12);
   EXPECT_EQ(rndf(5.0, 1e-11, 0), 0.0);
+}
+
+// The bits of a double, so that -0 and +0 (and the results of two roundings) compare as
+// themselves.
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// round_angle keeps its resolution's factor and the angles it gave: every angle, rounded once
+// or again, and after a change of resolution, comes out as rndf gives it.
+TEST_F(Motion, RoundAngleIsRndf) {
+  struct Resolution {
+    double res;
+    int32_t n;
+  };
+  const Resolution resolutions[] = {{1.0, 3}, {0.001, 0}, {5.0, 0}, {2.5, 2}, {1e-11, 0}, {-0.01, 0}, {1e-7, 3}};
+  const double angles[] = {0.0, -0.0, 1e-9, -1e-9, -0.0004, 0.0005, -0.0005, 12.3455, -12.3455,
+                           359.9995, 360.0, -179.9996, 0.0015, 1234567.891, 2.0e9, -3.7e12, 1e300};
+  for (const Resolution& r : resolutions) {
+    for (int32_t s = 1; s <= 2; ++s) {
+      R(15 + s) = r.res;
+      I(7 + s) = r.n;
+      for (double a : angles) {
+        SCOPED_TRACE(testing::Message() << "res " << r.res << " n " << r.n << " axis " << s << " angle " << a);
+        const double once = rotary::round_angle(a, s);
+        ASSERT_EQ(bits(once), bits(rndf(a, r.res, r.n)));
+        // The angle given, rounded again (found among the angles kept).
+        ASSERT_EQ(bits(rotary::round_angle(once, s)), bits(rndf(once, r.res, r.n)));
+        ASSERT_EQ(bits(rotary::round_angle(a, s)), bits(once));
+      }
+    }
+  }
+  // An angle kept at one resolution is rounded afresh at the next.
+  R(16) = 1.0;
+  I(8) = 3;
+  const double kept = rotary::round_angle(12.3456, 1);
+  I(8) = 1;
+  EXPECT_EQ(bits(rotary::round_angle(kept, 1)), bits(rndf(kept, 1.0, 1)));
+  R(16) = 0.5;
+  EXPECT_EQ(bits(rotary::round_angle(kept, 1)), bits(rndf(kept, 0.5, 1)));
+  // Not a number stays one.
+  EXPECT_TRUE(std::isnan(rotary::round_angle(std::nan(""), 1)));
+}
+
+// One arc tangent for a vector and its opposite gives the angles of two.
+TEST(MotionNumbers, OppositeAnglesAreTwoAngles) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 1e-10, -1e-10, 2e-10, 0.3, -0.3, 1.0, -1.0, 1e300, -1e-300, inf, -inf};
+  for (double y : values) {
+    for (double x : values) {
+      SCOPED_TRACE(testing::Message() << "y " << y << " x " << x);
+      double angle = 0.0, opposite = 0.0;
+      plane_angle::of_opposites(y, x, angle, opposite);
+      EXPECT_EQ(bits(angle), bits(plane_angle::of(y, x)));
+      EXPECT_EQ(bits(opposite), bits(plane_angle::of(-y, -x)));
+    }
+  }
+  double angle = 0.0, opposite = 0.0;
+  plane_angle::of_opposites(std::nan(""), 1.0, angle, opposite);
+  EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
 }
 
 TEST(MotionNumbers, ArctanAndUnitVectors) {
