@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,19 @@ void check_zero(const int32_t* from, const int32_t* end, const char* what) {
 }
 #endif
 
+// Clears the words from first to last (last within the area that ends at area_end, whose
+// words past last are 0): a short stretch by a fixed number of words at once, which may run
+// on over some of the words that are 0.
+inline void clear_words(int32_t* first, int32_t* last, int32_t* area_end) {
+  constexpr ptrdiff_t kAtOnce = 16;
+  static constexpr int32_t kZero[kAtOnce] = {};
+  if (last - first <= kAtOnce && area_end - first >= kAtOnce) {
+    std::memcpy(first, kZero, sizeof kZero);
+  } else {
+    std::fill(first, last, 0);
+  }
+}
+
 // Clears the words of record past its length (bytes): the whole rest of a record the
 // reader does not track, the words up to the tracked end of the current record.
 void clear_past_record(int32_t* record, int32_t length) {
@@ -128,7 +142,7 @@ void clear_past_record(int32_t* record, int32_t length) {
     std::fill(record + from, record + kClRecordWords, 0);
     return;
   }
-  if (from < record_dirty_end) std::fill(record + from, record + record_dirty_end, 0);
+  if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
 #ifdef VNRX_CHECK_TRACKING
   check_zero(record + from, record + kClRecordWords, "record");
 #endif
@@ -263,8 +277,8 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   // any other split whole.
   const bool tracked = words == iclrdt.words && counts == iclrdt.value_counts;
   const int32_t clear_end = tracked ? slot_dirty_end : kClSlots;
-  std::fill(words, words + clear_end, 0);
-  std::fill(counts, counts + clear_end, 0);
+  clear_words(words, words + clear_end, words + kClSlots);
+  clear_words(counts, counts + clear_end, counts + kClSlots);
   int32_t j = 1;  // slot of the word the values belong to
   int32_t m = 0;  // values after that word so far
   int32_t i = 0;  // values so far
