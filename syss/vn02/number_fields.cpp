@@ -256,9 +256,23 @@ template <bool kWide>
     low = units < 10000 ? digit_bytes_of_four(static_cast<uint32_t>(units)) : digit_bytes(static_cast<uint32_t>(units));
   }
   constexpr uint64_t kZeros = 0x3030303030303030ULL;  // "00000000"
+  const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
+  if (!kWide && !padded && with_point && suppression == 3 && decimals >= 1 && decimals <= 7 && digits > decimals) {
+    // The coordinates' format, zeros suppressed at both ends: the whole digits the units
+    // have beyond the decimals, the point and the decimals up to the last that is not 0,
+    // all from the eight places of the units.
+    const int before = low != 0 ? std::countr_zero(low) / 8 : 8;  // zero places before the first digit
+    const int after = low != 0 ? std::countl_zero(low) / 8 : 8;   // and after the last
+    const int whole_digits = std::max(0, 8 - decimals - before);
+    const uint64_t whole_text = low_text >> (8 * (8 - decimals - whole_digits));
+    const uint64_t decimals_text = low_text >> (8 * (8 - decimals));
+    std::memcpy(out, &whole_text, 8);
+    out[whole_digits] = point;
+    std::memcpy(out + whole_digits + 1, &decimals_text, 8);
+    return whole_digits + 1 + decimals - std::min(after, decimals);
+  }
   char places[64];
   std::memcpy(places, &kZeros, 8);
-  const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
   std::memcpy(places + 8, &mid_text, 8);
   std::memcpy(places + 16, &low_text, 8);
   // The zero places after the last significant digit, and those of the digits before the
