@@ -229,21 +229,13 @@ inline uint64_t digit_bytes_of_four(uint32_t v) {
   return tens << 32;
 }
 
-// The common case of xlrcs in one step: digits 1 to 19 (the total already cut to the
-// field), decimals 0 to 15, the magnitude (0 below the smallest shown) rounded in binary
-// (binary_units) to units that fit the digits, and with the point flag a point that
-// is not a blank. Writes the text xlrcs gives without its padding blanks to out (24
-// characters, all of which may be written; when padded, the 24 are the text and blanks)
-// and returns its length; -1 for any other case.
-//
-// The digits, the places before the first one zeros, are the last of 24 places; with the
-// point it goes after digit n = digits - decimals (before the first digit for n of 0 or
-// less). The suppressed zeros follow from the counts of zero places at both ends: the
-// trailing ones (not the first decimal when n is 0 or less, nor without decimals) and with
-// the point the leading ones up to the point (up to the last digit without decimals), or
-// without it those before the last digit.
-//
-// The text of units (below 2^37), the digits of units of 10^8 or more (wide) apart.
+// The text of the rounded units (below 2^37) for quick_text, the digits of units of 10^8
+// or more (wide) apart. The digits, the places before the first one zeros, are the last of
+// 24 places; with the point it goes after digit n = digits - decimals (before the first
+// digit for n of 0 or less). The suppressed zeros follow from the counts of zero places at
+// both ends: the trailing ones (not the first decimal when n is 0 or less, nor without
+// decimals) and with the point the leading ones up to the point (up to the last digit
+// without decimals), or without it those before the last digit.
 template <bool kWide>
 [[gnu::always_inline]] inline int text_of_units(uint64_t units, int digits, int decimals, int suppression,
                                                 bool with_point, char point, bool padded, char* out) {
@@ -256,9 +248,23 @@ template <bool kWide>
     low = units < 10000 ? digit_bytes_of_four(static_cast<uint32_t>(units)) : digit_bytes(static_cast<uint32_t>(units));
   }
   constexpr uint64_t kZeros = 0x3030303030303030ULL;  // "00000000"
+  const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
+  if (!kWide && !padded && with_point && suppression == 3 && decimals >= 1 && decimals <= 7 && digits > decimals) {
+    // The coordinates' format, zeros suppressed at both ends: the whole digits the units
+    // have beyond the decimals, the point and the decimals up to the last that is not 0,
+    // all from the eight places of the units.
+    const int before = low != 0 ? std::countr_zero(low) / 8 : 8;  // zero places before the first digit
+    const int after = low != 0 ? std::countl_zero(low) / 8 : 8;   // and after the last
+    const int whole_digits = std::max(0, 8 - decimals - before);
+    const uint64_t whole_text = low_text >> (8 * (8 - decimals - whole_digits));
+    const uint64_t decimals_text = low_text >> (8 * (8 - decimals));
+    std::memcpy(out, &whole_text, 8);
+    out[whole_digits] = point;
+    std::memcpy(out + whole_digits + 1, &decimals_text, 8);
+    return whole_digits + 1 + decimals - std::min(after, decimals);
+  }
   char places[64];
   std::memcpy(places, &kZeros, 8);
-  const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
   std::memcpy(places + 8, &mid_text, 8);
   std::memcpy(places + 16, &low_text, 8);
   // The zero places after the last significant digit, and those of the digits before the
@@ -297,7 +303,13 @@ template <bool kWide>
   return text_of_units<true>(units, digits, decimals, suppression, with_point, point, padded, out);
 }
 
-// magnitude (the value's) becomes 0 below the smallest shown.
+// The common case of xlrcs in one step: digits 1 to 19 (the total already cut to the
+// field), decimals 0 to 15, the magnitude (0 below the smallest shown) rounded in binary
+// (binary_units) to units that fit the digits, and with the point flag a point that
+// is not a blank. Writes the text xlrcs gives without its padding blanks to out (24
+// characters, all of which may be written; when padded, the 24 are the text and blanks)
+// and returns its length; -1 for any other case. magnitude (the value's) becomes 0 below
+// the smallest shown.
 [[gnu::always_inline]] inline int quick_text(double& magnitude, int digits, int decimals, int suppression,
                                              bool with_point, char point, bool padded, char* out) {
   uint64_t units = 0;
