@@ -231,18 +231,26 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
     ang[1][1] = fifth_opposite * kDegrees;
   }
   // 6. Rounding to the axis resolution and the travel codes.
-  for (int sol = 0; sol < 2; ++sol) {
-    nviol[sol] = 0;
-    for (int a = 0; a < 2; ++a) {
-      viol[sol][a] = 0;
-      if (a5 == 0 && (sol != 0 || a != 0)) continue;
-      ang[a][sol] = rotary::round_angle(ang[a][sol], a + 1);
-      int32_t code = 0;
-      limrot(ang360(ang[a][sol] + R(1092 + a) + rmtdat.rotary_offset[a]), a + 1, code);
-      viol[sol][a] = code;
-      nviol[sol] += code;
-    }
+  // Solution by solution, the 4th axis before the 5th; with one rotary axis only the 4th
+  // angle of the first.
+  auto rounded_code = [&](int a, int sol) {
+    ang[a][sol] = rotary::round_angle(ang[a][sol], a + 1);
+    int32_t code = 0;
+    limrot(ang360(ang[a][sol] + R(1092 + a) + rmtdat.rotary_offset[a]), a + 1, code);
+    return code;
+  };
+  viol[0][0] = rounded_code(0, 0);
+  if (a5 == 0) {
+    viol[0][1] = viol[1][0] = viol[1][1] = 0;
+    nviol[0] = viol[0][0];
+    nviol[1] = 0;
+    return;
   }
+  viol[0][1] = rounded_code(1, 0);
+  viol[1][0] = rounded_code(0, 1);
+  viol[1][1] = rounded_code(1, 1);
+  nviol[0] = viol[0][0] + viol[0][1];
+  nviol[1] = viol[1][0] + viol[1][1];
 }
 
 void cnvpt5(const double* p, double* q, int32_t& flag) {

@@ -44,9 +44,32 @@ void reposition_to(const double* machine) {
 
 }  // namespace
 
-void limchk(int32_t s, int32_t& code) {
+namespace {
+
+// limchk of a magnitude mode over a travel of a turn or more from a previous register near a
+// limit, or with a ROTATE direction: the target renumbered and its table reset checked.
+void limchk_turns(int32_t s, int32_t& code, double reg, double previous, double max, double min) {
+  // The target in the numbering of the previous register, and its rotation.
+  double d = rotary::round_angle(ang360(reg - previous), s);
+  double a = 0.0;
+  rotary::multi_turn(s, reg, previous, a, d);
+  code = rotary::range_state(s, a);
+  if (code == 0) return;
+  // Renumbered towards the limit it passes; the table is reset from its previous position
+  // in the new numbering, which must lie within the travel too.
+  a = rotary::near_range(a, max, min);
+  if (code == 1) {
+    while (a > max) a -= 360.0;
+  } else {
+    while (a < min) a += 360.0;
+  }
+  code = rotary::limit_state(max, min, a);
+  if (code == 0) code = rotary::limit_state(max, min, a - d);
+}
+
+// limchk for s 1 or 2, inline where the dispatcher checks each feed move.
+inline void check_axis(int32_t s, int32_t& code) {
   code = 0;
-  if (s != 1 && s != 2) return;
   // The register, as rotset sets it.
   double& reg = rmtdat.output_point[2 + s];
   const double previous = rmtdat.prev_output_point[2 + s];
@@ -64,22 +87,15 @@ void limchk(int32_t s, int32_t& code) {
   // Without a ROTATE direction the rotation is at most half a turn (a step more with the
   // rounding): from a previous register that far inside the travel the target is within.
   if (rmtdat.rotate_direction[s - 1] == 0.0 && previous - 181.0 >= min && previous + 181.0 <= max) return;
-  // The target in the numbering of the previous register, and its rotation.
-  double d = rotary::round_angle(ang360(reg - previous), s);
-  double a = 0.0;
-  rotary::multi_turn(s, reg, previous, a, d);
-  code = rotary::range_state(s, a);
-  if (code == 0) return;
-  // Renumbered towards the limit it passes; the table is reset from its previous position
-  // in the new numbering, which must lie within the travel too.
-  a = rotary::near_range(a, max, min);
-  if (code == 1) {
-    while (a > max) a -= 360.0;
-  } else {
-    while (a < min) a += 360.0;
-  }
-  code = rotary::limit_state(max, min, a);
-  if (code == 0) code = rotary::limit_state(max, min, a - d);
+  limchk_turns(s, code, reg, previous, max, min);
+}
+
+}  // namespace
+
+void limchk(int32_t s, int32_t& code) {
+  code = 0;
+  if (s != 1 && s != 2) return;
+  check_axis(s, code);
 }
 
 bool limpos(int32_t s) {
@@ -261,8 +277,8 @@ bool rotary_checks(SplitMove& split) {
       }
     } else {
       int32_t code4 = 0, code5 = 0;
-      limchk(1, code4);
-      limchk(2, code5);
+      check_axis(1, code4);
+      check_axis(2, code5);
       int32_t s = 0;
       if (code4 != 0 && !(split.axes_cut & 1)) s = 1;
       else if (code5 != 0 && !(split.axes_cut & 2)) s = 2;

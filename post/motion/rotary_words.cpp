@@ -274,6 +274,22 @@ void rotchk(int32_t s, double& a, double& d) {
   if (mode != kSignClw && mode != kSignCclw) travel(s, a);
 }
 
+namespace {
+
+// rotchk for s 1 or 2: a target plainly within the travel is left as it is and only counted
+// in the axis travel, inline in rotset; any other goes through rotchk.
+inline void check_target(int32_t s, double& a, double& d) {
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
+  if (a <= max && a >= min && !rotary::range_through_zero(max, min)) {
+    const int32_t mode = I(1291 + s);
+    if (mode != kSignClw && mode != kSignCclw) travel(s, a);
+    return;
+  }
+  rotchk(s, a, d);
+}
+
+}  // namespace
+
 void rotset(int32_t s) {
   if (s != 1 && s != 2) return;
   const int32_t w = 16 + s;
@@ -302,7 +318,7 @@ void rotset(int32_t s) {
   const bool incremental = L(86 + w) && I(1050) == 1;
   if (mode == kSignClw || mode == kSignCclw) {
     // 4. Sign of angle: the sign of the word gives the direction.
-    rotchk(s, a, d);
+    check_target(s, a, d);
     a = ang360(a);
     double turning;
     if (dir == 1.0 || dir == -1.0) {
@@ -352,12 +368,12 @@ void rotset(int32_t s) {
   } else {
     // 5. The other modes.
     if (L(7 + s) && mode != kMCodes) {
-      rotchk(s, a, d);
+      check_target(s, a, d);
       value = a;
       if (d > 180.0) d -= 360.0;
     } else {
       rotary::multi_turn(s, r, previous, a, d);
-      rotchk(s, a, d);
+      check_target(s, a, d);
       value = mode == kMagnitudeCclw ? -a : a;
     }
     if (mode == kMCodes && d != 0.0) {
