@@ -29,7 +29,7 @@ int32_t rotation_code() { return (I(1) == 0 || I(1685) == 2) ? I(8012) : I(1076)
 // the tool offset with the pivot distance (turned to the spindle direction of the head
 // attachment in use), the head attachment's offset, and the distance from the 4th to the
 // 5th axis centre.
-void fixed_offset(double* v) {
+[[gnu::always_inline]] inline void fixed_offset(double* v) {
   v[0] = rmtdat.tool_offset[0];
   v[1] = rmtdat.tool_offset[1];
   v[2] = rmtdat.tool_offset[2] + M(44);
@@ -52,7 +52,9 @@ bool multi_axis_conversion() {
 
 }  // namespace
 
-void part_frame(const double* p, double* t, bool attachment) {
+namespace {
+// part_frame, inline in the conversion of every point.
+[[gnu::always_inline]] inline void to_part_frame(const double* p, double* t, bool attachment) {
   t[0] = p[0] + rmtdat.trans[0] - rmtdat.origin[0];
   t[1] = p[1] + rmtdat.trans[1] - rmtdat.origin[1];
   t[2] = p[2] + rmtdat.trans[2] - rmtdat.origin[2];
@@ -63,6 +65,9 @@ void part_frame(const double* p, double* t, bool attachment) {
   if (const int32_t code = rotation_code(); code >= 2 && code <= 6) invaxs(t, code, 1.0);
   if (attachment && I(2173) >= 1 && I(2173) <= 6) invtax(&t[3], I(2160 + I(2173)), 1.0);
 }
+}  // namespace
+
+void part_frame(const double* p, double* t, bool attachment) { to_part_frame(p, t, attachment); }
 
 void rotpt(const double* p, double* q, double a, int32_t k) { turn_point(p, q, std::cos(a), std::sin(a), k); }
 
@@ -120,11 +125,13 @@ void invtax(double* v, int32_t code, double s) {
   invtxs.left5 = I(3);
 }
 
-void cnvpt(const double* p, double* q, int32_t& flag) {
+namespace {
+// cnvpt, inline in convpt.
+[[gnu::always_inline]] inline void convert_point(const double* p, double* q, int32_t& flag) {
   flag = 0;
   double t[6];
   const bool multi_axis = !lmtdat.polar_mode && multi_axis_conversion();
-  part_frame(p, t, multi_axis);
+  to_part_frame(p, t, multi_axis);
   if (lmtdat.polar_mode) {
     double w[5];
     cnvpol(t, w);
@@ -160,10 +167,13 @@ void cnvpt(const double* p, double* q, int32_t& flag) {
   q[3] = t[3];
   q[4] = t[4];
 }
+}  // namespace
+
+void cnvpt(const double* p, double* q, int32_t& flag) { convert_point(p, q, flag); }
 
 void convpt(double* p, double* q) {
   int32_t flag = 0;
-  cnvpt(p, q, flag);
+  convert_point(p, q, flag);
   double* unrounded = rmtdat.unrounded_machine_point;
   unrounded[0] = q[0];
   unrounded[1] = q[1];
@@ -192,7 +202,7 @@ void convpt(double* p, double* q) {
   const double res = M(41);
   const bool zero = std::fabs(res) < 1e-10;
   const double a = zero ? 0.0 : 1.0 / res;
-  auto round_point = [zero, diameters, a](double* w) {
+  auto round_point = [zero, diameters, a](double* w) __attribute__((always_inline)) {
     if (zero) {
       w[0] = w[1] = w[2] = 0.0;
     } else if (diameters == 0) {

@@ -129,7 +129,10 @@ void rotpt5(const double* p, const double* v, double a, double* pout, double* vo
   rotary_axis(I(5), I(3), p, v, std::cos(a), std::sin(a), pout, vout);
 }
 
-void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]) {
+namespace {
+// cvpt5, inline in the conversion of every point.
+[[gnu::always_inline]] inline void solve_angles(const double* p, double ang[2][2], int32_t nviol[2],
+                                                int32_t viol[2][2]) {
   const double i = p[3], j = p[4], k = p[5];
   // 1. The 5th angle where the tool axis leaves it open: the ROTATE target, else the angle
   // before locking, else the previous one.
@@ -253,12 +256,67 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   nviol[1] = viol[1][0] + viol[1][1];
 }
 
+// cnvert, inline in the conversion of every point.
+[[gnu::always_inline]] inline void solution_point(const double* p, const double ang[2][2], int32_t k,
+                                                  double* q) {
+  const int sol = k == 2 ? 1 : 0;
+  q[3] = ang[0][sol];
+  q[4] = ang[1][sol];
+  double r1 = q[3] * kRadians, r2 = q[4] * kRadians;
+  if (L(570)) r1 = -r1;
+  if (!head_type(I(4))) r1 = -r1;
+  if (L(571)) r2 = -r2;
+  if (!head_type(I(5))) r2 = -r2;
+  double v[3];
+  tool_vector(v);
+  const double centres[3] = {M(25), M(26), M(27)};
+  double w[3], d[3];
+  double phi = 0.0;
+  if (inclined_head(phi, false)) {
+    vmov3(p, w);
+    double e[3];
+    inclined_offset(r1, r2, phi, centres, e);
+    for (int c = 0; c < 3; ++c) d[c] = v[2] * p[3 + c] + e[c];
+  } else {
+    // As rotpt4 and rotpt5 turn them.
+    double c1, s1, c2, s2;
+    axis_trig(0, r1, c1, s1);
+    axis_trig(1, r2, c2, s2);
+    double a[3], b[3];
+    if (!(I(2) == 3 || I(4) == 2 || I(5) == 2)) {
+      // The 5th axis first.
+      rotary_axis(I(5), I(3), p, v, c2, s2, a, b);
+      for (int c = 0; c < 3; ++c) a[c] += centres[c];
+      rotary_axis(I(4), I(2), a, b, c1, s1, w, d);
+    } else {
+      rotary_axis(I(4), I(2), p, v, c1, s1, a, b);
+      for (int c = 0; c < 3; ++c) b[c] += centres[c];
+      rotary_axis(I(5), I(3), a, b, c2, s2, w, d);
+    }
+  }
+  // The pivot distance applied along the spindle only where the head stands inclined.
+  if (I(2158) == 1 && I(4) == 2 && q[3] != 0.0 && q[3] != 90.0) {
+    double a[3];
+    rotpt(rmtdat.tool_offset, a, r1, I(2));
+    rotpt(a, a, r2, I(3));
+    d[2] = a[2] + M(44);
+  }
+  for (int c = 0; c < 3; ++c) q[c] = w[c] + d[c];
+  q[3] += R(1092);
+  q[4] += R(1093);
+}
+}  // namespace
+
+void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]) {
+  solve_angles(p, ang, nviol, viol);
+}
+
 void cnvpt5(const double* p, double* q, int32_t& flag) {
   flag = 0;
   L(820) = 0;
   double ang[2][2];
   int32_t nviol[2], viol[2][2];
-  cvpt5(p, ang, nviol, viol);
+  solve_angles(p, ang, nviol, viol);
   for (int sol = 0; sol < 2; ++sol) {
     ang[0][sol] += R(1092);
     ang[1][sol] += R(1093);
@@ -376,55 +434,11 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
     ang[1][sol] -= R(1093);
   }
   if (L(820)) cnvert(p, ang, rejected, &R(1241));
-  cnvert(p, ang, I(1636), q);
+  solution_point(p, ang, I(1636), q);
 }
 
 void cnvert(const double* p, const double ang[2][2], int32_t k, double* q) {
-  const int sol = k == 2 ? 1 : 0;
-  q[3] = ang[0][sol];
-  q[4] = ang[1][sol];
-  double r1 = q[3] * kRadians, r2 = q[4] * kRadians;
-  if (L(570)) r1 = -r1;
-  if (!head_type(I(4))) r1 = -r1;
-  if (L(571)) r2 = -r2;
-  if (!head_type(I(5))) r2 = -r2;
-  double v[3];
-  tool_vector(v);
-  const double centres[3] = {M(25), M(26), M(27)};
-  double w[3], d[3];
-  double phi = 0.0;
-  if (inclined_head(phi, false)) {
-    vmov3(p, w);
-    double e[3];
-    inclined_offset(r1, r2, phi, centres, e);
-    for (int c = 0; c < 3; ++c) d[c] = v[2] * p[3 + c] + e[c];
-  } else {
-    // As rotpt4 and rotpt5 turn them.
-    double c1, s1, c2, s2;
-    axis_trig(0, r1, c1, s1);
-    axis_trig(1, r2, c2, s2);
-    double a[3], b[3];
-    if (!(I(2) == 3 || I(4) == 2 || I(5) == 2)) {
-      // The 5th axis first.
-      rotary_axis(I(5), I(3), p, v, c2, s2, a, b);
-      for (int c = 0; c < 3; ++c) a[c] += centres[c];
-      rotary_axis(I(4), I(2), a, b, c1, s1, w, d);
-    } else {
-      rotary_axis(I(4), I(2), p, v, c1, s1, a, b);
-      for (int c = 0; c < 3; ++c) b[c] += centres[c];
-      rotary_axis(I(5), I(3), a, b, c2, s2, w, d);
-    }
-  }
-  // The pivot distance applied along the spindle only where the head stands inclined.
-  if (I(2158) == 1 && I(4) == 2 && q[3] != 0.0 && q[3] != 90.0) {
-    double a[3];
-    rotpt(rmtdat.tool_offset, a, r1, I(2));
-    rotpt(a, a, r2, I(3));
-    d[2] = a[2] + M(44);
-  }
-  for (int c = 0; c < 3; ++c) q[c] = w[c] + d[c];
-  q[3] += R(1092);
-  q[4] += R(1093);
+  solution_point(p, ang, k, q);
 }
 
 void lokpos(double* q, int32_t& code) {
