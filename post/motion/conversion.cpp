@@ -46,7 +46,7 @@ int32_t rotation_code() { return (I(1) == 0 || I(1685) == 2) ? I(8012) : I(1076)
 
 // The tool axis drives the rotary axes: a multi-axis mill with its rotary words in the
 // moves, multi-axis points and the tool axis in use.
-bool multi_axis_conversion() {
+[[gnu::always_inline]] inline bool multi_axis_conversion() {
   return I(1032) > 7 && I(1426) == 0 && I(895) == 1 && I(2) != 0 && I(1) == 1 && L(587);
 }
 

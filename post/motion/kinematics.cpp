@@ -27,7 +27,7 @@ constexpr double kRadians = 0.01745329251994328;
 constexpr double kDivisorTolerance = 1.0e-8;
 constexpr double kPlaneTolerance = 1.0e-5;
 
-double angle_of(double y, double x) { return plane_angle::of(y, x) * kDegrees; }
+[[gnu::always_inline]] inline double angle_of(double y, double x) { return plane_angle::of(y, x) * kDegrees; }
 
 // The angle folded to the shorter way round, in [0, 180].
 double folded(double d) {
@@ -41,7 +41,7 @@ int32_t head_attachment() { return I(2173) >= 1 && I(2173) <= 6 ? I(2173) : 0; }
 
 // The offset vector of the tool: the tool offset with the pivot distance, turned to the
 // spindle direction of the head attachment in use and with the attachment's own offset.
-void tool_vector(double* v) {
+[[gnu::always_inline]] inline void tool_vector(double* v) {
   v[0] = rmtdat.tool_offset[0];
   v[1] = rmtdat.tool_offset[1];
   v[2] = rmtdat.tool_offset[2] + M(44);
@@ -236,7 +236,7 @@ namespace {
   // 6. Rounding to the axis resolution and the travel codes.
   // Solution by solution, the 4th axis before the 5th; with one rotary axis only the 4th
   // angle of the first.
-  auto rounded_code = [&](int a, int sol) {
+  auto rounded_code = [&](int a, int sol) __attribute__((always_inline)) {
     ang[a][sol] = rotary::round_angle(ang[a][sol], a + 1);
     int32_t code = 0;
     limrot(ang360(ang[a][sol] + R(1092 + a) + rmtdat.rotary_offset[a]), a + 1, code);

@@ -68,7 +68,7 @@ void limchk_turns(int32_t s, int32_t& code, double reg, double previous, double 
 }
 
 // limchk for s 1 or 2, inline where the dispatcher checks each feed move.
-inline void check_axis(int32_t s, int32_t& code) {
+[[gnu::always_inline]] inline void check_axis(int32_t s, int32_t& code) {
   code = 0;
   // The register, as rotset sets it.
   double& reg = rmtdat.output_point[2 + s];

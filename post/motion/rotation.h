@@ -38,12 +38,13 @@ inline bool off_axes(double y, double x) {
 }
 
 // The angle of (y, x) in radians, 0 up to 2 pi, as arctan gives it.
-inline double of(double y, double x) { return placed(y, x, off_axes(y, x) ? std::atan(y / x) : 0.0); }
+[[gnu::always_inline]] inline double of(double y, double x) { return placed(y, x, off_axes(y, x) ? std::atan(y / x) : 0.0); }
 
 // The angles of (y, x) and of (-y, -x), each as arctan gives it, with one arc tangent: the
 // signs of the quotient -y / -x cancel (a quotient that is not a number excepted, whose sign
 // may follow the operands).
-inline void of_opposites(double y, double x, double& angle, double& opposite) {
+[[gnu::always_inline]] inline void of_opposites(double y, double x, double& angle,
+                                                double& opposite) {
   if (!off_axes(y, x)) {
     angle = placed(y, x, 0.0);
     opposite = placed(-y, -x, 0.0);
