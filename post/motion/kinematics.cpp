@@ -236,8 +236,11 @@ namespace {
   // 6. Rounding to the axis resolution and the travel codes.
   // Solution by solution, the 4th axis before the 5th; with one rotary axis only the 4th
   // angle of the first.
+  // (the second solution's angles with the rounding of each axis still ready from the
+  // first's: only the arithmetic of limrot comes between)
   auto rounded_code = [&](int a, int sol) __attribute__((always_inline)) {
-    ang[a][sol] = rotary::round_angle(ang[a][sol], a + 1);
+    const int32_t s = a + 1;
+    ang[a][sol] = sol == 0 ? rotary::round_angle(ang[a][sol], s) : rotary::round_ready(ang[a][sol], s);
     int32_t code = 0;
     limrot(ang360(ang[a][sol] + R(1092 + a) + rmtdat.rotary_offset[a]), a + 1, code);
     return code;

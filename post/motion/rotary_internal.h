@@ -44,9 +44,9 @@ void set_angle_resolution(int i, double res, int32_t n);
 void check_kept_angle(double a, int32_t s);
 #endif
 
-// a rounded to the resolution R(15 + s), I(7 + s) of axis s (1 or 2), as rndf rounds it.
-// r, w: angrnd.
-inline double round_angle(double a, int32_t s) {
+// The rounding of axis s (1 or 2) made ready for its resolution R(15 + s), I(7 + s): set
+// again when either changed since the last rounding. w: angrnd.
+inline void rounding_ready(int32_t s) {
   assert(s == 1 || s == 2);
   angrnd_area& g = angrnd;
   const int i = s - 1;
@@ -54,6 +54,22 @@ inline double round_angle(double a, int32_t s) {
   const int32_t n = I(7 + s);
   if (res != g.res[i] || n != g.n[i]) [[unlikely]]
     set_angle_resolution(i, res, n);
+}
+#ifdef VNRX_CHECK_TRACKING
+// The check build: the rounding of axis s must be ready for the resolution the axis has now.
+void check_rounding_ready(int32_t s);
+#endif
+
+// a rounded to the resolution of axis s (1 or 2) as rndf rounds it, the rounding made ready
+// (rounding_ready) with nothing between that could change R(15 + s) or I(7 + s): the
+// angles of one point, one after another. r, w: angrnd.
+inline double round_ready(double a, int32_t s) {
+  assert(s == 1 || s == 2);
+#ifdef VNRX_CHECK_TRACKING
+  check_rounding_ready(s);
+#endif
+  angrnd_area& g = angrnd;
+  const int i = s - 1;
   if (a == g.newer[i] || a == g.older[i]) {
 #ifdef VNRX_CHECK_TRACKING
     check_kept_angle(a, s);
@@ -69,6 +85,13 @@ inline double round_angle(double a, int32_t s) {
     g.newer[i] = r;
   }
   return r;
+}
+
+// a rounded to the resolution R(15 + s), I(7 + s) of axis s (1 or 2), as rndf rounds it.
+// r, w: angrnd.
+inline double round_angle(double a, int32_t s) {
+  rounding_ready(s);
+  return round_ready(a, s);
 }
 // a brought near the range max..min by whole turns at once, so that the turn-by-turn loops
 // that renumber it stay short for any finite value; a value that is not finite is returned

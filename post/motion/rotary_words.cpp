@@ -43,6 +43,17 @@ void set_angle_resolution(int i, double res, int32_t n) {
 }
 
 #ifdef VNRX_CHECK_TRACKING
+void check_rounding_ready(int32_t s) {
+  const angrnd_area& g = angrnd;
+  const double res = R(15 + s);
+  const bool same_res = res == g.res[s - 1] || (std::isnan(res) && std::isnan(g.res[s - 1]));
+  if (!same_res || I(7 + s) != g.n[s - 1]) {
+    std::fprintf(stderr, "round_ready: axis %d rounding set for %.17g, %d but the axis has %.17g, %d\n", s,
+                 g.res[s - 1], g.n[s - 1], res, I(7 + s));
+    std::abort();
+  }
+}
+
 void check_kept_angle(double a, int32_t s) {
   const double r = rndf(a, R(15 + s), I(7 + s));
   if (std::memcmp(&r, &a, sizeof r) != 0) {
@@ -277,15 +288,17 @@ void rotchk(int32_t s, double& a, double& d) {
 namespace {
 
 // rotchk for s 1 or 2: a target plainly within the travel is left as it is and only counted
-// in the axis travel, inline in rotset; any other goes through rotchk.
-inline void check_target(int32_t s, double& a, double& d) {
+// in the axis travel, inline in rotset; any other goes through rotchk (false returned: it
+// may reset the table and write blocks).
+inline bool check_target(int32_t s, double& a, double& d) {
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
   if (a <= max && a >= min && !rotary::range_through_zero(max, min)) {
     const int32_t mode = I(1291 + s);
     if (mode != kSignClw && mode != kSignCclw) travel(s, a);
-    return;
+    return true;
   }
   rotchk(s, a, d);
+  return false;
 }
 
 }  // namespace
@@ -302,12 +315,18 @@ void rotset(int32_t s) {
   // 2. Rounding check.
   if (L(839 + s)) {
     const double v = rnd(f * r, I(229 + s));
-    if (std::fabs(f * angle - v) - R(1261 + s) * f > 0.0) block_sink().message(127 + s, 0);
+    if (std::fabs(f * angle - v) - R(1261 + s) * f > 0.0) {
+      block_sink().message(127 + s, 0);
+      rotary::rounding_ready(s);
+    }
   }
   // 3. The target and the rotation from the previous register, each within one turn at the
   // resolution.
-  double a = round_angle(ang360(r), s);
-  double d = round_angle(ang360(r - previous), s);
+  // (the rounding stays ready while nothing but plain arithmetic and the inline travel
+  // check comes between)
+  bool ready = true;
+  double a = rotary::round_ready(ang360(r), s);
+  double d = rotary::round_ready(ang360(r - previous), s);
   int32_t& minus_zero = L(236 + w);
   minus_zero = 0;
   if (L(454 + s)) I(1291 + s) = kSignClw;
@@ -318,7 +337,7 @@ void rotset(int32_t s) {
   const bool incremental = L(86 + w) && I(1050) == 1;
   if (mode == kSignClw || mode == kSignCclw) {
     // 4. Sign of angle: the sign of the word gives the direction.
-    check_target(s, a, d);
+    ready = check_target(s, a, d);
     a = ang360(a);
     double turning;
     if (dir == 1.0 || dir == -1.0) {
@@ -368,19 +387,22 @@ void rotset(int32_t s) {
   } else {
     // 5. The other modes.
     if (L(7 + s) && mode != kMCodes) {
-      check_target(s, a, d);
+      ready = check_target(s, a, d);
       value = a;
       if (d > 180.0) d -= 360.0;
     } else {
       rotary::multi_turn(s, r, previous, a, d);
-      check_target(s, a, d);
+      ready = check_target(s, a, d);
       value = mode == kMagnitudeCclw ? -a : a;
     }
     if (mode == kMCodes && d != 0.0) {
       const int32_t code = (d > 0.0 ? 162 : 163) + 2 * (s - 1);
       const int32_t group = I(kCodeGroup + code);
       const bool in_force = group >= 1 && group <= 100 && I(kCodeInForce + group) == code;
-      if (!(I(1296 + s) != 0 && in_force && modal(code))) flgset(code, 1);
+      if (!(I(1296 + s) != 0 && in_force && modal(code))) {
+        flgset(code, 1);
+        ready = false;
+      }
       I(1296 + s) = code;
     }
     if (mode == kAlwaysClw) {
@@ -393,7 +415,7 @@ void rotset(int32_t s) {
     }
   }
   // 6. The rotation at the resolution; the ROTATE direction is used up.
-  d = round_angle(d, s);
+  d = ready ? rotary::round_ready(d, s) : round_angle(d, s);
   dir = 0.0;
   // 7. The word of the coming block.
   if (L(kRegisterFlag + w) || d != 0.0) {
