@@ -303,8 +303,13 @@ inline bool check_target(int32_t s, double& a, double& d) {
 
 }  // namespace
 
-void rotset(int32_t s) {
-  if (s != 1 && s != 2) return;
+namespace {
+
+// rotset of axis S, the axis known at compile time: the items of the axis are addressed
+// directly.
+template <int32_t S>
+void rotset_axis() {
+  constexpr int32_t s = S;
   const int32_t w = 16 + s;
   const double f = R(13 + s);
   const double angle = rmtdat.machine_point[2 + s];
@@ -427,6 +432,13 @@ void rotset(int32_t s) {
     rmtdat.rotary_travel[s - 1] = d;
     if (d != 0.0) lmtdat.rotary_in_block = 1;
   }
+}
+
+}  // namespace
+
+void rotset(int32_t s) {
+  if (s == 1) rotset_axis<1>();
+  else if (s == 2) rotset_axis<2>();
 }
 
 void set_cl_reader(void (*read)()) { cl_reader = read; }
