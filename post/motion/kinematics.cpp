@@ -175,39 +175,54 @@ namespace {
     maxone(kk);
     const double w = std::sqrt(1.0 - kk * kk);
     fifth_over(-(std::sin(beta) * j + std::cos(beta) * i), std::cos(beta) * j - std::sin(beta) * i, w);
-  } else if (a4 == 1 && a5 == 0) {
-    s4 = -j;
-    c4 = k;
-  } else if (a4 == 2 && a5 == 0) {
-    s4 = i;
-    c4 = k;
-  } else if (a4 == 3 && a5 == 0) {
-    if (I(1300) != 0) {
-      s4 = j;
-      c4 = i;
-    } else {
-      s4 = i;
-      c4 = -j;
+  } else if (a4 >= 0 && a4 <= 3 && a5 >= 0 && a5 <= 3) {
+    // The planes of the 4th and 5th axes (one of the pairs below; any other gives no angle).
+    switch (a4 * 4 + a5) {
+      case 1 * 4 + 0:
+        s4 = -j;
+        c4 = k;
+        break;
+      case 2 * 4 + 0:
+        s4 = i;
+        c4 = k;
+        break;
+      case 3 * 4 + 0:
+        if (I(1300) != 0) {
+          s4 = j;
+          c4 = i;
+        } else {
+          s4 = i;
+          c4 = -j;
+        }
+        break;
+      case 1 * 4 + 2:
+        sine_given(-j);
+        fifth_over(i, k, c4);
+        break;
+      case 1 * 4 + 3:
+        cosine_given(k);
+        fifth_over(-i, j, s4);
+        s4 = -s4;
+        break;
+      case 2 * 4 + 1:
+        sine_given(i);
+        fifth_over(-j, k, c4);
+        break;
+      case 2 * 4 + 3:
+        cosine_given(k);
+        fifth_over(j, i, s4);
+        break;
+      case 3 * 4 + 1:
+        cosine_given(i);
+        fifth_over(j, k, s4);
+        break;
+      case 3 * 4 + 2:
+        sine_given(j);
+        fifth_over(i, k, c4);
+        break;
+      default:
+        break;
     }
-  } else if (a4 == 1 && a5 == 2) {
-    sine_given(-j);
-    fifth_over(i, k, c4);
-  } else if (a4 == 1 && a5 == 3) {
-    cosine_given(k);
-    fifth_over(-i, j, s4);
-    s4 = -s4;
-  } else if (a4 == 2 && a5 == 1) {
-    sine_given(i);
-    fifth_over(-j, k, c4);
-  } else if (a4 == 2 && a5 == 3) {
-    cosine_given(k);
-    fifth_over(j, i, s4);
-  } else if (a4 == 3 && a5 == 1) {
-    cosine_given(i);
-    fifth_over(j, k, s4);
-  } else if (a4 == 3 && a5 == 2) {
-    sine_given(j);
-    fifth_over(i, k, c4);
   }
   if (!fifth_given) {
     s5 = std::sin(fallback * kRadians);
