@@ -71,7 +71,8 @@ TEST(MotionNumbers, MinmxfPeqztlRndf) {
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
 // round_angle keeps its resolution's factor and the angles it gave: every angle, rounded once
-// or again, and after a change of resolution, comes out as rndf gives it.
+// or again, and after a change of resolution, comes out as rndf gives it; so do the angles
+// of round_ready after the rounding is made ready.
 TEST_F(Motion, RoundAngleIsRndf) {
   struct Resolution {
     double res;
@@ -91,6 +92,11 @@ TEST_F(Motion, RoundAngleIsRndf) {
         // The angle given, rounded again (found among the angles kept).
         ASSERT_EQ(bits(rotary::round_angle(once, s)), bits(rndf(once, r.res, r.n)));
         ASSERT_EQ(bits(rotary::round_angle(a, s)), bits(once));
+        // Made ready once for the axis, the angles rounded one after another are rndf's too.
+        rotary::rounding_ready(s);
+        ASSERT_EQ(bits(rotary::round_ready(-a, s)), bits(rndf(-a, r.res, r.n)));
+        ASSERT_EQ(bits(rotary::round_ready(once, s)), bits(rndf(once, r.res, r.n)));
+        ASSERT_EQ(bits(rotary::round_ready(a + 0.25, s)), bits(rndf(a + 0.25, r.res, r.n)));
       }
     }
   }
