@@ -150,6 +150,7 @@ uint64_t rule_key(int32_t d, uint32_t rule) {
   regrnd.differs[r >> 6] = p.differs ? regrnd.differs[r >> 6] | bit : regrnd.differs[r >> 6] & ~bit;
 }
 
+#ifdef VNRX_CHECK_TRACKING
 // Register r as setup would find it: held values and rules are those it last rounded, so
 // that rounding again changes nothing.
 bool register_settled(int r, uint32_t rule) {
@@ -158,6 +159,7 @@ bool register_settled(int r, uint32_t rule) {
          std::bit_cast<uint64_t>(xcomon.last[r - 1]) == m.out_in && m.rules == rule_key(I(kRegisterDecimals + r), rule) &&
          std::bit_cast<uint64_t>(m.cur) == m.cur_in && std::bit_cast<uint64_t>(m.out) == m.out_in;
 }
+#endif
 
 // Register r through setup; rule is kDiameter for a register written doubled, else 0. The
 // arrays are used directly, so that setup's own writes do not mark the register; it stays
@@ -173,7 +175,16 @@ void setup_register(int r, uint32_t rule) {
   cur = m.cur;
   out = m.out;
   if (m.differs) L(kRegisterFlag + r) = 1;
-  if (register_settled(r, rule)) xcotrk.touched[r >> 6] &= ~(1ULL << (r & 63));
+  // The register now holds what its last rounding gave under its present rules: it is
+  // settled (register_settled) when that rounding left both values as they were.
+  if (std::bit_cast<uint64_t>(m.cur) == m.cur_in && std::bit_cast<uint64_t>(m.out) == m.out_in)
+    xcotrk.touched[r >> 6] &= ~(1ULL << (r & 63));
+#ifdef VNRX_CHECK_TRACKING
+  if (((xcotrk.touched[r >> 6] >> (r & 63)) & 1u) == (register_settled(r, rule) ? 1u : 0u)) {
+    std::fprintf(stderr, "setup: register %d settled wrongly\n", r);
+    std::abort();
+  }
+#endif
 }
 
 // The registers 1..30 and 46..75 (bit r for register r).
