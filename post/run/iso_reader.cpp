@@ -538,18 +538,46 @@ void iso_reader_reset() {
   isorel.chord_tolerance = tolerance;
 }
 
+namespace {
+// The sequence field: a number token in columns 73 to 80, else one above the last.
+int32_t sequence_field(int32_t last) {
+  int32_t i = kIsoStatementColumns;
+  while (i < kIsoCardWidth && isoint.card[i] == ' ') ++i;
+  const CardNumber field = scan_number(i);
+  return field.number ? to_int(field.value) : last + 1;
+}
+
+// The sequence field as most cards have it, eight digits: their integer, which is the
+// number's value (exact below 10^8) as to_int takes it. False for any other field.
+bool eight_digit_sequence(int32_t& sequence) {
+  uint64_t eight;
+  std::memcpy(&eight, isoint.card + kIsoStatementColumns, sizeof eight);
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
+  // Every byte 0x30 to 0x39: its high half 3, and still 3 after adding 6 to it.
+  if ((eight & kHigh) != kZeros || ((eight + kSix) & kHigh) != kZeros) return false;
+  int32_t v = 0;
+  for (int k = 0; k < 8; ++k) v = v * 10 + static_cast<int32_t>((eight >> (8 * k)) & 0x0F);
+  sequence = v;
+  return true;
+}
+}  // namespace
+
 void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
   read_card(status);
   if (status < 0) return;
   if (mode == 1) {
-    // The sequence field: a number token in columns 73 to 80, else one above the last.
-    int32_t i = kIsoStatementColumns;
-    while (i < kIsoCardWidth && isoint.card[i] == ' ') ++i;
-    const CardNumber field = scan_number(i);
-    if (field.number)
-      sequence = to_int(field.value);
-    else
-      sequence = sequence + 1;
+    const int32_t last = sequence;
+    if (!eight_digit_sequence(sequence)) {
+      sequence = sequence_field(last);
+    } else {
+#ifdef VNRX_CHECK_TRACKING
+      if (sequence_field(last) != sequence) {
+        std::fprintf(stderr, "ISO reader: the eight-digit sequence %d is not the number rule's %d\n",
+                     static_cast<int>(sequence), static_cast<int>(sequence_field(last)));
+        std::abort();
+      }
+#endif
+    }
     isoint.table_selector = 1;
   }
   blank_sequence_columns();
@@ -955,6 +983,149 @@ void isord(int32_t* record, int32_t& item_count, int32_t clear_words) {
 }
 
 namespace {
+// A GOTO card in its plain form: "GOTO/" in columns 1 to 5, then one to seven numbers (the
+// most a motion record takes) each right after a comma, then blanks to the end of the card.
+// Taken as a whole, the state left as the token calls, gotosb and the end of the statement
+// leave it: the last number the current token with the end of the card after it, the number
+// text written by each number in turn, the values in the record. False, with nothing
+// changed, for any other card; the token calls then take it.
+bool quick_goto(int32_t* record, int32_t& item_count) {
+  const char* card = isoint.card;
+  if (std::memcmp(card, "GOTO/", 5) != 0) return false;
+  constexpr int32_t kMost = 7;
+  CardNumber numbers[kMost];
+  int32_t starts[kMost];
+  int32_t count = 0;
+  int32_t p = 5;
+  for (;;) {
+    if (count == kMost || p >= kIsoCardWidth) return false;
+    const int32_t cls = kClassOf[static_cast<unsigned char>(card[p])];
+    if (cls != 3 && cls != 7 && cls != 8) return false;
+    const CardNumber number = scan_number(p);
+    if (!number.number) return false;
+    starts[count] = p;
+    numbers[count] = number;
+    ++count;
+    p = number.end;
+    if (p < kIsoCardWidth && card[p] == ',') {
+      ++p;
+      continue;
+    }
+    if (blank_run_end(p) != kIsoCardWidth) return false;
+    break;
+  }
+  // The word: GOTO in the major table, which never changes; the table after it the minor.
+  isoint.word_code = clw::kGoto;
+  isoint.table_selector = 2;
+  isoint.statement_code = clw::kGoto;
+  record[2] = kRecordMotion;
+  record[3] = 5;
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t n = numbers[k].end - starts[k];
+    std::memcpy(isostm.number_text, card + starts[k], static_cast<size_t>(n));
+    put_value(record, 3 + k, numbers[k].value);
+  }
+  const int32_t last = count - 1;
+  const int32_t n = numbers[last].end - starts[last];
+  isostm.number_value = numbers[last].value;
+  isorel.token_value = numbers[last].value;
+  std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
+  std::memcpy(isoint.token_text, card + starts[last], static_cast<size_t>(std::min<int32_t>(n, sizeof isoint.token_text)));
+  isoint.token_length = n;
+  isoint.token_kind = kIsoTokNumber;
+  isoint.next_token_kind = kIsoTokEnd;
+  isoint.scan_position = kIsoCardWidth;
+  item_count = 2 + count;
+  isoint.item_pointer = 5 + 2 * item_count;
+  if (count == 6) {
+    L(587) = 1;
+    lmtdat.multi_axis = 1;
+  }
+  imtdat.reals_per_point = count;
+  return true;
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The reader's state that a statement sets: its areas, the point layout and the record.
+struct ReaderState {
+  isoint_area ints;
+  double token_value;
+  char number_text[sizeof isostm.number_text];
+  double number_value;
+  bool card_pending, text_statement;
+  int32_t pending_sequence;
+  int32_t multi_axis_item, multi_axis, reals_per_point;
+  int32_t words[kClRecordWords];
+  int32_t item_count;
+  void take(const int32_t* record, int32_t count) {
+    ints = isoint;
+    token_value = isorel.token_value;
+    std::memcpy(number_text, isostm.number_text, sizeof number_text);
+    number_value = isostm.number_value;
+    card_pending = isostm.card_pending;
+    text_statement = isostm.text_statement;
+    pending_sequence = isostm.pending_sequence;
+    multi_axis_item = L(587);
+    multi_axis = lmtdat.multi_axis;
+    reals_per_point = imtdat.reals_per_point;
+    std::memcpy(words, record, sizeof words);
+    item_count = count;
+  }
+  void put(int32_t* record, int32_t& count) const {
+    isoint = ints;
+    isorel.token_value = token_value;
+    std::memcpy(isostm.number_text, number_text, sizeof number_text);
+    isostm.number_value = number_value;
+    isostm.card_pending = card_pending;
+    isostm.text_statement = text_statement;
+    isostm.pending_sequence = pending_sequence;
+    L(587) = multi_axis_item;
+    lmtdat.multi_axis = multi_axis;
+    imtdat.reals_per_point = reals_per_point;
+    std::memcpy(record, words, sizeof words);
+    count = item_count;
+  }
+  bool same(const ReaderState& o) const {
+    return std::memcmp(&ints, &o.ints, sizeof ints) == 0 && std::memcmp(&token_value, &o.token_value, 8) == 0 &&
+           std::memcmp(number_text, o.number_text, sizeof number_text) == 0 &&
+           std::memcmp(&number_value, &o.number_value, 8) == 0 && card_pending == o.card_pending &&
+           text_statement == o.text_statement && pending_sequence == o.pending_sequence &&
+           multi_axis_item == o.multi_axis_item && multi_axis == o.multi_axis &&
+           reals_per_point == o.reals_per_point && std::memcmp(words, o.words, sizeof words) == 0 &&
+           item_count == o.item_count;
+  }
+};
+#endif
+
+// quick_goto, which the check build compares with the token calls over the same card.
+bool quick_goto_checked(int32_t* record, int32_t& item_count) {
+#ifdef VNRX_CHECK_TRACKING
+  static ReaderState before, quick, tokens;
+  before.take(record, item_count);
+#endif
+  if (!quick_goto(record, item_count)) return false;
+#ifdef VNRX_CHECK_TRACKING
+  quick.take(record, item_count);
+  before.put(record, item_count);
+  gettok();
+  const int32_t code = isoint.word_code;
+  isoint.statement_code = code;
+  record[2] = kRecordMotion;
+  record[3] = 5;
+  item_count = 2;
+  isoint.item_pointer = 9;
+  int32_t status = 0;
+  gotosb(record, item_count, status);
+  finish_statement();
+  tokens.take(record, item_count);
+  if (code != clw::kGoto || status != 0 || isoint.skip != 0 || !quick.same(tokens)) {
+    std::fprintf(stderr, "ISO reader: the quick GOTO of card \"%.80s\" is not the token calls'\n", isoint.card);
+    std::abort();
+  }
+#endif
+  return true;
+}
+
 void read_statement(int32_t* record, int32_t& item_count) {
   for (;;) {
     int32_t status = 0;
@@ -973,6 +1144,8 @@ void read_statement(int32_t* record, int32_t& item_count) {
       }
       record[1] = isoint.statement_sequence;
       isoint.table_selector = 1;
+      // The plain GOTO card of a toolpath needs none of the statement rules below.
+      if (quick_goto_checked(record, item_count)) return;
       gettok();
       // A comment card, or a card without a statement, gives no record.
       if (isoint.skip != 0 || isoint.token_kind == kIsoTokEnd) {
