@@ -51,6 +51,11 @@ enum MovarcField {
 };
 static_assert(kFactor < 64);
 
+// Changes of the MOVARC work area (isorel.movarc): movarc, which alone works in it, putting
+// back a statement and the reset of the reader each count one, so that a look-ahead note
+// need not copy an area that is as a note of the same count holds it.
+uint64_t movarc_version = 1;
+
 static_assert(sizeof isostm.number_text == kIsoCardWidth + 1);
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -152,23 +157,24 @@ CardNumber scan_number(int32_t p) {
   const int32_t start = p;
   bool negative = false;
   if (p < kIsoCardWidth && (card[p] == '+' || card[p] == '-')) negative = card[p++] == '-';
-  int32_t digits = 0, point = -1;
-  bool second_point = false;
+  // The digits and points, counted apart; the digits are the rest of the run.
+  const int32_t first = p;
+  int32_t points = 0, point = -1;
   uint64_t whole = 0;
   for (; p < kIsoCardWidth; ++p) {
-    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(card[p])) - '0';
+    const char c = card[p];
+    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0';
     if (d <= 9) {
       whole = whole * 10 + d;
-      ++digits;
-    } else if (card[p] == '.') {
-      second_point = second_point || point >= 0;
-      point = p;
-    } else {
-      break;
+      continue;
     }
+    if (c != '.') break;
+    ++points;
+    point = p;
   }
+  const int32_t digits = p - first - points;
   CardNumber r{p, false, 0.0};
-  if (digits == 0 || second_point) return r;
+  if (digits == 0 || points > 1) return r;
   const int32_t fraction = point < 0 ? 0 : p - 1 - point;
   if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
     const double v = static_cast<double>(whole) / kExactPowers[fraction];
@@ -202,14 +208,42 @@ CardNumber scan_number(int32_t p) {
 
 void clear_card() { std::memset(isoint.card, ' ', sizeof isoint.card); }
 
+// Copies n bytes (n of 0 or more) of a token's text: a short text in two fixed moves that
+// overlap, the rest as memcpy does.
+inline void copy_text(char* to, const char* from, int32_t n) {
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    std::memcpy(to, from, static_cast<size_t>(n));
+  }
+}
+
 // Reads one line into the card, padded with blanks (a longer line is cut at 80 columns).
+// The line's first 80 places are blanked before the read, which writes only the line's
+// characters (and at most a blank after them): they are the card.
 void read_card(int32_t& status) {
   char line[kIsoLineRoom];
+  std::memset(line, ' ', kIsoCardWidth);
   int32_t length = 0;
-  clear_card();
   iso_text_read_line(iclrdt.cl_channel, line, kIsoLineRoom, length, status);
-  if (status < 0) return;
-  std::memcpy(isoint.card, line, static_cast<size_t>(std::min(length, kIsoCardWidth)));
+  if (status < 0) {
+    clear_card();
+    return;
+  }
+  std::memcpy(isoint.card, line, kIsoCardWidth);
+#ifdef VNRX_CHECK_TRACKING
+  for (int32_t k = std::clamp(length, 0, kIsoCardWidth); k < kIsoCardWidth; ++k) {
+    if (isoint.card[k] != ' ') {
+      std::fprintf(stderr, "ISO reader: column %d past the line of %d characters is not blank\n",
+                   static_cast<int>(k + 1), static_cast<int>(length));
+      std::abort();
+    }
+  }
+#endif
 }
 
 bool comment_card() { return isoint.card[0] == '$' && isoint.card[1] == '$'; }
@@ -522,6 +556,7 @@ void finish_statement() {
 }  // namespace
 
 void iso_reader_reset() {
+  ++movarc_version;
   iso_forget_statements();
   isostm.card_pending = false;
   isostm.pending_sequence = 0;
@@ -618,6 +653,12 @@ int32_t blank_run_end(int32_t p) {
     std::memcpy(&eight, isoint.card + p, sizeof eight);
     if (eight != kEightBlanks) break;
     p += 8;
+  }
+  if (p + 8 > kIsoCardWidth && p < kIsoCardWidth) {
+    // Fewer than eight columns left: blank when the card's last eight are.
+    uint64_t last;
+    std::memcpy(&last, isoint.card + kIsoCardWidth - 8, sizeof last);
+    if (last == kEightBlanks) return kIsoCardWidth;
   }
   return run_end(p, 9, 9);
 }
@@ -811,6 +852,7 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
 
 void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
   status = 0;
+  ++movarc_version;
   double* w = isorel.movarc;
   if (isoint.chord_counter == 0 && isoint.new_statement == 1) {
     // First call: the circle, then the end point and the chords.
@@ -1022,7 +1064,7 @@ bool quick_goto(int32_t* record, int32_t& item_count) {
   record[3] = 5;
   for (int32_t k = 0; k < count; ++k) {
     const int32_t n = numbers[k].end - starts[k];
-    std::memcpy(isostm.number_text, card + starts[k], static_cast<size_t>(n));
+    copy_text(isostm.number_text, card + starts[k], n);
     put_value(record, 3 + k, numbers[k].value);
   }
   const int32_t last = count - 1;
@@ -1030,7 +1072,7 @@ bool quick_goto(int32_t* record, int32_t& item_count) {
   isostm.number_value = numbers[last].value;
   isorel.token_value = numbers[last].value;
   std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
-  std::memcpy(isoint.token_text, card + starts[last], static_cast<size_t>(std::min<int32_t>(n, sizeof isoint.token_text)));
+  copy_text(isoint.token_text, card + starts[last], std::min<int32_t>(n, sizeof isoint.token_text));
   isoint.token_length = n;
   isoint.token_kind = kIsoTokNumber;
   isoint.next_token_kind = kIsoTokEnd;
@@ -1131,7 +1173,7 @@ void read_statement(int32_t* record, int32_t& item_count) {
     int32_t status = 0;
     if (isoint.new_statement == 1) {
       std::fill(record, record + record_clear_end, 0);
-      if (!isostm.card_pending) clear_card();
+      // The card is cleared by the read of the next one (first_card) where none is kept.
       item_count = 0;
       isoint.item_pointer = 5;
       isoint.skip = 0;
@@ -1230,7 +1272,22 @@ void take_statement(IsoStatementNote& n, bool with_tools) {
     std::memcpy(to + kToolsEnd, from + kToolsEnd, sizeof(isoint_area) - kToolsEnd);
   }
   n.token_value = isorel.token_value;
-  std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
+  if (with_tools) {
+    std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
+    n.movarc_version = 0;
+  } else if (n.movarc_version != movarc_version) {
+    // A look-ahead note: the area copied only where it changed since the note was made.
+    std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
+    n.movarc_version = movarc_version;
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    if (std::memcmp(n.movarc, isorel.movarc, sizeof n.movarc) != 0) {
+      std::fprintf(stderr, "ISO reader: the MOVARC work area changed without a count (note at %d)\n",
+                   static_cast<int>(n.position));
+      std::abort();
+    }
+#endif
+  }
   n.multi_axis_item = L(587);
   n.multi_axis = lmtdat.multi_axis;
   n.reals_per_point = imtdat.reals_per_point;
@@ -1252,6 +1309,7 @@ void iso_put_statement(const IsoStatementNote& n) {
   isoint.cl_file_type = file_type;
   isorel.token_value = n.token_value;
   std::memcpy(isorel.movarc, n.movarc, sizeof n.movarc);
+  ++movarc_version;
   L(587) = n.multi_axis_item;
   lmtdat.multi_axis = n.multi_axis;
   imtdat.reals_per_point = n.reals_per_point;
