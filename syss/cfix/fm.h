@@ -14,6 +14,7 @@
 #include <span>
 
 #include "syss/cfix/cfi.h"
+#include "syss/cfix/fcb.h"
 #include "syss/cfix/os/ud.h"
 #include "syss/shar/cmsg.h"
 
@@ -67,7 +68,14 @@ struct FmBufferedRun {
   void* channel = nullptr;  // the channel's control block
 };
 bool fm_buffered_run(int32_t chan, FmBufferedRun& run);
-void fm_take_run(FmBufferedRun& run, int32_t count);
+inline void fm_take_run(FmBufferedRun& run, int32_t count) {
+  CfiFcb* f = static_cast<CfiFcb*>(run.channel);
+  f->buffer_current += count;
+  f->position += count;
+  run.at += count;
+  run.available -= count;
+  run.position += count;
+}
 void fm1100a(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1101(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1102(FmCount chan, FmCount count, void* buffer, int32_t& status);

@@ -403,15 +403,6 @@ bool fm_buffered_run(int32_t chan, FmBufferedRun& run) {
   return true;
 }
 
-void fm_take_run(FmBufferedRun& run, int32_t count) {
-  CfiFcb* f = static_cast<CfiFcb*>(run.channel);
-  f->buffer_current += count;
-  f->position += count;
-  run.at += count;
-  run.available -= count;
-  run.position += count;
-}
-
 void fm1100(const int32_t& chan, const int32_t& count, void* buffer, int32_t& status) {
   binary_read(chan, up4(count), buffer, status);
 }
