@@ -152,16 +152,18 @@ struct CardNumber {
   bool number;
   double value;
 };
-CardNumber scan_number(int32_t p) {
-  const char* card = isoint.card;
+// The scan of scan_number; bounded false for a text known to end before column 80 (a blank
+// in the sequence columns, which a number never passes, ends it).
+template <bool bounded>
+inline CardNumber scan_number_from(const char* card, int32_t p) {
   const int32_t start = p;
   bool negative = false;
-  if (p < kIsoCardWidth && (card[p] == '+' || card[p] == '-')) negative = card[p++] == '-';
+  if ((!bounded || p < kIsoCardWidth) && (card[p] == '+' || card[p] == '-')) negative = card[p++] == '-';
   // The digits and points, counted apart; the digits are the rest of the run.
   const int32_t first = p;
   int32_t points = 0, point = -1;
   uint64_t whole = 0;
-  for (; p < kIsoCardWidth; ++p) {
+  for (; !bounded || p < kIsoCardWidth; ++p) {
     const char c = card[p];
     const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0';
     if (d <= 9) {
@@ -183,7 +185,15 @@ CardNumber scan_number(int32_t p) {
   } else {
     r.number = iso_number_value(card + start, p - start, r.value);
   }
+  return r;
+}
+
+CardNumber scan_number(int32_t p) {
+  const char* card = isoint.card;
+  const CardNumber r = scan_number_from<true>(card, p);
 #ifdef VNRX_CHECK_TRACKING
+  const int32_t start = p;
+  p = r.end;
   double full = 0.0;
   const bool number = iso_number_value(card + start, p - start, full);
   if (!number) full = 0.0;
@@ -590,9 +600,13 @@ bool eight_digit_sequence(int32_t& sequence) {
   constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
   // Every byte 0x30 to 0x39: its high half 3, and still 3 after adding 6 to it.
   if ((eight & kHigh) != kZeros || ((eight + kSix) & kHigh) != kZeros) return false;
-  int32_t v = 0;
-  for (int k = 0; k < 8; ++k) v = v * 10 + static_cast<int32_t>((eight >> (8 * k)) & 0x0F);
-  sequence = v;
+  // The digits (the first in the lowest byte) joined by pairs, fours and the two fours.
+  uint64_t v = eight - kZeros;
+  v = v * 10 + (v >> 8);
+  constexpr uint64_t kPairs = 0x000000FF000000FFull;
+  constexpr uint64_t kFoursHigh = 100 + (1000000ull << 32), kFoursLow = 1 + (10000ull << 32);
+  v = ((v & kPairs) * kFoursHigh + ((v >> 16) & kPairs) * kFoursLow) >> 32;
+  sequence = static_cast<int32_t>(v);
   return true;
 }
 }  // namespace
@@ -1034,6 +1048,10 @@ namespace {
 bool quick_goto(int32_t* record, int32_t& item_count) {
   const char* card = isoint.card;
   if (std::memcmp(card, "GOTO/", 5) != 0) return false;
+  // The sequence columns are blank (as nxtiso leaves them): no number runs past column 72.
+  uint64_t sequence_columns;
+  std::memcpy(&sequence_columns, card + kIsoStatementColumns, sizeof sequence_columns);
+  if (sequence_columns != 0x2020202020202020ull) return false;
   constexpr int32_t kMost = 7;
   CardNumber numbers[kMost];
   int32_t starts[kMost];
@@ -1043,7 +1061,15 @@ bool quick_goto(int32_t* record, int32_t& item_count) {
     if (count == kMost || p >= kIsoCardWidth) return false;
     const int32_t cls = kClassOf[static_cast<unsigned char>(card[p])];
     if (cls != 3 && cls != 7 && cls != 8) return false;
-    const CardNumber number = scan_number(p);
+    const CardNumber number = scan_number_from<false>(card, p);
+#ifdef VNRX_CHECK_TRACKING
+    const CardNumber full = scan_number(p);
+    if (full.end != number.end || full.number != number.number ||
+        std::memcmp(&full.value, &number.value, sizeof full.value) != 0) {
+      std::fprintf(stderr, "ISO reader: the number at column %d is not scan_number's\n", static_cast<int>(p + 1));
+      std::abort();
+    }
+#endif
     if (!number.number) return false;
     starts[count] = p;
     numbers[count] = number;
