@@ -214,11 +214,78 @@ bool read_binary_record(int32_t channel, FmBufferedRun& run, int32_t* record, in
   return taken;
 }
 
+// A source reference read from the run but not yet put in the current record: its words.
+// A source reference is always followed by another record within clread; the next record
+// read whole (all its words written, the rest cleared to the tracked end) leaves the record
+// as it would be had the reference been put there first, which then needs no copy. Only a
+// read by the channel, which may fail and leave words of the record as they are, needs it
+// put there first.
+// A reference of up to 2 items is held (the reference to a source line holds its number
+// and text).
+constexpr int32_t kHeldBytes = 32;
+struct HeldReference {
+  bool held = false;
+  int32_t length = 0;
+  int32_t words[kHeldBytes / 4];
+};
+
+// Puts a held source reference in the current record as read_binary_record would.
+void put_held_reference(HeldReference& held) {
+  if (!held.held) return;
+  held.held = false;
+  int32_t* record = iclrdt.record;
+  const int32_t from = held.length / 4;
+  std::memcpy(record, held.words, static_cast<size_t>(held.length));
+  if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
+#ifdef VNRX_CHECK_TRACKING
+  check_zero(record + from, record + kClRecordWords, "record");
+#endif
+  record_dirty_end = std::max(record_dirty_end, from);
+}
+
+// The common record of a binary file read into the current record once the first record
+// was: whole in the buffer where the run found it, with items only (16 bytes and 8 for each
+// item). The same as read_binary_record does for it, without its other cases; false, with
+// nothing done, for any other record. A source reference of no items (16 bytes) is held.
+inline bool take_current_record(FmBufferedRun& run, HeldReference& held) {
+  if (!record_end_set || run.available < kClMinRecordBytes) return false;
+  int32_t length;
+  std::memcpy(&length, run.at, 4);
+  if (length < kClMinRecordBytes || length > kClMaxRecordBytes || (length & 7) != 0 || run.available < length)
+    return false;
+  iclrdt.record_position = run.position;
+  if (length <= kHeldBytes && run.available >= kHeldBytes) {
+    int32_t cls_word;
+    std::memcpy(&cls_word, run.at + 8, 4);
+    if (cls_word / 1000 == kClassSource) {
+      // The bytes past the reference that come with it are never put in the record.
+      std::memcpy(held.words, run.at, kHeldBytes);
+      held.length = length;
+      held.held = true;
+      clf_take_run(run, length);
+      iclrdt.item_count = (length - kClMinRecordBytes) / 8;
+      return true;
+    }
+  }
+  held.held = false;
+  int32_t* record = iclrdt.record;
+  std::memcpy(record, run.at, static_cast<size_t>(length));
+  clf_take_run(run, length);
+  const int32_t from = length / 4;
+  if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
+#ifdef VNRX_CHECK_TRACKING
+  check_zero(record + from, record + kClRecordWords, "record");
+#endif
+  record_dirty_end = std::max(record_dirty_end, from);
+  iclrdt.item_count = (length - kClMinRecordBytes) / 8;
+  return true;
+}
+
 // The position of the next record (as getpos notes it) and the record, into the current
-// record. From a binary file both come from one lookup of the channel, or none: run, where
+// record (or a source reference held: see HeldReference). From a binary file both come from one lookup of the channel, or none: run, where
 // known, is what the channel's buffer holds from the record on, as the record before it was
 // taken from there with nothing done on the channel since.
-void read_current_record(FmBufferedRun& run, bool& run_known) {
+void read_current_record(FmBufferedRun& run, bool& run_known, HeldReference& held) {
   const int32_t channel = iclrdt.cl_channel;
   if (isoint.cl_file_type == kIsoClFileType) {
     getpos(channel, iclrdt.record_position);
@@ -238,6 +305,8 @@ void read_current_record(FmBufferedRun& run, bool& run_known) {
     }
 #endif
   }
+  if (run_known && take_current_record(run, held)) return;
+  put_held_reference(held);
   if (run_known) {
     iclrdt.record_position = run.position;  // the position getpos notes of a binary channel
   } else {
@@ -279,12 +348,15 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   const int32_t clear_end = tracked ? slot_dirty_end : kClSlots;
   clear_words(words, words + clear_end, words + kClSlots);
   clear_words(counts, counts + clear_end, counts + kClSlots);
-  int32_t j = 1;  // slot of the word the values belong to
-  int32_t m = 0;  // values after that word so far
-  int32_t i = 0;  // values so far
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
   const int32_t* w = item_words(record, 1);
-  for (int32_t k = 1; k <= n; ++k, w += 2) {
+  // The values before the first word (in most records all items) in a loop of their own.
+  int32_t k = 1;
+  for (; k <= n && !word_item(w); ++k, w += 2) values[k - 1] = item_double(record, k);
+  int32_t j = 1;      // slot of the word the values belong to
+  int32_t m = k - 1;  // values after that word so far
+  int32_t i = k - 1;  // values so far
+  for (; k <= n; ++k, w += 2) {
     if (word_item(w)) {
       // The values of the slot before are all counted.
       if (m != 0) counts[j - 1] = m;
@@ -319,12 +391,14 @@ void clread() {
   FmBufferedRun run;
   bool run_known = false;
   bool run_kept = false;
+  HeldReference held;
   for (;;) {
     run_known = run_known && run_kept;
     run_kept = false;
-    read_current_record(run, run_known);
-    const int32_t cls = record[2] / 1000;
-    const int32_t subtype = record[3];
+    read_current_record(run, run_known, held);
+    const int32_t* head = held.held ? held.words : record;
+    const int32_t cls = head[2] / 1000;
+    const int32_t subtype = head[3];
     iclrdt.record_class = cls;
     if (cls == kClassFini) return;  // ends the run even inside an ignored stretch
     if (cls == kClassPost && subtype == kCodeRestor) { clproc.processing = true; run_kept = true; continue; }

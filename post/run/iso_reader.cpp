@@ -51,6 +51,11 @@ enum MovarcField {
 };
 static_assert(kFactor < 64);
 
+// Changes of the MOVARC work area (isorel.movarc): movarc, which alone works in it, putting
+// back a statement and the reset of the reader each count one, so that a look-ahead note
+// need not copy an area that is as a note of the same count holds it.
+uint64_t movarc_version = 1;
+
 static_assert(sizeof isostm.number_text == kIsoCardWidth + 1);
 
 constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -147,28 +152,31 @@ struct CardNumber {
   bool number;
   double value;
 };
-CardNumber scan_number(int32_t p) {
-  const char* card = isoint.card;
+// The scan of scan_number; bounded false for a text known to end before column 80 (a blank
+// in the sequence columns, which a number never passes, ends it).
+template <bool bounded>
+inline CardNumber scan_number_from(const char* card, int32_t p) {
   const int32_t start = p;
   bool negative = false;
-  if (p < kIsoCardWidth && (card[p] == '+' || card[p] == '-')) negative = card[p++] == '-';
-  int32_t digits = 0, point = -1;
-  bool second_point = false;
+  if ((!bounded || p < kIsoCardWidth) && (card[p] == '+' || card[p] == '-')) negative = card[p++] == '-';
+  // The digits and points, counted apart; the digits are the rest of the run.
+  const int32_t first = p;
+  int32_t points = 0, point = -1;
   uint64_t whole = 0;
-  for (; p < kIsoCardWidth; ++p) {
-    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(card[p])) - '0';
+  for (; !bounded || p < kIsoCardWidth; ++p) {
+    const char c = card[p];
+    const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0';
     if (d <= 9) {
       whole = whole * 10 + d;
-      ++digits;
-    } else if (card[p] == '.') {
-      second_point = second_point || point >= 0;
-      point = p;
-    } else {
-      break;
+      continue;
     }
+    if (c != '.') break;
+    ++points;
+    point = p;
   }
+  const int32_t digits = p - first - points;
   CardNumber r{p, false, 0.0};
-  if (digits == 0 || second_point) return r;
+  if (digits == 0 || points > 1) return r;
   const int32_t fraction = point < 0 ? 0 : p - 1 - point;
   if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
     const double v = static_cast<double>(whole) / kExactPowers[fraction];
@@ -177,7 +185,15 @@ CardNumber scan_number(int32_t p) {
   } else {
     r.number = iso_number_value(card + start, p - start, r.value);
   }
+  return r;
+}
+
+CardNumber scan_number(int32_t p) {
+  const char* card = isoint.card;
+  const CardNumber r = scan_number_from<true>(card, p);
 #ifdef VNRX_CHECK_TRACKING
+  const int32_t start = p;
+  p = r.end;
   double full = 0.0;
   const bool number = iso_number_value(card + start, p - start, full);
   if (!number) full = 0.0;
@@ -202,14 +218,42 @@ CardNumber scan_number(int32_t p) {
 
 void clear_card() { std::memset(isoint.card, ' ', sizeof isoint.card); }
 
+// Copies n bytes (n of 0 or more) of a token's text: a short text in two fixed moves that
+// overlap, the rest as memcpy does.
+inline void copy_text(char* to, const char* from, int32_t n) {
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    std::memcpy(to, from, static_cast<size_t>(n));
+  }
+}
+
 // Reads one line into the card, padded with blanks (a longer line is cut at 80 columns).
+// The line's first 80 places are blanked before the read, which writes only the line's
+// characters (and at most a blank after them): they are the card.
 void read_card(int32_t& status) {
   char line[kIsoLineRoom];
+  std::memset(line, ' ', kIsoCardWidth);
   int32_t length = 0;
-  clear_card();
   iso_text_read_line(iclrdt.cl_channel, line, kIsoLineRoom, length, status);
-  if (status < 0) return;
-  std::memcpy(isoint.card, line, static_cast<size_t>(std::min(length, kIsoCardWidth)));
+  if (status < 0) {
+    clear_card();
+    return;
+  }
+  std::memcpy(isoint.card, line, kIsoCardWidth);
+#ifdef VNRX_CHECK_TRACKING
+  for (int32_t k = std::clamp(length, 0, kIsoCardWidth); k < kIsoCardWidth; ++k) {
+    if (isoint.card[k] != ' ') {
+      std::fprintf(stderr, "ISO reader: column %d past the line of %d characters is not blank\n",
+                   static_cast<int>(k + 1), static_cast<int>(length));
+      std::abort();
+    }
+  }
+#endif
 }
 
 bool comment_card() { return isoint.card[0] == '$' && isoint.card[1] == '$'; }
@@ -522,6 +566,7 @@ void finish_statement() {
 }  // namespace
 
 void iso_reader_reset() {
+  ++movarc_version;
   iso_forget_statements();
   isostm.card_pending = false;
   isostm.pending_sequence = 0;
@@ -538,18 +583,50 @@ void iso_reader_reset() {
   isorel.chord_tolerance = tolerance;
 }
 
+namespace {
+// The sequence field: a number token in columns 73 to 80, else one above the last.
+int32_t sequence_field(int32_t last) {
+  int32_t i = kIsoStatementColumns;
+  while (i < kIsoCardWidth && isoint.card[i] == ' ') ++i;
+  const CardNumber field = scan_number(i);
+  return field.number ? to_int(field.value) : last + 1;
+}
+
+// The sequence field as most cards have it, eight digits: their integer, which is the
+// number's value (exact below 10^8) as to_int takes it. False for any other field.
+bool eight_digit_sequence(int32_t& sequence) {
+  uint64_t eight;
+  std::memcpy(&eight, isoint.card + kIsoStatementColumns, sizeof eight);
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
+  // Every byte 0x30 to 0x39: its high half 3, and still 3 after adding 6 to it.
+  if ((eight & kHigh) != kZeros || ((eight + kSix) & kHigh) != kZeros) return false;
+  // The digits (the first in the lowest byte) joined by pairs, fours and the two fours.
+  uint64_t v = eight - kZeros;
+  v = v * 10 + (v >> 8);
+  constexpr uint64_t kPairs = 0x000000FF000000FFull;
+  constexpr uint64_t kFoursHigh = 100 + (1000000ull << 32), kFoursLow = 1 + (10000ull << 32);
+  v = ((v & kPairs) * kFoursHigh + ((v >> 16) & kPairs) * kFoursLow) >> 32;
+  sequence = static_cast<int32_t>(v);
+  return true;
+}
+}  // namespace
+
 void nxtiso(int32_t mode, int32_t& status, int32_t& sequence) {
   read_card(status);
   if (status < 0) return;
   if (mode == 1) {
-    // The sequence field: a number token in columns 73 to 80, else one above the last.
-    int32_t i = kIsoStatementColumns;
-    while (i < kIsoCardWidth && isoint.card[i] == ' ') ++i;
-    const CardNumber field = scan_number(i);
-    if (field.number)
-      sequence = to_int(field.value);
-    else
-      sequence = sequence + 1;
+    const int32_t last = sequence;
+    if (!eight_digit_sequence(sequence)) {
+      sequence = sequence_field(last);
+    } else {
+#ifdef VNRX_CHECK_TRACKING
+      if (sequence_field(last) != sequence) {
+        std::fprintf(stderr, "ISO reader: the eight-digit sequence %d is not the number rule's %d\n",
+                     static_cast<int>(sequence), static_cast<int>(sequence_field(last)));
+        std::abort();
+      }
+#endif
+    }
     isoint.table_selector = 1;
   }
   blank_sequence_columns();
@@ -590,6 +667,12 @@ int32_t blank_run_end(int32_t p) {
     std::memcpy(&eight, isoint.card + p, sizeof eight);
     if (eight != kEightBlanks) break;
     p += 8;
+  }
+  if (p + 8 > kIsoCardWidth && p < kIsoCardWidth) {
+    // Fewer than eight columns left: blank when the card's last eight are.
+    uint64_t last;
+    std::memcpy(&last, isoint.card + kIsoCardWidth - 8, sizeof last);
+    if (last == kEightBlanks) return kIsoCardWidth;
   }
   return run_end(p, 9, 9);
 }
@@ -783,6 +866,7 @@ void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
 
 void movarc(int32_t* record, int32_t& item_count, int32_t& status) {
   status = 0;
+  ++movarc_version;
   double* w = isorel.movarc;
   if (isoint.chord_counter == 0 && isoint.new_statement == 1) {
     // First call: the circle, then the end point and the chords.
@@ -955,12 +1039,167 @@ void isord(int32_t* record, int32_t& item_count, int32_t clear_words) {
 }
 
 namespace {
+// A GOTO card in its plain form: "GOTO/" in columns 1 to 5, then one to seven numbers (the
+// most a motion record takes) each right after a comma, then blanks to the end of the card.
+// Taken as a whole, the state left as the token calls, gotosb and the end of the statement
+// leave it: the last number the current token with the end of the card after it, the number
+// text written by each number in turn, the values in the record. False, with nothing
+// changed, for any other card; the token calls then take it.
+bool quick_goto(int32_t* record, int32_t& item_count) {
+  const char* card = isoint.card;
+  if (std::memcmp(card, "GOTO/", 5) != 0) return false;
+  // The sequence columns are blank (as nxtiso leaves them): no number runs past column 72.
+  uint64_t sequence_columns;
+  std::memcpy(&sequence_columns, card + kIsoStatementColumns, sizeof sequence_columns);
+  if (sequence_columns != 0x2020202020202020ull) return false;
+  constexpr int32_t kMost = 7;
+  CardNumber numbers[kMost];
+  int32_t starts[kMost];
+  int32_t count = 0;
+  int32_t p = 5;
+  for (;;) {
+    if (count == kMost || p >= kIsoCardWidth) return false;
+    const int32_t cls = kClassOf[static_cast<unsigned char>(card[p])];
+    if (cls != 3 && cls != 7 && cls != 8) return false;
+    const CardNumber number = scan_number_from<false>(card, p);
+#ifdef VNRX_CHECK_TRACKING
+    const CardNumber full = scan_number(p);
+    if (full.end != number.end || full.number != number.number ||
+        std::memcmp(&full.value, &number.value, sizeof full.value) != 0) {
+      std::fprintf(stderr, "ISO reader: the number at column %d is not scan_number's\n", static_cast<int>(p + 1));
+      std::abort();
+    }
+#endif
+    if (!number.number) return false;
+    starts[count] = p;
+    numbers[count] = number;
+    ++count;
+    p = number.end;
+    if (p < kIsoCardWidth && card[p] == ',') {
+      ++p;
+      continue;
+    }
+    if (blank_run_end(p) != kIsoCardWidth) return false;
+    break;
+  }
+  // The word: GOTO in the major table, which never changes; the table after it the minor.
+  isoint.word_code = clw::kGoto;
+  isoint.table_selector = 2;
+  isoint.statement_code = clw::kGoto;
+  record[2] = kRecordMotion;
+  record[3] = 5;
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t n = numbers[k].end - starts[k];
+    copy_text(isostm.number_text, card + starts[k], n);
+    put_value(record, 3 + k, numbers[k].value);
+  }
+  const int32_t last = count - 1;
+  const int32_t n = numbers[last].end - starts[last];
+  isostm.number_value = numbers[last].value;
+  isorel.token_value = numbers[last].value;
+  std::memset(isoint.token_text, ' ', sizeof isoint.token_text);
+  copy_text(isoint.token_text, card + starts[last], std::min<int32_t>(n, sizeof isoint.token_text));
+  isoint.token_length = n;
+  isoint.token_kind = kIsoTokNumber;
+  isoint.next_token_kind = kIsoTokEnd;
+  isoint.scan_position = kIsoCardWidth;
+  item_count = 2 + count;
+  isoint.item_pointer = 5 + 2 * item_count;
+  if (count == 6) {
+    L(587) = 1;
+    lmtdat.multi_axis = 1;
+  }
+  imtdat.reals_per_point = count;
+  return true;
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The reader's state that a statement sets: its areas, the point layout and the record.
+struct ReaderState {
+  isoint_area ints;
+  double token_value;
+  char number_text[sizeof isostm.number_text];
+  double number_value;
+  bool card_pending, text_statement;
+  int32_t pending_sequence;
+  int32_t multi_axis_item, multi_axis, reals_per_point;
+  int32_t words[kClRecordWords];
+  int32_t item_count;
+  void take(const int32_t* record, int32_t count) {
+    ints = isoint;
+    token_value = isorel.token_value;
+    std::memcpy(number_text, isostm.number_text, sizeof number_text);
+    number_value = isostm.number_value;
+    card_pending = isostm.card_pending;
+    text_statement = isostm.text_statement;
+    pending_sequence = isostm.pending_sequence;
+    multi_axis_item = L(587);
+    multi_axis = lmtdat.multi_axis;
+    reals_per_point = imtdat.reals_per_point;
+    std::memcpy(words, record, sizeof words);
+    item_count = count;
+  }
+  void put(int32_t* record, int32_t& count) const {
+    isoint = ints;
+    isorel.token_value = token_value;
+    std::memcpy(isostm.number_text, number_text, sizeof number_text);
+    isostm.number_value = number_value;
+    isostm.card_pending = card_pending;
+    isostm.text_statement = text_statement;
+    isostm.pending_sequence = pending_sequence;
+    L(587) = multi_axis_item;
+    lmtdat.multi_axis = multi_axis;
+    imtdat.reals_per_point = reals_per_point;
+    std::memcpy(record, words, sizeof words);
+    count = item_count;
+  }
+  bool same(const ReaderState& o) const {
+    return std::memcmp(&ints, &o.ints, sizeof ints) == 0 && std::memcmp(&token_value, &o.token_value, 8) == 0 &&
+           std::memcmp(number_text, o.number_text, sizeof number_text) == 0 &&
+           std::memcmp(&number_value, &o.number_value, 8) == 0 && card_pending == o.card_pending &&
+           text_statement == o.text_statement && pending_sequence == o.pending_sequence &&
+           multi_axis_item == o.multi_axis_item && multi_axis == o.multi_axis &&
+           reals_per_point == o.reals_per_point && std::memcmp(words, o.words, sizeof words) == 0 &&
+           item_count == o.item_count;
+  }
+};
+#endif
+
+// quick_goto, which the check build compares with the token calls over the same card.
+bool quick_goto_checked(int32_t* record, int32_t& item_count) {
+#ifdef VNRX_CHECK_TRACKING
+  static ReaderState before, quick, tokens;
+  before.take(record, item_count);
+#endif
+  if (!quick_goto(record, item_count)) return false;
+#ifdef VNRX_CHECK_TRACKING
+  quick.take(record, item_count);
+  before.put(record, item_count);
+  gettok();
+  const int32_t code = isoint.word_code;
+  isoint.statement_code = code;
+  record[2] = kRecordMotion;
+  record[3] = 5;
+  item_count = 2;
+  isoint.item_pointer = 9;
+  int32_t status = 0;
+  gotosb(record, item_count, status);
+  finish_statement();
+  tokens.take(record, item_count);
+  if (code != clw::kGoto || status != 0 || isoint.skip != 0 || !quick.same(tokens)) {
+    std::fprintf(stderr, "ISO reader: the quick GOTO of card \"%.80s\" is not the token calls'\n", isoint.card);
+    std::abort();
+  }
+#endif
+  return true;
+}
+
 void read_statement(int32_t* record, int32_t& item_count) {
   for (;;) {
     int32_t status = 0;
     if (isoint.new_statement == 1) {
       std::fill(record, record + record_clear_end, 0);
-      if (!isostm.card_pending) clear_card();
+      // The card is cleared by the read of the next one (first_card) where none is kept.
       item_count = 0;
       isoint.item_pointer = 5;
       isoint.skip = 0;
@@ -973,6 +1212,8 @@ void read_statement(int32_t* record, int32_t& item_count) {
       }
       record[1] = isoint.statement_sequence;
       isoint.table_selector = 1;
+      // The plain GOTO card of a toolpath needs none of the statement rules below.
+      if (quick_goto_checked(record, item_count)) return;
       gettok();
       // A comment card, or a card without a statement, gives no record.
       if (isoint.skip != 0 || isoint.token_kind == kIsoTokEnd) {
@@ -1057,7 +1298,22 @@ void take_statement(IsoStatementNote& n, bool with_tools) {
     std::memcpy(to + kToolsEnd, from + kToolsEnd, sizeof(isoint_area) - kToolsEnd);
   }
   n.token_value = isorel.token_value;
-  std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
+  if (with_tools) {
+    std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
+    n.movarc_version = 0;
+  } else if (n.movarc_version != movarc_version) {
+    // A look-ahead note: the area copied only where it changed since the note was made.
+    std::memcpy(n.movarc, isorel.movarc, sizeof n.movarc);
+    n.movarc_version = movarc_version;
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    if (std::memcmp(n.movarc, isorel.movarc, sizeof n.movarc) != 0) {
+      std::fprintf(stderr, "ISO reader: the MOVARC work area changed without a count (note at %d)\n",
+                   static_cast<int>(n.position));
+      std::abort();
+    }
+#endif
+  }
   n.multi_axis_item = L(587);
   n.multi_axis = lmtdat.multi_axis;
   n.reals_per_point = imtdat.reals_per_point;
@@ -1079,6 +1335,7 @@ void iso_put_statement(const IsoStatementNote& n) {
   isoint.cl_file_type = file_type;
   isorel.token_value = n.token_value;
   std::memcpy(isorel.movarc, n.movarc, sizeof n.movarc);
+  ++movarc_version;
   L(587) = n.multi_axis_item;
   lmtdat.multi_axis = n.multi_axis;
   imtdat.reals_per_point = n.reals_per_point;

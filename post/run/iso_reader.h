@@ -114,6 +114,9 @@ struct IsoStatementNote {
   int32_t multi_axis;
   int32_t reals_per_point;
   isostm_area statement;
+  // The reader's count of changes of the MOVARC work area when movarc was copied (0: not
+  // copied as a look-ahead note): a note of the same count holds the area as it is.
+  uint64_t movarc_version;
 };
 constexpr int kIsoNotes = 32;
 // The statement state of the reader alone (a note's fields but its position), taken and put

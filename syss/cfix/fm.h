@@ -9,11 +9,13 @@
 // same without the machine-format handling.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <span>
 
 #include "syss/cfix/cfi.h"
+#include "syss/cfix/fcb.h"
 #include "syss/cfix/os/ud.h"
 #include "syss/shar/cmsg.h"
 
@@ -66,8 +68,28 @@ struct FmBufferedRun {
   int32_t position = 0;
   void* channel = nullptr;  // the channel's control block
 };
-bool fm_buffered_run(int32_t chan, FmBufferedRun& run);
-void fm_take_run(FmBufferedRun& run, int32_t count);
+inline bool fm_buffered_run(int32_t chan, FmBufferedRun& run) {
+  CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr || f->kind != 1 || f->error_state < 0) return false;
+  // What a read of the next bytes finds in the buffer alone: no more than the file holds
+  // from the position, nor than the buffer holds from its next byte.
+  int64_t n = static_cast<int64_t>(f->file_size) - f->position;
+  if (f->buffer_current < f->buffer_start) n = 0;
+  else n = std::min<int64_t>(n, f->buffer_valid_end - f->buffer_current);
+  run.at = f->buffer_current;
+  run.available = static_cast<int32_t>(std::max<int64_t>(n, 0));
+  run.position = f->position;
+  run.channel = f;
+  return true;
+}
+inline void fm_take_run(FmBufferedRun& run, int32_t count) {
+  CfiFcb* f = static_cast<CfiFcb*>(run.channel);
+  f->buffer_current += count;
+  f->position += count;
+  run.at += count;
+  run.available -= count;
+  run.position += count;
+}
 void fm1100a(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1101(FmCount chan, FmCount count, void* buffer, int32_t& status);
 void fm1102(FmCount chan, FmCount count, void* buffer, int32_t& status);

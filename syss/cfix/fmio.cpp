@@ -387,31 +387,6 @@ void write_converted(const int32_t& chan, const int32_t& count, void* buffer, in
 
 }  // namespace
 
-bool fm_buffered_run(int32_t chan, FmBufferedRun& run) {
-  int32_t status = 0;
-  CfiFcb* f = binary_channel(chan, status);
-  if (f == nullptr || f->error_state < 0) return false;
-  // What a read of the next bytes finds in the buffer alone: no more than the file holds
-  // from the position, nor than the buffer holds from its next byte.
-  int64_t n = static_cast<int64_t>(f->file_size) - f->position;
-  if (f->buffer_current < f->buffer_start) n = 0;
-  else n = std::min<int64_t>(n, f->buffer_valid_end - f->buffer_current);
-  run.at = f->buffer_current;
-  run.available = static_cast<int32_t>(std::max<int64_t>(n, 0));
-  run.position = f->position;
-  run.channel = f;
-  return true;
-}
-
-void fm_take_run(FmBufferedRun& run, int32_t count) {
-  CfiFcb* f = static_cast<CfiFcb*>(run.channel);
-  f->buffer_current += count;
-  f->position += count;
-  run.at += count;
-  run.available -= count;
-  run.position += count;
-}
-
 void fm1100(const int32_t& chan, const int32_t& count, void* buffer, int32_t& status) {
   binary_read(chan, up4(count), buffer, status);
 }
