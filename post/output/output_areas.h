@@ -37,14 +37,37 @@ struct bldbuf_area {
   bool valid_known = false;
   int32_t valid_seen[kNumRegisters] = {};
   uint64_t valid_mask[2] = {};
-  // The text of each listing value column as putcm last made it, and the value and
-  // format it made it from: a column whose value and format are unchanged keeps its text.
+  // The text of each listing value column as putcm last made it, and the value it made it
+  // from: a column whose value is unchanged keeps its text while the layout below holds.
   struct ValueColumn {
     uint64_t value = 0;
-    int32_t format[6] = {};
     bool known = false;
     char text[12];
   } value_column[10];
+  // Where putcm places the value columns, worked out from the items it was made from (kept
+  // beside it): the widths, formats and spacing I(591 .. 641), the columns printed
+  // L(387 .. 396), the point flags L(419 .. 428), the machine type I(1), the first column
+  // I(8107) and the point code I(8014). Made again, and every column's text with it, when
+  // any of them differs.
+  struct ValueLayout {
+    bool known = false;
+    int32_t formats[51] = {};
+    int32_t printed[10] = {};
+    int32_t points[10] = {};
+    int32_t machine = 0, first = 0, point = 0;
+    // The printed columns in order: the column (1 .. 10) and the columns from .. to of the
+    // value line that it fills (width of them from from on, when that is all it fills; 0
+    // otherwise). A quick column (its leading zeros suppressed, at most 8 digits, no fewer
+    // than its decimals) has its text made from its digits, decimals, point, sign mode and
+    // field length.
+    struct Place {
+      int32_t column, from, to, width;
+      bool quick, with_point;
+      char point;
+      int32_t digits, decimals, mode, field;
+    } place[10] = {};
+    int32_t places = 0;
+  } value_layout;
 };
 extern bldbuf_area bldbuf;
 
