@@ -301,9 +301,8 @@ bool put_code(int n) {
   return false;
 }
 
-// Text into columns from..to (1-based) of the value line, cut or blank-padded.
-void value_columns(int from, int to, const char* text, int text_length) {
-  std::span<char> line = listing_value_line();
+// Text into columns from..to (1-based) of a value line, cut or blank-padded.
+void value_columns(int from, int to, const char* text, int text_length, std::span<char> line) {
   const int lo = std::max(from, 1), hi = std::min(to, kListingLineLength);
   if (lo > hi) return;
   const int width = hi - lo + 1;
@@ -458,27 +457,33 @@ void column_text(double value, int c, char (&text)[12]) {
   std::memcpy(text + k, number, static_cast<size_t>(std::min(length, 12 - k)));
 }
 
-// Are the n items from a those kept from b?
-bool same_items(const int32_t* a, const int32_t* b, int n) {
+// Are the n items from a those kept from b? (Fixed n: the comparison is laid out in full.)
+template <int n>
+bool same_items(const int32_t* a, const int32_t* b) {
   int k = 0;
 #ifdef __SSE2__
   __m128i differ = _mm_setzero_si128();
+#pragma GCC unroll 16
   for (; k + 4 <= n; k += 4)
     differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k))));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) != 0xFFFF) return false;
-#endif
+  int32_t rest = 0;
+#pragma GCC unroll 4
+  for (; k < n; ++k) rest |= a[k] ^ b[k];
+  return (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) & (rest == 0);
+#else
   for (; k < n; ++k)
     if (a[k] != b[k]) return false;
   return true;
+#endif
 }
 
 // Does the layout of the value columns still hold: are the items it was made from unchanged?
 bool value_layout_holds() {
   const bldbuf_area::ValueLayout& v = bldbuf.value_layout;
   return v.known && I(1) == v.machine && I(8107) == v.first && I(8014) == v.point &&
-         same_items(&I(591), v.formats, 51) && same_items(&L(387), v.printed, 10) &&
-         same_items(&L(419), v.points, 10);
+         same_items<51>(&I(591), v.formats) && same_items<10>(&L(387), v.printed) &&
+         same_items<10>(&L(419), v.points);
 }
 
 // The layout of the value columns from the items as they are; every column's text is made
@@ -508,9 +513,6 @@ void make_value_layout() {
       p.from = s - I(593) - I(641);
       p.to = s;
     }
-    // As value_columns places the text: the first width characters from from on.
-    const int lo = std::max(p.from, 1), hi = std::min(p.to, kListingLineLength);
-    p.width = lo == p.from && hi >= lo && hi - lo + 1 >= 4 && hi - lo + 1 <= 12 ? hi - lo + 1 : 0;
     // The column's format as column_text reads it, the digits as xlrcs cuts them to the
     // field of 11 characters.
     p.with_point = L(418 + c) != 0;
@@ -524,8 +526,44 @@ void make_value_layout() {
     v.place[v.places++] = p;
     s = e;
   }
+  // The columns of the line each place keeps: value_columns fills columns max(from, 1) ..
+  // min(to, 132) of each in turn, a later one over an earlier one.
+  int owner[kListingLineLength];
+  std::fill(std::begin(owner), std::end(owner), -1);
+  for (int k = 0; k < v.places; ++k) {
+    const int lo = std::max(v.place[k].from, 1), hi = std::min(v.place[k].to, kListingLineLength);
+    for (int x = lo; x <= hi; ++x) owner[x - 1] = k;
+  }
+  v.incremental = true;
+  for (int k = 0; k < v.places; ++k) {
+    bldbuf_area::ValueLayout::Place& p = v.place[k];
+    const int first = static_cast<int>(std::find(std::begin(owner), std::end(owner), k) - std::begin(owner));
+    int last = first;
+    while (last < kListingLineLength && owner[last] == k) ++last;
+    p.own_from = p.own_to = 0;
+    if (first == kListingLineLength) continue;
+    // Kept columns in two runs, or beyond the text's 12 characters (where value_columns
+    // writes blanks): the line is made whole each time.
+    if (std::find(std::begin(owner) + last, std::end(owner), k) != std::end(owner) || first - (p.from - 1) < 0 ||
+        last - (p.from - 1) > 12)
+      v.incremental = false;
+    p.own_from = first;
+    p.own_to = last;
+    p.from_text = first - (p.from - 1);
+  }
+  std::memset(v.line, ' ', sizeof v.line);
   v.known = true;
   for (bldbuf_area::ValueColumn& column : bldbuf.value_column) column.known = false;
+}
+
+// The value line from every column's kept text, as value_columns places them.
+void whole_value_line(std::span<char> line) {
+  const bldbuf_area::ValueLayout& v = bldbuf.value_layout;
+  std::memset(line.data(), ' ', line.size());
+  for (int k = 0; k < v.places; ++k) {
+    const bldbuf_area::ValueLayout::Place& p = v.place[k];
+    value_columns(p.from, p.to, bldbuf.value_column[p.column - 1].text, 12, line);
+  }
 }
 
 // 10^k for k = 0 .. 8.
@@ -624,10 +662,8 @@ void quick_column_text(const bldbuf_area::ValueLayout::Place& p, uint64_t units,
 
 void putcm() {
   xcomon.listing[0] = iclrdt.record_number;
-  std::span<char> line = listing_value_line();
-  std::memset(line.data(), ' ', line.size());
   if (!value_layout_holds()) make_value_layout();
-  const bldbuf_area::ValueLayout& v = bldbuf.value_layout;
+  bldbuf_area::ValueLayout& v = bldbuf.value_layout;
   for (int k = 0; k < v.places; ++k) {
     const bldbuf_area::ValueLayout::Place& p = v.place[k];
     const int c = p.column;
@@ -642,6 +678,11 @@ void putcm() {
         column_text(value, c, column.text);
       column.value = bits;
       column.known = true;
+      // The line columns the place keeps take the new text.
+      const int n = p.own_to - p.own_from;
+      if (n >= 4) move_short(v.line + p.own_from, column.text + p.from_text, static_cast<size_t>(n));
+      else
+        for (int j = 0; j < n; ++j) v.line[p.own_from + j] = column.text[p.from_text + j];
     }
 #ifdef VNRX_CHECK_TRACKING
     char fresh[12];
@@ -651,8 +692,20 @@ void putcm() {
       std::abort();
     }
 #endif
-    if (p.width > 0) move_short(&line[p.from - 1], column.text, static_cast<size_t>(p.width));
-    else value_columns(p.from, p.to, column.text, 12);
+  }
+  std::span<char> line = listing_value_line();
+  if (v.incremental) {
+    std::memcpy(line.data(), v.line, sizeof v.line);
+#ifdef VNRX_CHECK_TRACKING
+    char whole[kListingLineLength];
+    whole_value_line(whole);
+    if (std::memcmp(whole, v.line, sizeof whole) != 0) {
+      std::fprintf(stderr, "listing: the kept value line is not that of its columns\n");
+      std::abort();
+    }
+#endif
+  } else {
+    whole_value_line(line);
   }
 }
 
