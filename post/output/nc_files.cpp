@@ -295,7 +295,8 @@ void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
 }
 
 void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which) {
-  write_failed(channel_io().write_ended_line(channel, text), which);
+  // The default routines are called straight: every NC record and listing line comes here.
+  write_failed(g_io == nullptr ? default_write_ended_line(channel, text) : g_io->write_ended_line(channel, text), which);
 }
 
 void lpcout(int32_t channel, std::string_view text, int32_t n) {
