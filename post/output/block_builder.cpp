@@ -711,8 +711,9 @@ void putcm() {
 
 namespace {
 
-// format, with the value columns built only when with_values is set: a block written
-// with the listing off needs no value columns, only the record number they start with.
+// format, with the listing text and its value columns built only when with_values is set:
+// a block written with the listing off needs no listing text, only the record number the
+// value columns start with.
 void format_block(int32_t& n, int32_t& w, bool with_values) {
   std::span<char> image = block_image_noted();
   int length = 0;
@@ -737,11 +738,14 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
       note_image_segment(1, n);
     }
   }
-  // Only what the last block wrote is blanked again: the rest of the buffer is blank.
+  // Only what the last block wrote is blanked again: the rest of the buffer is blank. A
+  // block written without a listing leaves the listing text as it is: nothing reads it.
   note_image_columns(n);  // strspc may have moved text within the block's columns
-  std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
-  std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
-  bldbuf.listing_dirty = n;
+  if (with_values) {
+    std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
+    std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
+    bldbuf.listing_dirty = n;
+  }
   if (L(437) && !with_values) {
     xcomon.listing[0] = iclrdt.record_number;
   } else if (L(437)) {
