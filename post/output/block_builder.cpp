@@ -551,6 +551,9 @@ void make_value_layout() {
     p.own_to = last;
     p.from_text = first - (p.from - 1);
   }
+  // A line made whole each time is not kept: its places keep no columns.
+  if (!v.incremental)
+    for (int k = 0; k < v.places; ++k) v.place[k].own_from = v.place[k].own_to = 0;
   std::memset(v.line, ' ', sizeof v.line);
   v.known = true;
   for (bldbuf_area::ValueColumn& column : bldbuf.value_column) column.known = false;

@@ -513,6 +513,17 @@ TEST_F(Blocks, ValueColumnTextsAreThoseOfTheGeneralFormat) {
                                           << f.point << " mode " << f.mode << " zeros " << f.suppression;
     }
   }
+  // A column wider than its 12 characters has blanks after them: "   1.0941" in 7.4 with the
+  // sign place, then blanks to column 25.
+  I(592) = 14;
+  I(602) = 7;
+  I(612) = 4;
+  L(420) = 1;
+  I(622) = 1;
+  I(632) = 2;
+  xcomon.listing[1] = 1.0941;
+  putcm();
+  EXPECT_EQ(line.substr(9, 17), "   1.0941        ");
 }
 
 TEST_F(Blocks, SynchronisationNumber) {
