@@ -600,21 +600,6 @@ constexpr auto kSmallestShownAt = [] {
   return true;
 }
 
-// The eight decimal places of v (below 10^8) as the characters '0' to '9' in the bytes of a
-// word, the first place in the lowest byte (the one stored first): the word is split into
-// two halves of four places, each half into two pairs, each pair into two places, all lanes
-// at once (a lane below 10^4 divided by 100 is its product with 10486 shifted right by 20,
-// one below 100 divided by 10 its product with 103 shifted right by 10; no lane's product
-// reaches into the lane the mask keeps next to it).
-inline uint64_t eight_places(uint32_t v) {
-  const uint64_t halves = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
-  const uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
-  const uint64_t pairs = ((halves - 100 * high_pairs) << 16) + high_pairs;
-  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
-  tens += (pairs - 10 * tens) << 8;
-  return tens;
-}
-
 // The text of a quick column for units below 10^digits (digits at most 8), as column_text
 // makes it from xlrcs's number: the whole digits without leading zeros, the point and all
 // the decimals (without decimals at least the one whole digit); without the point the
@@ -622,7 +607,7 @@ inline uint64_t eight_places(uint32_t v) {
 // blank, the sign (mode 1 or less) in the place before it; in mode 2 a number shorter than
 // the field lies one place further left.
 void quick_column_text(const bldbuf_area::ValueLayout::Place& p, uint64_t units, bool negative, char (&text)[12]) {
-  const uint64_t places = eight_places(static_cast<uint32_t>(units));
+  const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
   const uint64_t digits = places + 0x3030303030303030ULL;
   const int zeros = places != 0 ? std::countr_zero(places) / 8 : 8;  // the zero places before the first digit
   char number[24];
