@@ -301,9 +301,8 @@ bool put_code(int n) {
   return false;
 }
 
-// Text into columns from..to (1-based) of the value line, cut or blank-padded.
-void value_columns(int from, int to, const char* text, int text_length) {
-  std::span<char> line = listing_value_line();
+// Text into columns from..to (1-based) of a value line, cut or blank-padded.
+void value_columns(int from, int to, const char* text, int text_length, std::span<char> line) {
   const int lo = std::max(from, 1), hi = std::min(to, kListingLineLength);
   if (lo > hi) return;
   const int width = hi - lo + 1;
@@ -457,30 +456,221 @@ void column_text(double value, int c, char (&text)[12]) {
   }
   std::memcpy(text + k, number, static_cast<size_t>(std::min(length, 12 - k)));
 }
+
+// Are the n items from a those kept from b? (Fixed n: the comparison is laid out in full.)
+template <int n>
+bool same_items(const int32_t* a, const int32_t* b) {
+  int k = 0;
+#ifdef __SSE2__
+  __m128i differ = _mm_setzero_si128();
+#pragma GCC unroll 16
+  for (; k + 4 <= n; k += 4)
+    differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k))));
+  int32_t rest = 0;
+#pragma GCC unroll 4
+  for (; k < n; ++k) rest |= a[k] ^ b[k];
+  return (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) & (rest == 0);
+#else
+  for (; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+#endif
+}
+
+// Does the layout of the value columns still hold: are the items it was made from unchanged?
+bool value_layout_holds() {
+  const bldbuf_area::ValueLayout& v = bldbuf.value_layout;
+  return v.known && I(1) == v.machine && I(8107) == v.first && I(8014) == v.point &&
+         same_items<51>(&I(591), v.formats) && same_items<10>(&L(387), v.printed) &&
+         same_items<10>(&L(419), v.points);
+}
+
+// The layout of the value columns from the items as they are; every column's text is made
+// again in the new formats.
+void make_value_layout() {
+  bldbuf_area::ValueLayout& v = bldbuf.value_layout;
+  std::memcpy(v.formats, &I(591), sizeof v.formats);
+  std::memcpy(v.printed, &L(387), sizeof v.printed);
+  std::memcpy(v.points, &L(419), sizeof v.points);
+  v.machine = I(1);
+  v.first = I(8107);
+  v.point = I(8014);
+  v.places = 0;
+  const int32_t code = I(8014);
+  int s = std::max(1, static_cast<int>(I(8107)));
+  for (int c = 1; c <= 10; ++c) {
+    if (!L(386 + c)) continue;
+    const int e = s + I(590 + c) + I(641);
+    bldbuf_area::ValueLayout::Place p{};
+    p.column = c;
+    p.from = s;
+    p.to = e;
+    if (I(1) == 0 && c == 2) {
+      p.from = e + 1;
+      p.to = e + I(592) + I(641) + 1;
+    } else if (I(1) == 0 && c == 3) {
+      p.from = s - I(593) - I(641);
+      p.to = s;
+    }
+    // The column's format as column_text reads it, the digits as xlrcs cuts them to the
+    // field of 11 characters.
+    p.with_point = L(418 + c) != 0;
+    p.digits = std::min<int32_t>(I(600 + c), p.with_point ? 10 : 11);
+    p.decimals = I(610 + c);
+    p.mode = I(620 + c);
+    p.field = std::clamp(p.with_point ? p.digits + 1 : p.digits, 0, 11);
+    p.point = static_cast<char>(code);
+    p.quick = code > ' ' && code <= 255 && I(630 + c) == 2 && p.digits >= 1 && p.digits <= 8 &&
+              p.decimals >= 0 && p.decimals <= p.digits;
+    v.place[v.places++] = p;
+    s = e;
+  }
+  // The columns of the line each place keeps: value_columns fills columns max(from, 1) ..
+  // min(to, 132) of each in turn, a later one over an earlier one.
+  int owner[kListingLineLength];
+  std::fill(std::begin(owner), std::end(owner), -1);
+  for (int k = 0; k < v.places; ++k) {
+    const int lo = std::max(v.place[k].from, 1), hi = std::min(v.place[k].to, kListingLineLength);
+    for (int x = lo; x <= hi; ++x) owner[x - 1] = k;
+  }
+  v.incremental = true;
+  for (int k = 0; k < v.places; ++k) {
+    bldbuf_area::ValueLayout::Place& p = v.place[k];
+    const int first = static_cast<int>(std::find(std::begin(owner), std::end(owner), k) - std::begin(owner));
+    int last = first;
+    while (last < kListingLineLength && owner[last] == k) ++last;
+    p.own_from = p.own_to = 0;
+    if (first == kListingLineLength) continue;
+    // Kept columns in two runs, or beyond the text's 12 characters (where value_columns
+    // writes blanks): the line is made whole each time.
+    if (std::find(std::begin(owner) + last, std::end(owner), k) != std::end(owner) || first - (p.from - 1) < 0 ||
+        last - (p.from - 1) > 12)
+      v.incremental = false;
+    p.own_from = first;
+    p.own_to = last;
+    p.from_text = first - (p.from - 1);
+  }
+  // A line made whole each time is not kept: its places keep no columns.
+  if (!v.incremental)
+    for (int k = 0; k < v.places; ++k) v.place[k].own_from = v.place[k].own_to = 0;
+  std::memset(v.line, ' ', sizeof v.line);
+  v.known = true;
+  for (bldbuf_area::ValueColumn& column : bldbuf.value_column) column.known = false;
+}
+
+// The value line from every column's kept text, as value_columns places them.
+void whole_value_line(std::span<char> line) {
+  const bldbuf_area::ValueLayout& v = bldbuf.value_layout;
+  std::memset(line.data(), ' ', line.size());
+  for (int k = 0; k < v.places; ++k) {
+    const bldbuf_area::ValueLayout::Place& p = v.place[k];
+    value_columns(p.from, p.to, bldbuf.value_column[p.column - 1].text, 12, line);
+  }
+}
+
+// 10^k for k = 0 .. 8.
+constexpr uint64_t kTenTo[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// 0.05 units of the last of d decimals, made as xlrcs makes its limit: a magnitude below it
+// is written as 0.
+constexpr auto kSmallestShownAt = [] {
+  std::array<double, 9> t{};
+  double p = 1.0;
+  for (size_t e = 0; e < t.size(); ++e, p *= 10.0) t[e] = 0.05 * (1.0 / p);
+  return t;
+}();
+
+// The whole units of 10^-decimals that xlrcs rounds the magnitude of value to in its quick
+// way (in binary, away from a near tie): false where it takes another way.
+[[gnu::always_inline]] inline bool column_units(double value, int decimals, uint64_t& units) {
+  const double magnitude = std::fabs(value);
+  if (magnitude < kSmallestShownAt[static_cast<size_t>(decimals)]) {
+    units = 0;
+    return true;
+  }
+  constexpr double kLimit = 68719476736.0;  // 2^36
+  if (!(magnitude < kLimit)) return false;
+  const double y = magnitude * kExactPowersOfTen[decimals];
+  if (!(y < kLimit)) return false;
+  const int64_t whole = static_cast<int64_t>(y);
+  const double fraction = y - static_cast<double>(whole);
+  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The text of a quick column for units below 10^digits (digits at most 8), as column_text
+// makes it from xlrcs's number: the whole digits without leading zeros, the point and all
+// the decimals (without decimals at least the one whole digit); without the point the
+// digits of the units, at least one. The number is right-aligned in the field, after it one
+// blank, the sign (mode 1 or less) in the place before it; in mode 2 a number shorter than
+// the field lies one place further left.
+void quick_column_text(const bldbuf_area::ValueLayout::Place& p, uint64_t units, bool negative, char (&text)[12]) {
+  const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
+  const uint64_t digits = places + 0x3030303030303030ULL;
+  const int zeros = places != 0 ? std::countr_zero(places) / 8 : 8;  // the zero places before the first digit
+  char number[24];
+  int length;
+  if (!p.with_point) {
+    length = std::max(8 - zeros, 1);
+    const uint64_t shown = digits >> (8 * (8 - length));
+    std::memcpy(number, &shown, 8);
+  } else {
+    const int d = p.decimals;
+    int whole = std::max(0, 8 - d - zeros);
+    if (d == 0 && whole == 0) whole = 1;
+    const uint64_t whole_text = digits >> (8 * (8 - d - whole));
+    std::memcpy(number, &whole_text, 8);
+    number[whole] = p.point;
+    if (d > 0) {
+      const uint64_t decimals_text = digits >> (8 * (8 - d));
+      std::memcpy(number + whole + 1, &decimals_text, 8);
+    }
+    length = whole + 1 + d;
+  }
+  const int b = p.field - length;
+  std::memset(text, ' ', sizeof text);
+  int k = 0;
+  if (p.mode <= 1) {
+    k = b;
+    text[k++] = negative ? '-' : ' ';
+  } else if (p.mode == 2) {
+    k = b == 0 ? 1 : b;
+  } else {
+    k = b + 1;
+  }
+  if (length >= 4) {
+    move_short(text + k, number, static_cast<size_t>(length));
+  } else {
+    for (int j = 0; j < length; ++j) text[k + j] = number[j];
+  }
+}
 }  // namespace
 
 void putcm() {
   xcomon.listing[0] = iclrdt.record_number;
-  std::span<char> line = listing_value_line();
-  std::fill(line.begin(), line.end(), ' ');
-  int s = std::max(1, static_cast<int>(I(8107)));
-  for (int c = 1; c <= 10; ++c) {
-    if (!L(386 + c)) continue;
+  if (!value_layout_holds()) make_value_layout();
+  bldbuf_area::ValueLayout& v = bldbuf.value_layout;
+  for (int k = 0; k < v.places; ++k) {
+    const bldbuf_area::ValueLayout::Place& p = v.place[k];
+    const int c = p.column;
     const double value = xcomon.listing[c - 1];
     bldbuf_area::ValueColumn& column = bldbuf.value_column[c - 1];
     const uint64_t bits = std::bit_cast<uint64_t>(value);
-    int32_t* format = column.format;
-    if (!column.known || column.value != bits || format[0] != I(600 + c) || format[1] != I(610 + c) ||
-        format[2] != I(630 + c) || format[3] != L(418 + c) || format[4] != I(620 + c) || format[5] != I(8014)) {
-      column_text(value, c, column.text);
+    if (!column.known || column.value != bits) {
+      uint64_t units = 0;
+      if (p.quick && column_units(value, p.decimals, units) && units < kTenTo[p.digits])
+        quick_column_text(p, units, value < 0.0, column.text);
+      else
+        column_text(value, c, column.text);
       column.value = bits;
-      format[0] = I(600 + c);
-      format[1] = I(610 + c);
-      format[2] = I(630 + c);
-      format[3] = L(418 + c);
-      format[4] = I(620 + c);
-      format[5] = I(8014);
       column.known = true;
+      // The line columns the place keeps take the new text.
+      const int n = p.own_to - p.own_from;
+      if (n >= 4) move_short(v.line + p.own_from, column.text + p.from_text, static_cast<size_t>(n));
+      else
+        for (int j = 0; j < n; ++j) v.line[p.own_from + j] = column.text[p.from_text + j];
     }
 #ifdef VNRX_CHECK_TRACKING
     char fresh[12];
@@ -490,23 +680,28 @@ void putcm() {
       std::abort();
     }
 #endif
-    const char* text = column.text;
-    const int e = s + I(590 + c) + I(641);
-    if (I(1) == 0 && c == 2) {
-      value_columns(e + 1, e + I(592) + I(641) + 1, text, 12);
-    } else if (I(1) == 0 && c == 3) {
-      value_columns(s - I(593) - I(641), s, text, 12);
-    } else {
-      value_columns(s, e, text, 12);
+  }
+  std::span<char> line = listing_value_line();
+  if (v.incremental) {
+    std::memcpy(line.data(), v.line, sizeof v.line);
+#ifdef VNRX_CHECK_TRACKING
+    char whole[kListingLineLength];
+    whole_value_line(whole);
+    if (std::memcmp(whole, v.line, sizeof whole) != 0) {
+      std::fprintf(stderr, "listing: the kept value line is not that of its columns\n");
+      std::abort();
     }
-    s = e;
+#endif
+  } else {
+    whole_value_line(line);
   }
 }
 
 namespace {
 
-// format, with the value columns built only when with_values is set: a block written
-// with the listing off needs no value columns, only the record number they start with.
+// format, with the listing text and its value columns built only when with_values is set:
+// a block written with the listing off needs no listing text, only the record number the
+// value columns start with.
 void format_block(int32_t& n, int32_t& w, bool with_values) {
   std::span<char> image = block_image_noted();
   int length = 0;
@@ -531,11 +726,14 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
       note_image_segment(1, n);
     }
   }
-  // Only what the last block wrote is blanked again: the rest of the buffer is blank.
+  // Only what the last block wrote is blanked again: the rest of the buffer is blank. A
+  // block written without a listing leaves the listing text as it is: nothing reads it.
   note_image_columns(n);  // strspc may have moved text within the block's columns
-  std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
-  std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
-  bldbuf.listing_dirty = n;
+  if (with_values) {
+    std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
+    std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
+    bldbuf.listing_dirty = n;
+  }
   if (L(437) && !with_values) {
     xcomon.listing[0] = iclrdt.record_number;
   } else if (L(437)) {

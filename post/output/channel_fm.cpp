@@ -31,9 +31,7 @@ class FmChannelIo final : public ChannelIo {
     return status;
   }
   int32_t write_ended_line(int32_t channel, std::string_view text) override {
-    int32_t status = 0;
-    fm_write_ended_line(channel, static_cast<int32_t>(text.size()), text.data(), status);
-    return status;
+    return default_write_ended_line(channel, text);
   }
   int32_t close(int32_t channel, int32_t disposition) override {
     int32_t status = 0;
@@ -57,6 +55,12 @@ class FmChannelIo final : public ChannelIo {
 };
 
 }  // namespace
+
+int32_t default_write_ended_line(int32_t channel, std::string_view text) {
+  int32_t status = 0;
+  fm_write_ended_line(channel, static_cast<int32_t>(text.size()), text.data(), status);
+  return status;
+}
 
 ChannelIo& default_channel_io() {
   static FmChannelIo io;

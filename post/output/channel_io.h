@@ -35,6 +35,8 @@ ChannelIo& channel_io();
 ChannelIo* set_channel_io(ChannelIo* io);
 // The default routines.
 ChannelIo& default_channel_io();
+// The default routines' write_ended_line, called without going through them.
+int32_t default_write_ended_line(int32_t channel, std::string_view text);
 
 // Access codes and file types used here.
 constexpr int32_t kAccessRead = 1;

@@ -30,14 +30,14 @@ namespace {
 
 constexpr int kLine = kListingColumns;
 
-std::string_view c_trimmed(int k) { return trim_right(C_view(k)); }
+std::string_view c_trimmed(int k) { return trim_blanks(C_view(k)); }
 
 // A text field of a state area: up to its first NUL (an area not yet filled holds zero
 // bytes), trailing blanks dropped.
 std::string_view field_text(const char* field, size_t size) {
   const void* nul = std::memchr(field, '\0', size);
   const size_t n = nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - field) : size;
-  return trim_right(std::string_view(field, n));
+  return trim_blanks(std::string_view(field, n));
 }
 
 std::string_view after_last_separator(std::string_view name) {
@@ -257,9 +257,11 @@ void header() {
     h.started = true;
   }
   const std::string_view mdf = field_text(file2.mdf_name, sizeof file2.mdf_name);
-  if (!h.built || new_part || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
+  if (!h.built || new_part || mdf != trim_blanks(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
   const int w = h.width;
-  h.line1.put(w - 7, std::string("PAGE ") + std::string(headr1.page, sizeof headr1.page), w);
+  char page[5 + sizeof headr1.page] = {'P', 'A', 'G', 'E', ' '};
+  std::memcpy(page + 5, headr1.page, sizeof headr1.page);
+  h.line1.put(w - 7, std::string_view(page, sizeof page), w);
   header_line(h.line1.view(w));
   if (!h.line2.blank()) header_line(h.line2.view(w));
   if (L(413) == 0) header_line(c_trimmed(7));

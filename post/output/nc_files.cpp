@@ -44,7 +44,7 @@ ChannelIo* set_channel_io(ChannelIo* io) {
 }
 
 std::string_view listing_line(std::string_view text) {
-  std::string_view t = trim_right(text);
+  std::string_view t = trim_blanks(text);
   if (t.size() > 132) t = t.substr(0, 132);
   if (t.empty()) return std::string_view(" ", 1);
   return t;
@@ -53,19 +53,55 @@ std::string_view listing_line(std::string_view text) {
 // The longest line copied to go out in one write: longer lines are written as given.
 constexpr size_t kEndedLineRoom = 256;
 
+namespace {
+// Copies text (at most kEndedLineRoom characters) to to; true when every code of it is 1 to
+// 127 and none is a line feed (as plain_line tells), tested sixteen codes at a time as they
+// are copied.
+bool copy_plain(char* to, std::string_view text) {
+  const size_t n = text.size();
+  const char* from = text.data();
+  size_t k = 0;
+#ifdef __SSE2__
+  if (n >= 16) {
+    // As signed bytes, the codes 0 and 128 to 255 are those below 1.
+    const __m128i one = _mm_set1_epi8(1), lf = _mm_set1_epi8('\n');
+    __m128i bad = _mm_setzero_si128();
+    auto move = [&](size_t at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), v);
+      bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi8(one, v), _mm_cmpeq_epi8(v, lf)));
+    };
+    for (; k + 16 <= n; k += 16) move(k);
+    // The last few codes: the sixteen that end the text.
+    if (k < n) move(n - 16);
+    return _mm_movemask_epi8(bad) == 0;
+  }
+#endif
+  bool plain = true;
+  for (; k < n; ++k) {
+    to[k] = from[k];
+    plain = plain && from[k] > 0 && from[k] != '\n';
+  }
+  return plain;
+}
+}  // namespace
+
 void listing_to_destination(std::string_view text) {
   switch (I(749)) {
     case 1: {
       // A listing line is copied with its line feed after it, so that it goes out in one
-      // write.
-      char ended[kEndedLineRoom + 1];
+      // write; a line with codes that are dropped goes the way that drops them.
       if (text.size() > kEndedLineRoom) {
         gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
         break;
       }
-      std::memcpy(ended, text.data(), text.size());
+      char ended[kEndedLineRoom + 1];
+      if (!copy_plain(ended, text)) {
+        gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
+        break;
+      }
       ended[text.size()] = '\n';
-      gpwrit_ended(iclrdt.listing_channel, std::string_view(ended, text.size() + 1), 0);
+      gpwrit_plain_ended(iclrdt.listing_channel, std::string_view(ended, text.size() + 1), 0);
       break;
     }
     case 2: lpcout(I(751), text, static_cast<int32_t>(text.size())); break;
@@ -255,7 +291,12 @@ void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
   if (text.empty()) return gpwrit(channel, text, 0, which);
   const std::string_view line = text.substr(0, text.size() - 1);
   if (!plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
-  write_failed(channel_io().write_ended_line(channel, text), which);
+  gpwrit_plain_ended(channel, text, which);
+}
+
+void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which) {
+  // The default routines are called straight: every NC record and listing line comes here.
+  write_failed(g_io == nullptr ? default_write_ended_line(channel, text) : g_io->write_ended_line(channel, text), which);
 }
 
 void lpcout(int32_t channel, std::string_view text, int32_t n) {

@@ -25,6 +25,8 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which);
 // As gpwrit of text without its last character, a line feed that ends the line: a line
 // of codes 1 to 127 without a line feed goes out in one write.
 void gpwrit_ended(int32_t channel, std::string_view text, int32_t which);
+// The same for a text already known to be such a line.
+void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which);
 // Writes one listing line to the destination of I(749), with the page header when due.
 void prnter(std::string_view text);
 // Writes one line to the line printer.

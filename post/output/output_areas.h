@@ -37,14 +37,44 @@ struct bldbuf_area {
   bool valid_known = false;
   int32_t valid_seen[kNumRegisters] = {};
   uint64_t valid_mask[2] = {};
-  // The text of each listing value column as putcm last made it, and the value and
-  // format it made it from: a column whose value and format are unchanged keeps its text.
+  // The text of each listing value column as putcm last made it, and the value it made it
+  // from: a column whose value is unchanged keeps its text while the layout below holds.
   struct ValueColumn {
     uint64_t value = 0;
-    int32_t format[6] = {};
     bool known = false;
     char text[12];
   } value_column[10];
+  // Where putcm places the value columns, worked out from the items it was made from (kept
+  // beside it): the widths, formats and spacing I(591 .. 641), the columns printed
+  // L(387 .. 396), the point flags L(419 .. 428), the machine type I(1), the first column
+  // I(8107) and the point code I(8014). Made again, and every column's text with it, when
+  // any of them differs.
+  struct ValueLayout {
+    bool known = false;
+    int32_t formats[51] = {};
+    int32_t printed[10] = {};
+    int32_t points[10] = {};
+    int32_t machine = 0, first = 0, point = 0;
+    // The printed columns in order: the column (1 .. 10) and the columns from .. to of the
+    // value line that it fills. Of these it keeps those no later column fills, own_from ..
+    // own_to - 1 (0-based; none when own_to is 0); each line column of them shows its text's
+    // character from_text on. A quick column (its leading zeros suppressed, at most 8
+    // digits, no fewer than its decimals) has its text made from its digits, decimals,
+    // point, sign mode and field length.
+    struct Place {
+      int32_t column, from, to;
+      int32_t own_from, own_to, from_text;
+      bool quick, with_point;
+      char point;
+      int32_t digits, decimals, mode, field;
+    } place[10] = {};
+    int32_t places = 0;
+    // The value line as the columns' texts last made it (blank where no column writes),
+    // kept when every place keeps one run of columns within its text (incremental): a
+    // column whose text changed is written into it alone.
+    bool incremental = false;
+    char line[kListingLineLength];
+  } value_layout;
 };
 extern bldbuf_area bldbuf;
 
@@ -106,9 +136,19 @@ struct LineBuffer {
   std::string_view view(int length = kListingColumns) const {
     return std::string_view(c, static_cast<size_t>(std::clamp(length, 0, kListingColumns)));
   }
+  // Eight characters at a time.
   bool blank() const {
-    const std::string_view v = view();
-    return v.find_first_not_of(' ') == std::string_view::npos;
+    static_assert(sizeof c % 4 == 0);
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    uint64_t differ = 0;
+    size_t k = 0;
+    for (; k + 8 <= sizeof c; k += 8) {
+      uint64_t w;
+      std::memcpy(&w, c + k, sizeof w);
+      differ |= w ^ kBlanks;
+    }
+    for (; k < sizeof c; ++k) differ |= static_cast<uint64_t>(static_cast<unsigned char>(c[k]) ^ ' ');
+    return differ == 0;
   }
 };
 // The page header lines, built again for each machine-data file and each part name, and

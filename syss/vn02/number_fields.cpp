@@ -205,21 +205,6 @@ char decimal_point() {
 
 static_assert(std::endian::native == std::endian::little, "the digit words are written lowest byte first");
 
-// The eight decimal digits of v (below 10^8) as the values 0 to 9 in the bytes of a word,
-// the first digit in the lowest byte (the one stored first). The word is split in its
-// lanes all at once: into two halves of four digits, each half into two pairs, each pair
-// into two digits. A lane below 10^4 divided by 100 is its product with 10486 shifted right
-// by 20, one below 100 divided by 10 its product with 103 shifted right by 10 (both exact
-// in those ranges), and no lane's product reaches into the lane the mask keeps next to it.
-inline uint64_t digit_bytes(uint32_t v) {
-  const uint64_t halves = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
-  const uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
-  const uint64_t pairs = ((halves - 100 * high_pairs) << 16) + high_pairs;
-  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
-  tens += (pairs - 10 * tens) << 8;
-  return tens;
-}
-
 // The same for v below 10^4: its four digits in the last four bytes.
 inline uint64_t digit_bytes_of_four(uint32_t v) {
   const uint64_t high_pair = (v * 10486) >> 20;

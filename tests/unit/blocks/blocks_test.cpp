@@ -2,6 +2,7 @@
 // of the words it uses, and collects the NC records, listing lines and messages in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "post/mdata/mdata.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "syss/vn02/number_fields.h"
 #include "tests/unit/block_output_fixture.h"
 
 namespace {
@@ -465,6 +467,63 @@ TEST_F(Blocks, LatheValueColumnsSwapXAndY) {
   putcm();
   // On a lathe column 3 ends at column 2's start (10..20) and column 2 follows at 21..31.
   EXPECT_EQ(line.substr(9, 22), "   2.5000     1.5000  ");
+}
+
+// A value column's text, made the quick way where its format allows, against the general
+// number format over edge values: the field xlrcs writes (digits, and the point), its
+// number after the blanks it leaves, the sign place before it in mode 1 (or less), in
+// mode 2 one place further left when it is shorter than the field, in mode 3 after a blank.
+TEST_F(Blocks, ValueColumnTextsAreThoseOfTheGeneralFormat) {
+  struct Format {
+    int digits, decimals, point, mode, suppression;
+  };
+  const Format formats[] = {{6, 0, 0, 2, 2}, {7, 4, 1, 1, 2}, {4, 1, 1, 2, 2}, {5, 0, 0, 2, 2}, {4, 2, 1, 2, 2},
+                            {3, 3, 1, 1, 2}, {8, 4, 1, 3, 2}, {8, 0, 1, 1, 2}, {2, 0, 0, 1, 2}, {8, 8, 1, 1, 2},
+                            {9, 4, 1, 1, 2}, {7, 4, 1, 1, 3}, {3, 4, 1, 1, 2}, {5, 2, 0, 0, 2}};
+  const double values[] = {0.0,     -0.0,       1.0,      -1.0,       40.0,       99999999.0, 1e8,     0.2,
+                           -0.2,    1.0941,     -1.0941,  0.00004999, 0.00005,    -0.00004,   0.12345, 0.00015,
+                           2.5,     99.95,      999.99,   1234.5678,  -1234.5678, 0.99999999, 1e12,    NAN,
+                           INFINITY, 68719476736.0, 0.5,  0.05,       0.049,      7.80000001, 1e-300, -5e-5};
+  for (int c = 1; c <= 10; ++c) L(386 + c) = c == 2;
+  I(8107) = 10;
+  I(641) = 1;
+  I(592) = 10;  // column 2 fills columns 10 to 21, its 12 characters
+  const std::string_view line(listing_value_line().data(), kListingLineLength);
+  for (const Format& f : formats) {
+    I(602) = f.digits;
+    I(612) = f.decimals;
+    L(420) = f.point;
+    I(622) = f.mode;
+    I(632) = f.suppression;
+    for (double value : values) {
+      char field[11];
+      double magnitude = value;
+      int32_t n = f.digits, overflow = 0;
+      xlrcs(magnitude, n, f.decimals, f.suppression, f.point, field, overflow);
+      n = std::clamp(static_cast<int>(n), 0, 11);
+      const int blanks = static_cast<int>(std::count(field, field + n, ' '));
+      std::string text(12, ' ');
+      const int at = f.mode <= 1 ? blanks + 1 : f.mode == 2 ? (blanks == 0 ? 1 : blanks) : blanks + 1;
+      if (f.mode <= 1) text[static_cast<size_t>(blanks)] = value < 0.0 ? '-' : ' ';
+      text.replace(static_cast<size_t>(at), static_cast<size_t>(std::min(n - blanks, 12 - at)),
+                   std::string_view(field, static_cast<size_t>(std::min(n - blanks, 12 - at))));
+      xcomon.listing[1] = value;
+      putcm();
+      EXPECT_EQ(line.substr(9, 12), text) << value << " in " << f.digits << "." << f.decimals << " point "
+                                          << f.point << " mode " << f.mode << " zeros " << f.suppression;
+    }
+  }
+  // A column wider than its 12 characters has blanks after them: "   1.0941" in 7.4 with the
+  // sign place, then blanks to column 25.
+  I(592) = 14;
+  I(602) = 7;
+  I(612) = 4;
+  L(420) = 1;
+  I(622) = 1;
+  I(632) = 2;
+  xcomon.listing[1] = 1.0941;
+  putcm();
+  EXPECT_EQ(line.substr(9, 17), "   1.0941        ");
 }
 
 TEST_F(Blocks, SynchronisationNumber) {
