@@ -16,6 +16,7 @@ mcomon_area mcomon;
 hcomon_area hcomon;
 int32_t revcom;
 codtrk_area codtrk;
+wrdtrk_area wrdtrk;
 imgtrk_area imgtrk;
 
 xcotrk_area xcotrk;

@@ -99,6 +99,15 @@ struct codtrk_area {
 };
 extern codtrk_area codtrk;
 inline void codes_may_be_on() { codtrk.maybe_on = true; }
+// The word order of the block (the positions I(6549..7223), the entry at each position
+// I(7224..7898)) is written only while machine data are set up, and every such write is
+// noted (word_order_written): the block builder keeps the order of its word entries while
+// the count of those notes is unchanged.
+struct wrdtrk_area {
+  uint32_t writes = 0;
+};
+extern wrdtrk_area wrdtrk;
+inline void word_order_written() { ++wrdtrk.writes; }
 // Functional groups g = 1..100.
 constexpr int kGroupInUse = 3373;      // I(3373 + g): group g is in use
 constexpr int kCodeInForce = 7904;     // I(7904 + g): the code in force of group g (0 none)

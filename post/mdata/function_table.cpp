@@ -60,7 +60,10 @@ int32_t& code_type(int n) { return I(kCodeType + n); }
 int32_t& group(int n) { return I(kCodeGroup + n); }
 int32_t& modality(int n) { return I(kCodeModality + n); }
 int32_t& code_column(int n) { return I(5948 + n); }
-int32_t& position(int e) { return I(6548 + e); }
+int32_t& position(int e) {
+  word_order_written();
+  return I(6548 + e);
+}
 
 void message(int32_t number) {
   if (mdata_output.pp_error != nullptr) mdata_output.pp_error(number, 0);

@@ -96,6 +96,7 @@ void intdev(std::span<char> printer, std::span<char> punch) {
 
 void intdat(int32_t mode) {
   codes_may_be_on();  // the code table is written whole
+  word_order_written();  // and the word order
   imgtrk.used_to = kBlockImageLength;  // and the run-time text with the block image
   imgtrk.segment_count = -1;
   // The start table is the same every time; the defaults below address C items through it.

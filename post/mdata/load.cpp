@@ -114,6 +114,7 @@ void version_text(int32_t version) {
 void mdf_store_record(int32_t type, int32_t index, std::span<const int32_t> data, int32_t count) {
   if (index <= 0) return;  // the header, and indexes no item has
   codes_may_be_on();  // the record may be one of the code table
+  word_order_written();  // or of the word order
   std::array<char, 4 * kMdfMaxData> buf;
   switch (type) {
     case 1:

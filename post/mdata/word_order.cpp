@@ -28,6 +28,7 @@ bool entry_valid(int e) {
 }  // namespace
 
 void vldmap() {
+  word_order_written();
   std::array<int32_t, kNumEntries + 1> first{};  // positions before they are made unique
   int32_t next = 0;
   for (int v = 1; v <= kMaxRank; ++v)
@@ -61,6 +62,7 @@ void vldmap() {
 }
 
 void colsor() {
+  word_order_written();
   // The count is a machine data item: never past the 675 slots of the order list.
   const int32_t count = std::min<int32_t>(I(7901), kNumEntries);
   for (int p = 1; p <= count; ++p) {

@@ -803,6 +803,52 @@ RegisterMask due_words() {
   return m;
 }
 
+// The word order as the walk over its first kNumRegisters entries meets the registers.
+void make_walk_order(bldbuf_area::WalkOrder& w) {
+  w = bldbuf_area::WalkOrder{};
+  w.known = true;
+  w.writes = wrdtrk.writes;
+  w.count = I(7901);
+  w.rising_order = true;
+  const int words = std::min(word_order_length(), kNumRegisters);
+  int last = 0;
+  for (int e = 1; e <= words; ++e) {
+    const int p = I(7223 + e);
+    if (p < 1 || p > kEntries) continue;
+    const int r = I(6548 + p);
+    if (r < 1 || r > kNumRegisters || w.walk_at[r] != 0) continue;
+    w.walk_at[r] = static_cast<int16_t>(e);
+    w.met[r >> 6] |= 1ULL << (r & 63);
+    if (r < last) w.rising_order = false;
+    last = r;
+  }
+}
+
+const bldbuf_area::WalkOrder& walk_order() {
+  bldbuf_area::WalkOrder& w = bldbuf.walk_order;
+  if (!w.known || w.writes != wrdtrk.writes || w.count != I(7901)) make_walk_order(w);
+#ifdef VNRX_CHECK_TRACKING
+  // The check build: the kept order against one made from the items now.
+  bldbuf_area::WalkOrder fresh;
+  make_walk_order(fresh);
+  if (fresh.rising_order != w.rising_order || fresh.met[0] != w.met[0] || fresh.met[1] != w.met[1] ||
+      std::memcmp(fresh.walk_at, w.walk_at, sizeof w.walk_at) != 0) {
+    std::fprintf(stderr, "word order: written without being noted\n");
+    std::abort();
+  }
+#endif
+  return w;
+}
+
+// One due word laid in: its values kept, the axis rules applied, the word placed.
+[[gnu::always_inline]] inline bool lay_word(BlockWords& b, int r, int32_t& first) {
+  b.done[r - 1] = true;
+  b.kept[r - 1] = xcomon.cur(r);
+  b.kept_out[r - 1] = xcomon.out(r);
+  b.changed[r - 1] = apply_axis_rules(r);
+  return put(r, first);
+}
+
 // Lays the due words and the codes that are on into the block image, in the word order;
 // true when anything was placed. Once all due words are placed the rest of the word entries
 // would only be passed over, as laying a word in changes no output flag; a message given
@@ -815,7 +861,28 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
   const unsigned messages_before = bldbuf.word_messages;
   bool any = false;
   const int entries = word_order_length();
-  for (int e = 1; e <= entries; ++e) {
+  int e = 1;
+  const bldbuf_area::WalkOrder& order = walk_order();
+  if (order.rising_order) {
+    // Where the order meets the registers in rising order, the walk lays in the due words
+    // it meets in rising order of register and passes over every other entry: the due
+    // words are taken so, until a message makes the walk go on entry by entry after the
+    // word that gave it.
+    RegisterMask met;
+    met.bits[0] = order.met[0];
+    met.bits[1] = order.met[1];
+    bool message = false;
+    (words_due & met).each([&](int r) {
+      if (message) return;
+      if (lay_word(b, r, first)) any = true;
+      if (bldbuf.word_messages != messages_before) {
+        message = true;
+        e = order.walk_at[r] + 1;
+      }
+    });
+    if (!message) e = kNumRegisters + 1;
+  }
+  for (; e <= entries; ++e) {
     if (e <= kNumRegisters) {
       if (words_due.none() && bldbuf.word_messages == messages_before) {
         e = kNumRegisters;  // on to the codes
@@ -826,12 +893,8 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
       const int r = I(6548 + p);
       if (r < 1 || r > kNumRegisters || b.done[r - 1]) continue;
       if (!L(kRegisterFlag + r) || I(kRegisterValid + r) != 1 || r == 46) continue;
-      b.done[r - 1] = true;
       words_due.bits[r >> 6] &= ~(1ULL << (r & 63));
-      b.kept[r - 1] = xcomon.cur(r);
-      b.kept_out[r - 1] = xcomon.out(r);
-      b.changed[r - 1] = apply_axis_rules(r);
-      if (put(r, first)) any = true;
+      if (lay_word(b, r, first)) any = true;
     } else {
       // The codes follow the words: with none of them on, the rest of the walk is idle.
       if (e == kNumRegisters + 1 && (codes_off || function_codes_all_off())) {

@@ -37,6 +37,18 @@ struct bldbuf_area {
   bool valid_known = false;
   int32_t valid_seen[kNumRegisters] = {};
   uint64_t valid_mask[2] = {};
+  // The registers of the word order as its walk meets them, made from the order's items
+  // when the count of their writes (wrdtrk) or their number I(7901) was other: walk_at[r] is
+  // the entry at which register r is first met (0 when never), rising_order whether the
+  // registers are first met in rising order.
+  struct WalkOrder {
+    bool known = false;
+    uint32_t writes = 0;
+    int32_t count = 0;
+    bool rising_order = false;
+    uint64_t met[2] = {};
+    int16_t walk_at[kNumRegisters + 1] = {};
+  } walk_order;
   // The text of each listing value column as putcm last made it, and the value it made it
   // from: a column whose value is unchanged keeps its text while the layout below holds.
   struct ValueColumn {
