@@ -9,7 +9,6 @@
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/rotation.h"
-#include "post/motion/unit_rounding.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
@@ -206,11 +205,11 @@ void convpt(double* p, double* q) {
     if (zero) {
       w[0] = w[1] = w[2] = 0.0;
     } else if (diameters == 0) {
-      for (int k = 0; k < 3; ++k) w[k] = rnd_units_by_sign(w[k] * a) / a;
+      for (int k = 0; k < 3; ++k) w[k] = rnd_units(w[k] * a) / a;
     } else {
       for (int k = 0; k < 3; ++k) {
-        if ((diameters >> (k + 1)) & 1u) w[k] = rnd_units_by_sign(2.0 * w[k] * a) / a / 2.0;
-        else w[k] = rnd_units_by_sign(w[k] * a) / a;
+        if ((diameters >> (k + 1)) & 1u) w[k] = rnd_units(2.0 * w[k] * a) / a / 2.0;
+        else w[k] = rnd_units(w[k] * a) / a;
       }
     }
   };

@@ -12,7 +12,6 @@
 #include "include/machine_data.h"
 #include "include/motion_state.h"
 #include "post/motion/motion.h"
-#include "post/motion/unit_rounding.h"
 
 // The rounding of the angles of each rotary axis (round_angle), kept between calls: the
 // resolution last used with its factor 1 / (10^-n x res) (rndf's factor, worked out again
@@ -79,7 +78,7 @@ inline double round_ready(double a, int32_t s) {
   if (g.zero[i]) [[unlikely]]
     return 0.0;
   const double f = g.factor[i];
-  const double r = rnd_units_by_sign(a * f) / f;
+  const double r = rnd_units(a * f) / f;
   if (r != 0.0 && std::fabs(r) <= g.bound[i]) {
     g.older[i] = g.newer[i];
     g.newer[i] = r;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "post/motion/motion.h"
 #include "post/motion/rotary_internal.h"
 #include "post/motion/rotation.h"
-#include "post/motion/unit_rounding.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
@@ -110,36 +108,6 @@ TEST_F(Motion, RoundAngleIsRndf) {
   EXPECT_EQ(bits(rotary::round_angle(kept, 1)), bits(rndf(kept, 0.5, 1)));
   // Not a number stays one.
   EXPECT_TRUE(std::isnan(rotary::round_angle(std::nan(""), 1)));
-}
-
-// The rounding of the motion processor by the sign of the value is rnd_units, bit for bit.
-TEST(MotionNumbers, RoundingBySignIsRndUnits) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double two52 = 4503599627370496.0;
-  const double values[] = {0.0, -0.0, 1e-300, -1e-300, 1e-7, -1e-7, 0.4999989, -0.4999989, 0.499999, -0.499999,
-                           0.4999991, -0.4999991, 0.5, -0.5, 1.499999, -1.499999, 2.5, -2.5, 12345.6789,
-                           -12345.6789, two52 - 1.0, -(two52 - 1.0), two52 - 0.5, -(two52 - 0.5), two52,
-                           -two52, 1e300, -1e300, inf, -inf, std::nextafter(0.5, 0.0) - 0.000001,
-                           -(std::nextafter(0.5, 0.0) - 0.000001)};
-  for (double v : values) {
-    SCOPED_TRACE(testing::Message() << "value " << v);
-    EXPECT_EQ(bits(rnd_units_by_sign(v)), bits(rnd_units(v)));
-  }
-  // A sweep across the halves below and above 0, step 2^-20.
-  for (int k = -4000000; k <= 4000000; k += 7) {
-    const double v = k / 1048576.0;
-    ASSERT_EQ(bits(rnd_units_by_sign(v)), bits(rnd_units(v))) << v;
-  }
-  // Values of every size and sign.
-  std::mt19937_64 random(20261227);
-  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
-  std::uniform_int_distribution<int> exponent(-30, 60);
-  for (int k = 0; k < 200000; ++k) {
-    const double v = std::ldexp(mantissa(random), exponent(random));
-    ASSERT_EQ(bits(rnd_units_by_sign(v)), bits(rnd_units(v))) << v;
-  }
-  EXPECT_TRUE(std::isnan(rnd_units_by_sign(std::nan(""))));
-  EXPECT_TRUE(std::isnan(rnd_units_by_sign(-std::nan(""))));
 }
 
 // One arc tangent for a vector and its opposite gives the angles of two.
