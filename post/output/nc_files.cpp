@@ -95,6 +95,17 @@ void listing_to_destination(std::string_view text) {
         gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
         break;
       }
+      // With the default routines, the line is copied with its check straight into the
+      // output buffer where that has room for it.
+      if (g_io == nullptr) {
+        const int32_t length = static_cast<int32_t>(text.size()) + 1;
+        char* at = nullptr;
+        if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, length, at); u != nullptr && copy_plain(at, text)) {
+          at[text.size()] = '\n';
+          udLineTaken(*u, length);
+          break;
+        }
+      }
       char ended[kEndedLineRoom + 1];
       if (!copy_plain(ended, text)) {
         gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);

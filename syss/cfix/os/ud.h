@@ -127,6 +127,12 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data);
 // the others a NUL or a line feed, into a text stream in one write (other slots: as
 // udWrite of the line without its line feed).
 int32_t udWriteEnded(int32_t slot, int32_t count, const char* data);
+// Room for the next count bytes of a text slot straight in its stream's buffer: the slot,
+// with at where the bytes go, or nullptr (at nullptr) when the buffer has not that room.
+// Bytes put there count as written only once udLineTaken takes them: a line written so is
+// written as udWriteEnded writes it.
+UdFcb* udLineRoom(int32_t slot, int32_t count, char*& at);
+void udLineTaken(UdFcb& u, int32_t count);
 // Block transfers of low-level files at a file offset: the count moved, or a status.
 int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer);
 int32_t udBlkWrite(int32_t slot, int64_t offset, int32_t count, const char* data);
