@@ -57,7 +57,7 @@ namespace {
 // Copies text (at most kEndedLineRoom characters) to to; true when every code of it is 1 to
 // 127 and none is a line feed (as plain_line tells), tested sixteen codes at a time as they
 // are copied.
-bool copy_plain(char* to, std::string_view text) {
+[[gnu::always_inline]] inline bool copy_plain(char* to, std::string_view text) {
   const size_t n = text.size();
   const char* from = text.data();
   size_t k = 0;

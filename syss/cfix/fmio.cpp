@@ -685,14 +685,6 @@ void fm_write_ended_line(const int32_t& chan, const int32_t& length, const char*
   status = st < 0 ? store(*f, st) : 0;
 }
 
-UdFcb* fm_ended_line_room(int32_t chan, int32_t length, char*& at) {
-  at = nullptr;
-  int32_t status = 0;
-  CfiFcb* f = line_channel(chan, 2, status);
-  if (f == nullptr) return nullptr;
-  return udLineRoom(f->os_slot, length, at);
-}
-
 void fm1211(const int32_t& chan, int32_t& status) {
   static const char none = 0;
   fm1210(chan, -1, &none, status);

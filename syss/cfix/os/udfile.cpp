@@ -631,33 +631,6 @@ int32_t udWriteEnded(int32_t slot, int32_t count, const char* data) {
   return 0;
 }
 
-UdFcb* udLineRoom(int32_t slot, int32_t count, char*& at) {
-  at = nullptr;
-#ifdef __GLIBC__
-  UdFcb* u = slot_of(slot);
-  if (u == nullptr || u->kind != 2 || count < 1) return nullptr;
-  FILE* f = u->stream;
-  if (f->_IO_write_ptr == nullptr || f->_IO_write_ptr >= f->_IO_write_end ||
-      static_cast<size_t>(f->_IO_write_end - f->_IO_write_ptr) < static_cast<size_t>(count))
-    return nullptr;
-  at = f->_IO_write_ptr;
-  return u;
-#else
-  (void)slot;
-  (void)count;
-  return nullptr;
-#endif
-}
-
-void udLineTaken(UdFcb& u, int32_t count) {
-  u.text_known = 0;
-#ifdef __GLIBC__
-  u.stream->_IO_write_ptr += count;
-#else
-  (void)count;
-#endif
-}
-
 int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr || u->fd < 0) return -14;
