@@ -459,7 +459,7 @@ void column_text(double value, int c, char (&text)[12]) {
 
 // Are the n items from a those kept from b? (Fixed n: the comparison is laid out in full.)
 template <int n>
-bool same_items(const int32_t* a, const int32_t* b) {
+[[gnu::always_inline]] inline bool same_items(const int32_t* a, const int32_t* b) {
   int k = 0;
 #ifdef __SSE2__
   __m128i differ = _mm_setzero_si128();

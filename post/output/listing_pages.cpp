@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -115,6 +117,53 @@ LineBuffer value_column_heading() {
     col += width + std::max(I(641), 0);
   }
   return line;
+}
+
+// The inputs of value_column_heading as they are now; false when a name is too long to be
+// kept.
+bool heading_inputs(HeadingInputs& in) {
+  in = HeadingInputs{};  // every byte: the members leave no padding
+  in.first = I(8107);
+  in.machine = I(1);
+  in.spacing = I(641);
+  for (int c = 1; c <= 10; ++c) {
+    in.printed[c - 1] = L(386 + c);
+    in.widths[c - 1] = I(590 + c);
+  }
+  std::memcpy(in.label_lengths, headr2.label_lengths, sizeof in.label_lengths);
+  std::memcpy(in.labels, headr1.labels, sizeof in.labels);
+  for (int k = 0; k < 2; ++k) {
+    const std::string_view name = c_trimmed(25 + k);
+    if (name.size() > sizeof in.names[k]) return false;
+    in.name_lengths[k] = static_cast<int32_t>(name.size());
+    if (!name.empty()) std::memcpy(in.names[k], name.data(), name.size());
+  }
+  return true;
+}
+
+// The heading of the value columns, made again only when its inputs changed: made from the
+// same inputs it is the same, and the widths it raised to the labels' lengths are already
+// at least those, so that making it again would change nothing.
+const LineBuffer& kept_value_column_heading() {
+  lsthdr_area& h = lsthdr;
+  HeadingInputs now;
+  const bool known = heading_inputs(now);
+  if (!known || !h.heading_known || !(now == h.heading_inputs)) {
+    h.heading = value_column_heading();
+    h.heading_known = known && heading_inputs(h.heading_inputs);
+    return h.heading;
+  }
+#ifdef VNRX_CHECK_TRACKING
+  // The check build: the heading made again must be the kept one and leave the widths.
+  const LineBuffer fresh = value_column_heading();
+  HeadingInputs after;
+  heading_inputs(after);
+  if (std::memcmp(fresh.c, h.heading.c, sizeof fresh.c) != 0 || !(after == h.heading_inputs)) {
+    std::fprintf(stderr, "listing: the kept heading of the value columns is not that of its inputs\n");
+    std::abort();
+  }
+#endif
+  return h.heading;
 }
 
 // ---- Block letters of the title page -----------------------------------------------------
@@ -266,7 +315,7 @@ void header() {
   if (!h.line2.blank()) header_line(h.line2.view(w));
   if (L(413) == 0) header_line(c_trimmed(7));
   if (L(437) != 0) {
-    const LineBuffer heading = value_column_heading();
+    const LineBuffer& heading = kept_value_column_heading();
     if (!heading.blank()) header_line(heading.view());
   }
 }

@@ -57,7 +57,7 @@ namespace {
 // Copies text (at most kEndedLineRoom characters) to to; true when every code of it is 1 to
 // 127 and none is a line feed (as plain_line tells), tested sixteen codes at a time as they
 // are copied.
-bool copy_plain(char* to, std::string_view text) {
+[[gnu::always_inline]] inline bool copy_plain(char* to, std::string_view text) {
   const size_t n = text.size();
   const char* from = text.data();
   size_t k = 0;
@@ -94,6 +94,17 @@ void listing_to_destination(std::string_view text) {
       if (text.size() > kEndedLineRoom) {
         gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
         break;
+      }
+      // With the default routines, the line is copied with its check straight into the
+      // output buffer where that has room for it.
+      if (g_io == nullptr) {
+        const int32_t length = static_cast<int32_t>(text.size()) + 1;
+        char* at = nullptr;
+        if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, length, at); u != nullptr && copy_plain(at, text)) {
+          at[text.size()] = '\n';
+          udLineTaken(*u, length);
+          break;
+        }
       }
       char ended[kEndedLineRoom + 1];
       if (!copy_plain(ended, text)) {

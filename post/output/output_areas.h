@@ -165,6 +165,21 @@ struct LineBuffer {
 };
 // The page header lines, built again for each machine-data file and each part name, and
 // the part name they show.
+// What the heading of the value columns is made from: the column start, the machine type,
+// the spacing, the printed columns, their widths as the heading leaves them, the labels and
+// the two names the absolute columns are headed with.
+struct HeadingInputs {
+  int32_t first = 0, machine = 0, spacing = 0;
+  int32_t printed[10] = {};
+  int32_t widths[10] = {};
+  int32_t label_lengths[10] = {};
+  int32_t name_lengths[2] = {};
+  char labels[10][5] = {};
+  char names[2][65] = {};
+  // Compared as one run of bytes: the members leave no padding between or after them.
+  bool operator==(const HeadingInputs& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+static_assert(sizeof(HeadingInputs) == 35 * sizeof(int32_t) + 50 + 130);
 struct lsthdr_area {
   bool started = false;  // the part name has been taken
   bool built = false;
@@ -173,6 +188,10 @@ struct lsthdr_area {
   char mdf[132] = {};
   int width = kListingColumns;
   LineBuffer line1, line2;
+  // The heading of the value columns and the inputs it was made from (after making it).
+  bool heading_known = false;
+  HeadingInputs heading_inputs;
+  LineBuffer heading;
 };
 extern lsthdr_area lsthdr;
 // The listing and NC output writers: whether the first listing line of the run is still to

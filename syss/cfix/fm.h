@@ -149,6 +149,15 @@ void fm1211(FmCount chan, int32_t& status);
 // As fm1210 for a line given with its line feed as its last byte, none of the others a NUL
 // or a line feed: written in one go.
 void fm_write_ended_line(FmCount chan, FmCount length, const char* text, int32_t& status);
+// Room for an ended line of length bytes in a text channel's output buffer, as udLineRoom
+// gives it: nullptr when the channel is not an open text channel without a stored error, or
+// the buffer has not the room; fm_write_ended_line then writes the line (or tells why not).
+inline UdFcb* fm_ended_line_room(int32_t chan, int32_t length, char*& at) {
+  at = nullptr;
+  const CfiFcb* f = cfi_channel(chan);
+  if (f == nullptr || f->kind != 2 || f->error_state < 0) return nullptr;
+  return udLineRoom(f->os_slot, length, at);
+}
 
 // Blocks of a block channel: count bytes at block x 512; the status is the count read.
 void fm1120(FmCount chan, FmCount block, FmCount count, void* buffer, int32_t& status);

@@ -127,6 +127,37 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data);
 // the others a NUL or a line feed, into a text stream in one write (other slots: as
 // udWrite of the line without its line feed).
 int32_t udWriteEnded(int32_t slot, int32_t count, const char* data);
+// Room for the next count bytes of a text slot straight in its stream's buffer: the slot,
+// with at where the bytes go, or nullptr (at nullptr) when the buffer has not that room.
+// Bytes put there count as written only once udLineTaken takes them: a line written so is
+// written as udWriteEnded writes it.
+// Inline: every listing line looks its room up.
+inline UdFcb* udLineRoom(int32_t slot, int32_t count, char*& at) {
+  at = nullptr;
+#ifdef __GLIBC__
+  if (slot < 0 || slot >= UD_SLOTS) return nullptr;
+  UdFcb* u = udFcbTbl[slot];  // null before the slots are first made ready
+  if (u == nullptr || u == &CFI_null_udfcb || u->kind != 2 || count < 1) return nullptr;
+  FILE* f = u->stream;
+  if (f->_IO_write_ptr == nullptr || f->_IO_write_ptr >= f->_IO_write_end ||
+      static_cast<size_t>(f->_IO_write_end - f->_IO_write_ptr) < static_cast<size_t>(count))
+    return nullptr;
+  at = f->_IO_write_ptr;
+  return u;
+#else
+  (void)slot;
+  (void)count;
+  return nullptr;
+#endif
+}
+inline void udLineTaken(UdFcb& u, int32_t count) {
+  u.text_known = 0;
+#ifdef __GLIBC__
+  u.stream->_IO_write_ptr += count;
+#else
+  (void)count;
+#endif
+}
 // Block transfers of low-level files at a file offset: the count moved, or a status.
 int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer);
 int32_t udBlkWrite(int32_t slot, int64_t offset, int32_t count, const char* data);
