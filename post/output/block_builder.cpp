@@ -569,37 +569,6 @@ void whole_value_line(std::span<char> line) {
   }
 }
 
-// 10^k for k = 0 .. 8.
-constexpr uint64_t kTenTo[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// 0.05 units of the last of d decimals, made as xlrcs makes its limit: a magnitude below it
-// is written as 0.
-constexpr auto kSmallestShownAt = [] {
-  std::array<double, 9> t{};
-  double p = 1.0;
-  for (size_t e = 0; e < t.size(); ++e, p *= 10.0) t[e] = 0.05 * (1.0 / p);
-  return t;
-}();
-
-// The whole units of 10^-decimals that xlrcs rounds the magnitude of value to in its quick
-// way (in binary, away from a near tie): false where it takes another way.
-[[gnu::always_inline]] inline bool column_units(double value, int decimals, uint64_t& units) {
-  const double magnitude = std::fabs(value);
-  if (magnitude < kSmallestShownAt[static_cast<size_t>(decimals)]) {
-    units = 0;
-    return true;
-  }
-  constexpr double kLimit = 68719476736.0;  // 2^36
-  if (!(magnitude < kLimit)) return false;
-  const double y = magnitude * kExactPowersOfTen[decimals];
-  if (!(y < kLimit)) return false;
-  const int64_t whole = static_cast<int64_t>(y);
-  const double fraction = y - static_cast<double>(whole);
-  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
-  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  return true;
-}
-
 // The text of a quick column for units below 10^digits (digits at most 8), as column_text
 // makes it from xlrcs's number: the whole digits without leading zeros, the point and all
 // the decimals (without decimals at least the one whole digit); without the point the
@@ -660,7 +629,7 @@ void putcm() {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
     if (!column.known || column.value != bits) {
       uint64_t units = 0;
-      if (p.quick && column_units(value, p.decimals, units) && units < kTenTo[p.digits])
+      if (p.quick && quick_units(value, p.decimals, units) && units < kTenTo[static_cast<size_t>(p.digits)])
         quick_column_text(p, units, value < 0.0, column.text);
       else
         column_text(value, c, column.text);

@@ -10,33 +10,25 @@
 #include <string_view>
 
 #include "post/output/output_run.h"
+#include "syss/vn02/number_fields.h"
 
 // Registers and codes. The output registers are xcomon (current and last-output values of
 // the 75 word addresses), their due flags L(892 + r); the function codes are the machine data
 // tables of include/machine_data.h (active flags I(5273 + n), the code in force of each group
 // I(7904 + g)).
 //
-// t rounded half away from zero, as std::round gives it, without the library call. Below
-// 2^52 the conversion to an integer truncates exactly and t - whole is exact; the sign is
-// put back on, so that a value that rounds to zero keeps the zero's sign. Inline: the
-// kinematics round every angle of every point.
-inline double round_half_away(double t) {
-  if (!(std::fabs(t) < 4503599627370496.0)) return std::round(t);  // 2^52, and NaN
-  double whole = static_cast<double>(static_cast<int64_t>(t));
-  const double fraction = t - whole;
-  if (fraction >= 0.5) whole += 1.0;
-  else if (fraction <= -0.5) whole -= 1.0;
-  return std::copysign(whole, t);
-}
-// round_half_away for a t above 0 (or +inf): the fraction is never negative and the whole
-// part needs no sign put back.
+// t rounded half away from zero, as std::round gives it, without the library call, one
+// routine for each sign of t. Below 2^52 the conversion to an integer truncates exactly and
+// t - whole is exact. For a t above 0 (or +inf) the fraction is never negative and the
+// whole part needs no sign put back.
 [[gnu::always_inline]] inline double round_half_away_positive(double t) {
   if (!(t < 4503599627370496.0)) return std::round(t);  // 2^52
   double whole = static_cast<double>(static_cast<int64_t>(t));
   if (t - whole >= 0.5) whole += 1.0;
   return whole;
 }
-// round_half_away for a t below 0 (or -inf, or NaN): the fraction is never positive.
+// For a t below 0 (or -inf, or NaN) the fraction is never positive; the sign is put back
+// on, so that a value that rounds to zero keeps the zero's sign.
 [[gnu::always_inline]] inline double round_half_away_negative(double t) {
   if (!(t > -4503599627370496.0)) return std::round(t);  // -2^52, and NaN
   double whole = static_cast<double>(static_cast<int64_t>(t));
@@ -44,8 +36,8 @@ inline double round_half_away(double t) {
   return std::copysign(whole, t);
 }
 // rnd to whole units (n = 0): the scale 1 changes nothing, so it is left out. The millionth
-// added gives the value's sign to the sum (a millionth for a zero of either sign), and
-// each sign has its half of round_half_away.
+// added gives the value's sign to the sum (a millionth for a zero of either sign), which
+// picks the routine for that sign.
 [[gnu::always_inline]] inline double rnd_units(double value) {
   if (value >= 0.0) return round_half_away_positive(value + 0.000001);
   return round_half_away_negative(value + -0.000001);
@@ -94,9 +86,6 @@ inline void copy_text(char* to, const char* p, size_t count) {
 // The common decimals take 10^n from a table of the exact powers, which are what std::pow
 // gives for them (its error is below one unit in the last place). The product with the
 // millionth added has the value's sign, as in rnd_units.
-inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 [[gnu::always_inline]] inline double rnd(double value, int32_t n) {
   if (n == 0) return rnd_units(value);
   const double s = static_cast<uint32_t>(n) <= 22 ? kExactPowersOfTen[n] : power_of_ten(n);

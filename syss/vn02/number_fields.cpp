@@ -89,24 +89,12 @@ Decimal decimal_of_units(uint64_t units, int64_t decimals) {
   return d;
 }
 
-constexpr double kExactTenTo[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 double pow10(int64_t e) {
-  if (e >= 0 && e <= 22) return kExactTenTo[e];
-  if (e < 0 && e >= -22) return 1.0 / kExactTenTo[-e];
+  if (e >= 0 && e <= 22) return kExactPowersOfTen[e];
+  if (e < 0 && e >= -22) return 1.0 / kExactPowersOfTen[-e];
   return std::pow(10.0, static_cast<double>(e));
 }
 
-// 0.05 units of the last of the given decimals: a magnitude below it is written as 0. The
-// common decimals come from a table made with the same arithmetic.
-constexpr auto kSmallestShown = [] {
-  std::array<double, 23> t{};
-  double p = 1.0;
-  for (int e = 0; e <= 22; ++e, p *= 10.0) t[static_cast<size_t>(e)] = 0.05 * (1.0 / p);
-  return t;
-}();
 double smallest_shown(int32_t decimals) {
   if (decimals >= 0 && decimals <= 22) return kSmallestShown[static_cast<size_t>(decimals)];
   // Beyond 10^300 either way the power would overflow, or come out denormal, which traps as
@@ -138,22 +126,7 @@ Decimal rounded_decimal(double magnitude, int64_t decimals) {
   return d;
 }
 
-// The whole units of 10^-decimals that rounded_decimal gives for a positive magnitude and
-// decimals of 0 to 15, where its binary decision applies; false where it rounds the decimal
-// digits instead.
-inline bool binary_units(double magnitude, int decimals, uint64_t& units) {
-  if (!(magnitude < 68719476736.0)) return false;
-  const double y = magnitude * kExactTenTo[decimals];
-  if (!(y < 68719476736.0)) return false;  // 2^36
-  // y is positive and below 2^36: the conversion truncates it to its floor exactly.
-  const int64_t whole = static_cast<int64_t>(y);
-  const double fraction = y - static_cast<double>(whole);
-  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
-  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  return true;
-}
-
-// The same for any magnitude and decimals (0 for 0).
+// binary_units for any magnitude and decimals (0 for 0).
 inline bool rounded_units(double magnitude, int64_t decimals, uint64_t& units) {
   if (magnitude == 0) {
     units = 0;
@@ -183,14 +156,6 @@ void blank(std::span<char> text) { std::memset(text.data(), ' ', text.size()); }
 int unsigned_digits(uint64_t magnitude, char* out) {
   return static_cast<int>(std::to_chars(out, out + 20, magnitude).ptr - out);
 }
-
-// 10^k for k = 0..19.
-constexpr auto kTenTo = [] {
-  std::array<uint64_t, 20> t{};
-  uint64_t p = 1;
-  for (size_t k = 0; k < t.size(); ++k, p *= 10) t[k] = p;
-  return t;
-}();
 
 uint64_t magnitude_of(int32_t value) {
   return value < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
@@ -298,8 +263,8 @@ template <bool kWide>
 [[gnu::always_inline]] inline int quick_text(double& magnitude, int digits, int decimals, int suppression,
                                              bool with_point, char point, bool padded, char* out) {
   uint64_t units = 0;
+  if (!quick_units(magnitude, decimals, units)) return -1;
   if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) magnitude = 0;
-  else if (!binary_units(magnitude, decimals, units)) return -1;
   if (units >= kTenTo[static_cast<size_t>(digits)]) return -1;
   if (units >= 100000000) return wide_text(units, digits, decimals, suppression, with_point, point, padded, out);
   return text_of_units<false>(units, digits, decimals, suppression, with_point, point, padded, out);

@@ -10,9 +10,58 @@
 // back as the same double), so 2.675 with 2 decimals gives 2.68.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+// 10^0 .. 10^22, each exact as a double (what std::pow(10.0, n) gives for them).
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// 10^k for k = 0..19.
+inline constexpr auto kTenTo = [] {
+  std::array<uint64_t, 20> t{};
+  uint64_t p = 1;
+  for (size_t k = 0; k < t.size(); ++k, p *= 10) t[k] = p;
+  return t;
+}();
+// 0.05 units of the last of the given decimals (0 to 22): a magnitude below it is written
+// as 0.
+inline constexpr auto kSmallestShown = [] {
+  std::array<double, 23> t{};
+  double p = 1.0;
+  for (int e = 0; e <= 22; ++e, p *= 10.0) t[static_cast<size_t>(e)] = 0.05 * (1.0 / p);
+  return t;
+}();
+
+// The whole units of 10^-decimals (0 to 15) a positive magnitude rounds half up to, where
+// that is decided in binary (a value of at most 2^36 units: there the scaled value is
+// within a few 10^-5 units of the exact scaled decimal, so a fraction farther than 10^-3
+// from one half rounds as the decimal does); false where the decimal digits must decide.
+inline bool binary_units(double magnitude, int decimals, uint64_t& units) {
+  if (!(magnitude < 68719476736.0)) return false;
+  const double y = magnitude * kExactPowersOfTen[decimals];
+  if (!(y < 68719476736.0)) return false;  // 2^36
+  // y is positive and below 2^36: the conversion truncates it to its floor exactly.
+  const int64_t whole = static_cast<int64_t>(y);
+  const double fraction = y - static_cast<double>(whole);
+  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+  units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The units xlrcs's one-step way rounds the magnitude of value to, decimals 0 to 15: 0 below
+// the smallest magnitude shown, else binary_units; false where xlrcs goes its general way.
+[[gnu::always_inline]] inline bool quick_units(double value, int decimals, uint64_t& units) {
+  const double magnitude = std::fabs(value);
+  if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) {
+    units = 0;
+    return true;
+  }
+  return binary_units(magnitude, decimals, units);
+}
 
 // The integer as left-aligned decimal text: "-" and the digits, "0" for zero, then blanks.
 int32_t xintc(int32_t value, std::span<char> text);
