@@ -10,7 +10,6 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/motion/circles.h"
-#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/rotary_checks.h"
@@ -238,7 +237,7 @@ void pp_motion() {
       } else {
         if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
         if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
-        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) switch_code_unforced(113);
+        if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
         linmot(1, 1, I(6), 3);
       }
       // 9. The point becomes the previous point.

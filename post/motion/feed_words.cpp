@@ -8,7 +8,6 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/mdata/mdata.h"
-#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/run_flags.h"
 #include "post/output/block_sink.h"
@@ -86,7 +85,7 @@ bool css_feed_per_revolution() { return lspndt.css && L(824) && lspndt.on; }
   }
   I(1028) = mode;
   // Mode 0 (no mode chosen yet, a rapid without a rapid feed word) switches no code.
-  if (mode >= 1 && mode <= 4) switch_code_unforced(102 + mode);
+  if (mode >= 1 && mode <= 4) flgset(102 + mode, 0);
 }
 }  // namespace
 

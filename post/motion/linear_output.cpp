@@ -11,7 +11,6 @@
 #include "include/output_state.h"
 #include "include/post_words.h"
 #include "include/run_state.h"
-#include "post/motion/code_switch.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
@@ -69,7 +68,7 @@ void check_limits(double* v, int32_t k) {
   } else if (I(1424) == 0) {
     code = lpp(runflag::kNurbsCodeRequested) ? 70 : 2;
   }
-  if (code != 0) switch_code_unforced(code);
+  if (code != 0) flgset(code, 0);
 }
 
 }  // namespace

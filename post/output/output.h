@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "include/machine_data.h"
 #include "post/output/output_run.h"
 #include "syss/vn02/number_fields.h"
 
@@ -108,7 +109,34 @@ bool diameter_register(int32_t r);
 // Switches function code n on by the rules of its group: valid codes of a group in use; the
 // other codes of the group go off; force 1 (or a modal code, or one that differs from the
 // code in force) makes it due again. r, w: I(5274..5873), I(7905..8004).
-void flgset(int32_t n, int32_t force);
+void switch_code(int32_t n, int32_t force);
+// switch_code(n, 0) changes nothing: no function code is on (the code tracking says so, and
+// a switched-off code list has nothing for the call to switch off), and n is a code the call
+// leaves alone (out of range, its group out of range or not in use, a code the machine
+// lacks) or the modal code in force of its group, which an unforced call does not restate.
+// The motion processor asks for its motion and feed-mode codes in every block, and they are
+// nearly always of this kind.
+inline bool unforced_switch_settled(int32_t n) {
+  if (codtrk.maybe_on) return false;
+  if (n <= 0 || n > 600) return true;
+  const int32_t g = I(kCodeGroup + n);
+  if (g <= 0 || g > 100 || I(kGroupInUse + g) != 1 || I(kCodeValid + n) != 1) return true;
+  return I(kCodeInForce + g) == n && I(kCodeModality + n) != 1;
+}
+#ifdef VNRX_CHECK_TRACKING
+// The check build: switch_code(n, 0) left out must leave the codes as they are.
+void check_settled_switch(int32_t n);
+#endif
+// switch_code, left out where it would change nothing.
+inline void flgset(int32_t n, int32_t force) {
+  if (force != 0 || !unforced_switch_settled(n)) {
+    switch_code(n, force);
+    return;
+  }
+#ifdef VNRX_CHECK_TRACKING
+  check_settled_switch(n);
+#endif
+}
 // The event name of the next block (C(67)): which 8 the given name; else by the kind of
 // motion (1 rapid, 2 feed, 3 circle) on a lathe or a mill. r: lmtdat (rapid, cycle, circle).
 void stevnt(int32_t which, int32_t kind, std::string_view name);

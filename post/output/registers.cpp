@@ -291,7 +291,7 @@ bool function_codes_all_off() {
   return off;
 }
 
-void flgset(int32_t n, int32_t force) {
+void switch_code(int32_t n, int32_t force) {
   if (n <= 0 || n > 600) return;
   const int g = I(kCodeGroup + n);
   if (g <= 0 || g > 100) return;
@@ -318,6 +318,21 @@ void flgset(int32_t n, int32_t force) {
     I(kCodeInForce + g) = n;
   }
 }
+
+#ifdef VNRX_CHECK_TRACKING
+void check_settled_switch(int32_t n) {
+  static int32_t active[600], in_force[100];
+  std::memcpy(active, &I(kCodeActive + 1), sizeof active);
+  std::memcpy(in_force, &I(kCodeInForce + 1), sizeof in_force);
+  switch_code(n, 0);
+  if (std::memcmp(active, &I(kCodeActive + 1), sizeof active) != 0 ||
+      std::memcmp(in_force, &I(kCodeInForce + 1), sizeof in_force) != 0 || codtrk.maybe_on) {
+    std::fprintf(stderr, "function codes: code %d was taken as settled but flgset changes it\n",
+                 static_cast<int>(n));
+    std::abort();
+  }
+}
+#endif
 
 void stevnt(int32_t which, int32_t kind, std::string_view name) {
   char chosen[12];
