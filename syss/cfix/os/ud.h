@@ -127,25 +127,18 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data);
 // the others a NUL or a line feed, into a text stream in one write (other slots: as
 // udWrite of the line without its line feed).
 int32_t udWriteEnded(int32_t slot, int32_t count, const char* data);
-// Room for the next count bytes of a text slot straight in its stream's buffer: the slot,
-// with at where the bytes go, or nullptr (at nullptr) when the buffer has not that room.
-// Bytes put there count as written only once udLineTaken takes them: a line written so is
-// written as udWriteEnded writes it.
-// Inline: every listing line looks its room up.
-inline UdFcb* udLineRoom(int32_t slot, int32_t count, char*& at) {
-  at = nullptr;
+// Where count bytes (count >= 1) go straight into the buffer of a text slot's stream, as
+// putc_unlocked puts a character, or nullptr when the buffer has not that room (or the C
+// library is not one whose buffer pointers are known). Bytes put there count as written
+// only once udLineTaken takes them.
+inline char* udStreamRoom(UdFcb& u, int32_t count) {
 #ifdef __GLIBC__
-  if (slot < 0 || slot >= UD_SLOTS) return nullptr;
-  UdFcb* u = udFcbTbl[slot];  // null before the slots are first made ready
-  if (u == nullptr || u == &CFI_null_udfcb || u->kind != 2 || count < 1) return nullptr;
-  FILE* f = u->stream;
-  if (f->_IO_write_ptr == nullptr || f->_IO_write_ptr >= f->_IO_write_end ||
-      static_cast<size_t>(f->_IO_write_end - f->_IO_write_ptr) < static_cast<size_t>(count))
-    return nullptr;
-  at = f->_IO_write_ptr;
-  return u;
+  FILE* f = u.stream;
+  // A stream not writing has no write pointer; a line-buffered one's is past its end.
+  if (f->_IO_write_ptr == nullptr || f->_IO_write_end - f->_IO_write_ptr < count) return nullptr;
+  return f->_IO_write_ptr;
 #else
-  (void)slot;
+  (void)u;
   (void)count;
   return nullptr;
 #endif
@@ -157,6 +150,18 @@ inline void udLineTaken(UdFcb& u, int32_t count) {
 #else
   (void)count;
 #endif
+}
+// The text slot and its stream's room for count bytes (udStreamRoom), at nullptr for a slot
+// that is no open text slot or a stream without that room: a line written there and taken
+// (udLineTaken) is written as udWriteEnded writes it. Inline: every listing line looks its
+// room up.
+inline UdFcb* udLineRoom(int32_t slot, int32_t count, char*& at) {
+  at = nullptr;
+  if (slot < 0 || slot >= UD_SLOTS || count < 1) return nullptr;
+  UdFcb* u = udFcbTbl[slot];  // null before the slots are first made ready
+  if (u == nullptr || u == &CFI_null_udfcb || u->kind != 2) return nullptr;
+  at = udStreamRoom(*u, count);
+  return at != nullptr ? u : nullptr;
 }
 // Block transfers of low-level files at a file offset: the count moved, or a status.
 int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer);

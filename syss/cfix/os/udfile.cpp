@@ -614,19 +614,13 @@ int32_t udWriteEnded(int32_t slot, int32_t count, const char* data) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr) return -14;
   if (u->kind != 2) return udWrite(slot, count - 1, data);
-  u->text_known = 0;
-  const size_t n = static_cast<size_t>(count);
-#ifdef __GLIBC__
-  // Where the stream's buffer has room, the line goes straight into it, as putc_unlocked
-  // puts a character; fwrite's checks are for the other cases.
-  FILE* f = u->stream;
-  if (f->_IO_write_ptr != nullptr && f->_IO_write_ptr < f->_IO_write_end &&
-      static_cast<size_t>(f->_IO_write_end - f->_IO_write_ptr) >= n) {
-    std::memcpy(f->_IO_write_ptr, data, n);
-    f->_IO_write_ptr += n;
+  if (char* at = udStreamRoom(*u, count)) {
+    std::memcpy(at, data, static_cast<size_t>(count));
+    udLineTaken(*u, count);
     return 0;
   }
-#endif
+  u->text_known = 0;
+  const size_t n = static_cast<size_t>(count);
   if (fwrite_unlocked(data, 1, n, u->stream) != n) return udMapErrno(errno);
   return 0;
 }
