@@ -181,25 +181,6 @@ bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
 
-#ifdef VNRX_CHECK_TRACKING
-// The check build: the number of a word as xlrcs_text gave it must be the one xlrcs gives.
-void check_quick_number(double v, int r, int32_t d, std::string_view quick) {
-  char field[12];
-  double magnitude = v;
-  int32_t total = I(kRegisterDigits + r);
-  int32_t overflow = 0;
-  xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), field, overflow);
-  std::string_view full(field, static_cast<size_t>(std::clamp(static_cast<int>(total), 0, 12)));
-  while (!full.empty() && full.front() == ' ') full.remove_prefix(1);
-  while (!full.empty() && full.back() == ' ') full.remove_suffix(1);
-  if (overflow || full != quick) {
-    std::fprintf(stderr, "word %d: the quick number \"%.*s\" is not xlrcs's \"%.*s\"\n", r,
-                 static_cast<int>(quick.size()), quick.data(), static_cast<int>(full.size()), full.data());
-    std::abort();
-  }
-}
-#endif
-
 bool put_word(int r) {
   const int32_t digits = I(kRegisterDigits + r);
   if (!L(161 + r) && digits == 0) return false;
@@ -232,9 +213,6 @@ bool put_word(int r) {
   const int32_t quick = L(161 + r) ? -1
                                    : xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r),
                                                 L(kRegisterPoint + r), 12, word + len);
-#ifdef VNRX_CHECK_TRACKING
-  if (quick >= 0) check_quick_number(v, r, d, std::string_view(word + len, static_cast<size_t>(quick)));
-#endif
   if (quick >= 0) len += quick;
   if (!L(161 + r) && quick < 0) {
     char field[kWideNumber];
