@@ -200,7 +200,7 @@ void convpt(double* p, double* q) {
   const uint32_t diameters = diameter_registers();
   const double res = M(41);
   const bool zero = std::fabs(res) < 1e-10;
-  const double a = zero ? 0.0 : 1.0 / res;
+  const double a = rndf_factor(res, 0);
   auto round_point = [zero, diameters, a](double* w) __attribute__((always_inline)) {
     if (zero) {
       w[0] = w[1] = w[2] = 0.0;

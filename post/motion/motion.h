@@ -194,6 +194,13 @@ void minmxf(double max, double min, double& v, int32_t& r);
 // |p - q| within tol.
 bool peqztl(double p, double q, double tol);
 
+// The factor rndf rounds by at resolution res with n decimals (the resolution's 10^-n
+// parts, or the resolution itself for n of 0 or less); 0 for a resolution of (nearly) 0,
+// at which rndf gives 0.
+inline double rndf_factor(double res, int32_t n) {
+  if (std::fabs(res) < 1e-10) return 0.0;
+  return n > 0 ? 1.0 / (power_of_ten(-n) * res) : 1.0 / res;
+}
 // v rounded to the nearest multiple of res x 10^-n (n > 0) or of res (n <= 0); 0 for a
 // resolution below 1e-10. Inline: the kinematics round every angle of every point. r, w:
 // rndfct (motion_areas.h), the factors of the last two resolutions asked for.
@@ -205,7 +212,7 @@ inline double rndf(double v, double res, int32_t n) {
   } else if (res == rndfct.res[1] && n == rndfct.n[1]) {
     a = rndfct.factor[1];
   } else {
-    a = n > 0 ? 1.0 / (power_of_ten(-n) * res) : 1.0 / res;
+    a = rndf_factor(res, n);
     const int32_t k = rndfct.next;
     rndfct.res[k] = res;
     rndfct.n[k] = n;

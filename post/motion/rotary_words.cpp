@@ -36,7 +36,7 @@ void set_angle_resolution(int i, double res, int32_t n) {
   g.res[i] = res;
   g.n[i] = n;
   g.zero[i] = std::fabs(res) < 1e-10;
-  g.factor[i] = g.zero[i] ? 0.0 : n > 0 ? 1.0 / (power_of_ten(-n) * res) : 1.0 / res;
+  g.factor[i] = rndf_factor(res, n);
   const double f = std::fabs(g.factor[i]);
   g.bound[i] = f > 1e-6 && f < 1e12 ? 1073741824.0 / f : 0.0;
   g.newer[i] = g.older[i] = std::numeric_limits<double>::quiet_NaN();
