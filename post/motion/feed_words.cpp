@@ -164,7 +164,7 @@ void fedset() {
   if (!words_set) {
     if (lmtdat.rapid) f = lmtdat.rapid_feed_word ? rmtdat.rapid_feed : M(6);
     int32_t k = 0;
-    if (!(f <= M(2) && f >= M(3))) minmxf(M(2), M(3), f, k);  // within the limits: kept as it is
+    minmxf(M(2), M(3), f, k);
     if (k != 0) message(60 + k);
     time_feed() = f;
     if (L(578) && lmtdat.rotary_in_block && !lmtdat.rapid && !lmtdat.cycle) {

@@ -381,16 +381,3 @@ void limits(double* v, int32_t k) {
   // The limit is reported; the output keeps its value.
 }
 
-void minmxf(double max, double min, double& v, int32_t& r) {
-  if (v > max && !peqztl(max, v, 1e-9)) {
-    v = max;
-    r = 1;
-  } else if (v < min && !peqztl(min, v, 1e-9)) {
-    v = min;
-    r = 2;
-  } else {
-    r = 0;
-  }
-}
-
-bool peqztl(double p, double q, double tol) { return std::fabs(tol) >= std::fabs(p - q); }

@@ -189,10 +189,21 @@ void gset();
 // v[k - 1] checked against the travel limits of axis k: a message when beyond (the value is
 // kept).
 void limits(double* v, int32_t k);
-// v clamped to max (r 1) or min (r 2), r 0 when within, with a tolerance of 1e-9.
-void minmxf(double max, double min, double& v, int32_t& r);
 // |p - q| within tol.
-bool peqztl(double p, double q, double tol);
+inline bool peqztl(double p, double q, double tol) { return std::fabs(tol) >= std::fabs(p - q); }
+// v clamped to max (r 1) or min (r 2), r 0 when within, with a tolerance of 1e-9. Inline:
+// the feed of every point is held to its limits.
+inline void minmxf(double max, double min, double& v, int32_t& r) {
+  if (v > max && !peqztl(max, v, 1e-9)) {
+    v = max;
+    r = 1;
+  } else if (v < min && !peqztl(min, v, 1e-9)) {
+    v = min;
+    r = 2;
+  } else {
+    r = 0;
+  }
+}
 
 // The factor rndf rounds by at resolution res with n decimals (the resolution's 10^-n
 // parts, or the resolution itself for n of 0 or less); 0 for a resolution of (nearly) 0,
