@@ -107,10 +107,13 @@ int32_t range_state_outside(int32_t s, double& a);
 // The limit state of the target a of axis s: a range through 0 (a is reduced into [0, 360)),
 // else above or below the limits, a target at a limit within 0.9 of a unit of the word's
 // last digit counting as within.
+// a lies within the limits max and min of an axis, its range not through 0: there the
+// tolerance at a limit changes nothing (most targets).
+inline bool plainly_within(double max, double min, double a) {
+  return a <= max && a >= min && !range_through_zero(max, min);
+}
 inline int32_t range_state(int32_t s, double& a) {
-  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  // Within the limits the tolerance at a limit changes nothing (most targets).
-  if (a <= max && a >= min && !range_through_zero(max, min)) return 0;
+  if (plainly_within(R(7 + 2 * s), R(8 + 2 * s), a)) return 0;
   return range_state_outside(s, a);
 }
 // The rotation d of axis s from the previous register to the register r (d on entry the

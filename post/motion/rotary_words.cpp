@@ -242,6 +242,14 @@ bool modal(int32_t code) { return I(kCodeModality + code) == 0; }
 
 }  // namespace
 
+namespace {
+// The axis travel of a target, for the modes that do not count it themselves.
+inline void count_travel(int32_t s, double a) {
+  const int32_t mode = I(1291 + s);
+  if (mode != kSignClw && mode != kSignCclw) travel(s, a);
+}
+}  // namespace
+
 void rotchk(int32_t s, double& a, double& d) {
   if (s != 1 && s != 2) return;
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
@@ -281,8 +289,7 @@ void rotchk(int32_t s, double& a, double& d) {
     d = 0.0;
   }
   // 7. The axis travel of the modes that do not count it themselves.
-  const int32_t mode = I(1291 + s);
-  if (mode != kSignClw && mode != kSignCclw) travel(s, a);
+  count_travel(s, a);
 }
 
 namespace {
@@ -291,10 +298,8 @@ namespace {
 // in the axis travel, inline in rotset; any other goes through rotchk (false returned: it
 // may reset the table and write blocks).
 inline bool check_target(int32_t s, double& a, double& d) {
-  const double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  if (a <= max && a >= min && !rotary::range_through_zero(max, min)) {
-    const int32_t mode = I(1291 + s);
-    if (mode != kSignClw && mode != kSignCclw) travel(s, a);
+  if (rotary::plainly_within(R(7 + 2 * s), R(8 + 2 * s), a)) {
+    count_travel(s, a);
     return true;
   }
   rotchk(s, a, d);
