@@ -170,7 +170,7 @@ char decimal_point() {
 
 static_assert(std::endian::native == std::endian::little, "the digit words are written lowest byte first");
 
-// The same for v below 10^4: its four digits in the last four bytes.
+// As digit_bytes (number_fields.h) for v below 10^4: its four digits in the last four bytes.
 inline uint64_t digit_bytes_of_four(uint32_t v) {
   const uint64_t high_pair = (v * 10486) >> 20;
   const uint64_t pairs = ((v - 100 * high_pair) << 16) + high_pair;
@@ -429,13 +429,24 @@ int32_t xlrcs_general(double& value, int32_t& total, int32_t decimals, int32_t s
   return 0;
 }
 
+namespace {
+// The digits of the one-step way for a total in a field of field_size characters (at most
+// 24, less one for the point): 1 to 19 digits, 0 to 15 decimals and a point that is not a
+// blank; -1 for any other case.
+int32_t quick_digits(int32_t total, int32_t field_size, int32_t decimals, bool with_point, char point) {
+  const int32_t digits = std::min(total, std::min(field_size, 24) - (with_point ? 1 : 0));
+  if (digits < 1 || digits > 19 || decimals < 0 || decimals > 15 || (with_point && point == ' ')) return -1;
+  return digits;
+}
+}  // namespace
+
 int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppression,
               int32_t point_flag, std::span<char> text, int32_t& overflow) {
   const char point = decimal_point();
   const bool with_point = point_flag != 0;
-  const int32_t room = static_cast<int32_t>(std::min<size_t>(text.size(), 24)) - (with_point ? 1 : 0);
-  const int32_t digits = std::min(total, room);
-  if (digits >= 1 && digits <= 19 && decimals >= 0 && decimals <= 15 && !(with_point && point == ' ')) {
+  const int32_t digits = quick_digits(total, static_cast<int32_t>(std::min<size_t>(text.size(), 24)), decimals,
+                                      with_point, point);
+  if (digits > 0) {
     double magnitude = std::fabs(value);
     char quick[24];
     const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, true, quick);
@@ -465,9 +476,8 @@ int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppre
                    int32_t field_size, char* out) {
   const char point = decimal_point();
   const bool with_point = point_flag != 0;
-  const int32_t room = std::min(field_size, 24) - (with_point ? 1 : 0);
-  const int32_t digits = std::min(total, room);
-  if (digits < 1 || digits > 19 || decimals < 0 || decimals > 15 || (with_point && point == ' ')) return -1;
+  const int32_t digits = quick_digits(total, field_size, decimals, with_point, point);
+  if (digits < 0) return -1;
   double magnitude = std::fabs(value);
   const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, false, out);
 #ifdef VNRX_CHECK_TRACKING
