@@ -12,6 +12,14 @@
 
 namespace {
 
+// s without its blanks at both ends.
+std::string_view without_blanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+
 // A field of the given length, prefilled with '#' so that a write left undone shows; a
 // guard of '@' on both sides shows a write outside the field.
 struct Field {
@@ -115,9 +123,7 @@ void run_xlrcs(const XlrcsCase& c) {
   // leaves a number that does not fit to xlrcs.
   char quick[24];
   const int32_t n = xlrcs_text(c.value, c.total, c.decimals, c.suppression, c.point, c.len, quick);
-  std::string_view want(c.want);
-  while (!want.empty() && want.front() == ' ') want.remove_prefix(1);
-  while (!want.empty() && want.back() == ' ') want.remove_suffix(1);
+  const std::string_view want = without_blanks(c.want);
   if (c.want_overflow) {
     EXPECT_EQ(n, -1);
   } else if (n >= 0) {
@@ -332,10 +338,6 @@ TEST_F(NumberFields, XlrcsDigitsAgreeWithIntegerRounding) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // xlrcs and xlrcs_text take the common case in one step; both must give, for every value
 // and format, what xlrcs_general gives: the same field (text and padding), total, magnitude
 // and overflow, and xlrcs_text the same text without its blanks (or no answer).
@@ -350,12 +352,6 @@ Formatted by(int32_t (*format)(double&, int32_t&, int32_t, int32_t, int32_t, std
   Formatted f{std::string(size, '#'), total, -1, value};
   format(f.magnitude, f.total, decimals, suppression, point, std::span<char>(f.field.data(), size), f.overflow);
   return f;
-}
-
-std::string_view without_blanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
 }
 
 // Returns the number of cases xlrcs_text answered.
