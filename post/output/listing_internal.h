@@ -1,29 +1,10 @@
 // Helpers shared by the listing routines of this library.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace outfiles {
-
-// The text without its trailing blanks (as trim_right gives it), eight characters at a
-// time from the end: a listing line is mostly a line of blanks after its text.
-inline std::string_view trim_blanks(std::string_view text) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-  size_t n = text.size();
-  for (; n >= 8; n -= 8) {
-    uint64_t w;
-    std::memcpy(&w, text.data() + n - 8, sizeof w);
-    // The last character of the eight is in the highest byte: the blanks that end the
-    // eight are the leading zero bytes of the difference.
-    if (const uint64_t differ = w ^ kBlanks; differ != 0)
-      return text.substr(0, n - static_cast<size_t>(std::countl_zero(differ) / 8));
-  }
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return text.substr(0, n);
-}
 
 // The text without trailing blanks, at least 1 and at most 132 characters (a blank line is
 // one blank).

@@ -32,14 +32,14 @@ namespace {
 
 constexpr int kLine = kListingColumns;
 
-std::string_view c_trimmed(int k) { return trim_blanks(C_view(k)); }
+std::string_view c_trimmed(int k) { return trim_right(C_view(k)); }
 
 // A text field of a state area: up to its first NUL (an area not yet filled holds zero
 // bytes), trailing blanks dropped.
 std::string_view field_text(const char* field, size_t size) {
   const void* nul = std::memchr(field, '\0', size);
   const size_t n = nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - field) : size;
-  return trim_blanks(std::string_view(field, n));
+  return trim_right(std::string_view(field, n));
 }
 
 std::string_view after_last_separator(std::string_view name) {
@@ -306,7 +306,7 @@ void header() {
     h.started = true;
   }
   const std::string_view mdf = field_text(file2.mdf_name, sizeof file2.mdf_name);
-  if (!h.built || new_part || mdf != trim_blanks(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
+  if (!h.built || new_part || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
   const int w = h.width;
   char page[5 + sizeof headr1.page] = {'P', 'A', 'G', 'E', ' '};
   std::memcpy(page + 5, headr1.page, sizeof headr1.page);

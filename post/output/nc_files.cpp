@@ -44,7 +44,7 @@ ChannelIo* set_channel_io(ChannelIo* io) {
 }
 
 std::string_view listing_line(std::string_view text) {
-  std::string_view t = trim_blanks(text);
+  std::string_view t = trim_right(text);
   if (t.size() > 132) t = t.substr(0, 132);
   if (t.empty()) return std::string_view(" ", 1);
   return t;

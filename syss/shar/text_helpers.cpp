@@ -10,11 +10,6 @@
 #include "syss/error/decode.h"
 #include "syss/shar/cmsg.h"
 
-std::string_view trim_right(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
-
 namespace {
 bool blank_or_control(char c) { return static_cast<unsigned char>(c) <= ' '; }
 }  // namespace

@@ -4,13 +4,29 @@
 // std::string_view for one that is only read.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 
-// The text without the blanks at its end.
-std::string_view trim_right(std::string_view text);
+// The text without the blanks at its end, eight characters at a time from the end (a
+// listing line is mostly blanks after its text). Inline: every listing line is trimmed.
+inline std::string_view trim_right(std::string_view text) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  size_t n = text.size();
+  for (; n >= 8; n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + n - 8, sizeof w);
+    // The last character of the eight is in the highest byte: the blanks that end the
+    // eight are the leading zero bytes of the difference.
+    if (const uint64_t differ = w ^ kBlanks; differ != 0)
+      return text.substr(0, n - static_cast<size_t>(std::countl_zero(differ) / 8));
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
 // The text without the blanks and control characters (codes up to 32) at its end, and
 // without those at both ends.
 std::string trim_end(std::string_view text);
