@@ -13,7 +13,6 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/run/cl_channel.h"
-#include "post/run/cl_vocabulary.h"
 #include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
 #include "post/motion/motion.h"
