@@ -817,6 +817,19 @@ int32_t shvpo(int32_t kind, int32_t word, double value, int32_t* record, int32_t
   return 0;
 }
 
+namespace {
+// The layout of the points a motion statement of n values gives: six values are a point with
+// its tool axis. A statement without values leaves the values per point as they are, so that
+// the motion processor never steps through points of no values.
+void set_point_layout(int32_t n) {
+  if (n == 6) {
+    L(587) = 1;
+    lmtdat.multi_axis = 1;
+  }
+  if (n > 0) imtdat.reals_per_point = n;
+}
+}  // namespace
+
 void gotosb(int32_t* record, int32_t& item_count, int32_t& status) {
   status = 0;
   int32_t n = 0;
@@ -826,13 +839,7 @@ void gotosb(int32_t* record, int32_t& item_count, int32_t& status) {
     upvpo(3, 0, isorel.token_value, record, item_count);
     ++n;
   }
-  if (n == 6) {
-    L(587) = 1;
-    lmtdat.multi_axis = 1;
-  }
-  // A statement without values leaves the values per point as they are, so that the
-  // motion processor never steps through points of no values.
-  if (n > 0) imtdat.reals_per_point = n;
+  set_point_layout(n);
 }
 
 void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
@@ -1110,11 +1117,7 @@ bool quick_goto(int32_t* record, int32_t& item_count) {
   isoint.scan_position = kIsoCardWidth;
   item_count = 2 + count;
   isoint.item_pointer = 5 + 2 * item_count;
-  if (count == 6) {
-    L(587) = 1;
-    lmtdat.multi_axis = 1;
-  }
-  imtdat.reals_per_point = count;
+  set_point_layout(count);
   return true;
 }
 
