@@ -244,7 +244,7 @@ void read_card(int32_t& status) {
   char line[kIsoLineRoom];
   std::memset(line, ' ', kIsoCardWidth);
   int32_t length = 0;
-  iso_text_read_line(iclrdt.cl_channel, line, kIsoLineRoom, length, status);
+  iso_text_read_line(iclrdt.cl_channel, line, length, status);
   if (status < 0) {
     clear_card();
     return;
