@@ -13,7 +13,6 @@
 #include "include/motion_state.h"
 #include "include/run_state.h"
 #include "post/run/cl_channel.h"
-#include "post/run/cl_vocabulary.h"
 #include "post/run/iso_reader.h"
 #include "post/run/main_loop.h"
 #include "post/motion/motion.h"
@@ -229,18 +228,13 @@ struct HeldReference {
   int32_t words[kHeldBytes / 4];
 };
 
-// Puts a held source reference in the current record as read_binary_record would.
+// Puts a held source reference in the current record as read_binary_record would. A
+// reference is held only once the first record was read, so the record's end is tracked.
 void put_held_reference(HeldReference& held) {
   if (!held.held) return;
   held.held = false;
-  int32_t* record = iclrdt.record;
-  const int32_t from = held.length / 4;
-  std::memcpy(record, held.words, static_cast<size_t>(held.length));
-  if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
-#ifdef VNRX_CHECK_TRACKING
-  check_zero(record + from, record + kClRecordWords, "record");
-#endif
-  record_dirty_end = std::max(record_dirty_end, from);
+  std::memcpy(iclrdt.record, held.words, static_cast<size_t>(held.length));
+  clear_past_record(iclrdt.record, held.length);
 }
 
 // The common record of a binary file read into the current record once the first record
@@ -268,15 +262,9 @@ inline bool take_current_record(FmBufferedRun& run, HeldReference& held) {
     }
   }
   held.held = false;
-  int32_t* record = iclrdt.record;
-  std::memcpy(record, run.at, static_cast<size_t>(length));
+  std::memcpy(iclrdt.record, run.at, static_cast<size_t>(length));
   clf_take_run(run, length);
-  const int32_t from = length / 4;
-  if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
-#ifdef VNRX_CHECK_TRACKING
-  check_zero(record + from, record + kClRecordWords, "record");
-#endif
-  record_dirty_end = std::max(record_dirty_end, from);
+  clear_past_record(iclrdt.record, length);
   iclrdt.item_count = (length - kClMinRecordBytes) / 8;
   return true;
 }

@@ -21,6 +21,7 @@
 #include "post/run/cl_vocabulary.h"
 #include "syss/console/console.h"
 #include "syss/shar/text_helpers.h"
+#include "syss/vn02/number_fields.h"
 #include "syss/vn02/vectors.h"
 
 namespace {
@@ -87,9 +88,16 @@ constexpr auto kClassOf = [] {
   return t;
 }();
 
-// The powers of ten that doubles hold exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The value of a number's digits taken as one integer (whole, of digits digits, fraction of
+// them after the point), where it comes out exact; false where it may not. An integer up to
+// 2^53 and a power of ten up to 10^22 are exact doubles, and their quotient is rounded once,
+// to the double nearest the number: the value from_chars gives.
+inline bool exact_value(uint64_t whole, int32_t digits, int32_t fraction, double& v) {
+  if (digits > 19 || whole > (uint64_t{1} << 53) || fraction >= static_cast<int32_t>(std::size(kExactPowersOfTen)))
+    return false;
+  v = static_cast<double>(whole) / kExactPowersOfTen[fraction];
+  return true;
+}
 
 // The value of the digits of a number's text (no sign), converted in full, or false.
 bool convert_digits(const char* first, const char* last, double& value) {
@@ -122,10 +130,7 @@ bool iso_number_value(const char* text, int32_t length, double& value) {
   if (digits == 0) return false;
   const int32_t fraction = point < 0 ? 0 : length - 1 - point;  // the digits after the point
   double v = 0.0;
-  // An integer up to 2^53 and a power of ten up to 10^22 are exact doubles, and their
-  // quotient is rounded once, to the double nearest the number: the value from_chars gives.
-  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
-    v = static_cast<double>(whole) / kExactPowers[fraction];
+  if (exact_value(whole, digits, fraction, v)) {
 #ifdef VNRX_CHECK_TRACKING
     double full = 0.0;
     if (!convert_digits(text + i, text + length, full) || std::memcmp(&full, &v, sizeof v) != 0) {
@@ -178,8 +183,8 @@ inline CardNumber scan_number_from(const char* card, int32_t p) {
   CardNumber r{p, false, 0.0};
   if (digits == 0 || points > 1) return r;
   const int32_t fraction = point < 0 ? 0 : p - 1 - point;
-  if (digits <= 19 && whole <= (uint64_t{1} << 53) && fraction < static_cast<int32_t>(std::size(kExactPowers))) {
-    const double v = static_cast<double>(whole) / kExactPowers[fraction];
+  double v;
+  if (exact_value(whole, digits, fraction, v)) {
     r.number = true;
     r.value = negative ? -v : v;
   } else {
@@ -239,7 +244,7 @@ void read_card(int32_t& status) {
   char line[kIsoLineRoom];
   std::memset(line, ' ', kIsoCardWidth);
   int32_t length = 0;
-  iso_text_read_line(iclrdt.cl_channel, line, kIsoLineRoom, length, status);
+  iso_text_read_line(iclrdt.cl_channel, line, length, status);
   if (status < 0) {
     clear_card();
     return;
@@ -812,6 +817,19 @@ int32_t shvpo(int32_t kind, int32_t word, double value, int32_t* record, int32_t
   return 0;
 }
 
+namespace {
+// The layout of the points a motion statement of n values gives: six values are a point with
+// its tool axis. A statement without values leaves the values per point as they are, so that
+// the motion processor never steps through points of no values.
+void set_point_layout(int32_t n) {
+  if (n == 6) {
+    L(587) = 1;
+    lmtdat.multi_axis = 1;
+  }
+  if (n > 0) imtdat.reals_per_point = n;
+}
+}  // namespace
+
 void gotosb(int32_t* record, int32_t& item_count, int32_t& status) {
   status = 0;
   int32_t n = 0;
@@ -821,13 +839,7 @@ void gotosb(int32_t* record, int32_t& item_count, int32_t& status) {
     upvpo(3, 0, isorel.token_value, record, item_count);
     ++n;
   }
-  if (n == 6) {
-    L(587) = 1;
-    lmtdat.multi_axis = 1;
-  }
-  // A statement without values leaves the values per point as they are, so that the
-  // motion processor never steps through points of no values.
-  if (n > 0) imtdat.reals_per_point = n;
+  set_point_layout(n);
 }
 
 void pstwrd(int32_t* record, int32_t& item_count, int32_t& status) {
@@ -1105,11 +1117,7 @@ bool quick_goto(int32_t* record, int32_t& item_count) {
   isoint.scan_position = kIsoCardWidth;
   item_count = 2 + count;
   isoint.item_pointer = 5 + 2 * item_count;
-  if (count == 6) {
-    L(587) = 1;
-    lmtdat.multi_axis = 1;
-  }
-  imtdat.reals_per_point = count;
+  set_point_layout(count);
   return true;
 }
 

@@ -68,14 +68,13 @@ int32_t shvpo(int32_t kind, int32_t word, double value, int32_t* record, int32_t
 
 // ---- The ISO text file's lines ------------------------------------------------------
 // Over the file-channel layer's text channels (iso_text_channel.cpp). Lines come back
-// without their line end (a CR before the LF and a final Ctrl-Z dropped), at most 132
-// characters; the end of the text is status -23.
-// A caller's line of kIsoLineRoom characters or more takes the line as the channel gives
-// it, with no copy between.
+// without their line end (a CR before the LF and a final Ctrl-Z dropped), at most
+// kIsoLineRoom characters; the end of the text is status -23.
+// The caller's line holds kIsoLineRoom characters: the channel writes the line into it as
+// it gives it, with no copy between.
 constexpr int32_t kIsoLineRoom = 264;  // the longest line a text channel returns
 void iso_text_open(std::string_view name, int32_t& channel, int32_t& status);
-void iso_text_read_line(int32_t channel, char* line, int32_t capacity, int32_t& length,
-                        int32_t& status);
+void iso_text_read_line(int32_t channel, char* line, int32_t& length, int32_t& status);
 void iso_text_close(int32_t& channel, int32_t& status);
 
 // ---- Services of other modules (iso_links.cpp) ------------------------------------------

@@ -18,22 +18,12 @@ void iso_text_open(std::string_view name, int32_t& channel, int32_t& status) {
   status = channel < 0 ? channel : 0;
 }
 
-void iso_text_read_line(int32_t channel, char* line, int32_t capacity, int32_t& length, int32_t& status) {
-  // The channel writes up to its own line limit: into a line with room for it directly,
-  // else into a buffer of which the caller's line gets what fits.
-  if (capacity >= kIsoLineRoom) {
-    int32_t n = 0;
-    fm1110(channel, n, line, status);
-    length = status < 0 ? 0 : std::clamp(n, 0, kIsoLineRoom);
-    return;
-  }
-  char buffer[kIsoLineRoom];
+void iso_text_read_line(int32_t channel, char* line, int32_t& length, int32_t& status) {
+  // The channel writes up to its own line limit, kIsoLineRoom characters: line has room
+  // for that.
   int32_t n = 0;
-  fm1110(channel, n, buffer, status);
-  length = 0;
-  if (status < 0) return;
-  length = std::clamp(n, 0, std::min(capacity, kIsoLineRoom));
-  std::copy(buffer, buffer + length, line);
+  fm1110(channel, n, line, status);
+  length = status < 0 ? 0 : std::clamp(n, 0, kIsoLineRoom);
 }
 
 void iso_text_close(int32_t& channel, int32_t& status) {
