@@ -68,7 +68,18 @@ struct UdFcb {
   // forgets it.
   int64_t text_at;
   int32_t text_known;
+  // A file opened for reading only and read in blocks: the run of the file read ahead in
+  // one system call (kUdReadAhead bytes from read_ahead_at, read_ahead_valid of them
+  // there), or null. It holds what the file held when read, while no block of any file of
+  // the process was written since (read_ahead_writes against the count of block writes).
+  char* read_ahead;
+  int64_t read_ahead_at;
+  int32_t read_ahead_valid;
+  uint32_t read_ahead_writes;
 };
+// The run a read-only block file is read ahead by: the channel layer reads a binary file
+// 4096 bytes at a time, and a CL file of a million points is some twenty thousand of them.
+constexpr int32_t kUdReadAhead = 256 * 1024;
 // The buffer size of a file's stream: text files of a run (an NC program, a listing) run to
 // many megabytes, and the default buffer would take sixteen times the system calls.
 constexpr int32_t kUdStreamBuffer = 64 * 1024;

@@ -170,6 +170,10 @@ int32_t print_spool(const std::string& printer, const std::string& spool) {
   return 0;
 }
 
+// Block writes of the process so far: a run read ahead before the last of them may no
+// longer be what the file holds.
+uint32_t g_block_writes = 0;
+
 UdFcb* slot_of(int32_t slot) {
   if (slot < 0 || slot >= UD_SLOTS || !g_slots_ready) return nullptr;
   UdFcb* u = udFcbTbl[slot];
@@ -182,6 +186,7 @@ void free_slot(int32_t slot) {
     if (u->second) SM_free(u->second);
     // The stream over the buffer is closed by now.
     if (u->stream_buffer) SM_free(u->stream_buffer);
+    if (u->read_ahead) SM_free(u->read_ahead);
     SM_free(u);
   }
   udFcbTbl[slot] = &CFI_null_udfcb;
@@ -604,6 +609,7 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data) {
     return 0;
   }
   ssize_t put_n;
+  ++g_block_writes;
   do put_n = ::write(u->fd, data, static_cast<size_t>(count));
   while (put_n < 0 && errno == EINTR);
   return put_n < 0 ? udMapErrno(errno) : static_cast<int32_t>(put_n);
@@ -625,12 +631,13 @@ int32_t udWriteEnded(int32_t slot, int32_t count, const char* data) {
   return 0;
 }
 
-int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer) {
-  UdFcb* u = slot_of(slot);
-  if (u == nullptr || u->fd < 0) return -14;
+namespace {
+
+// Up to count bytes at offset by pread (fewer at the end of the file), or a status.
+int32_t read_at(int fd, int64_t offset, int32_t count, char* buffer) {
   int32_t done = 0;
   while (done < count) {
-    ssize_t got = ::pread(u->fd, buffer + done, static_cast<size_t>(count - done), offset + done);
+    ssize_t got = ::pread(fd, buffer + done, static_cast<size_t>(count - done), offset + done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return udMapErrno(errno);
     if (got == 0) break;
@@ -639,9 +646,57 @@ int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer) {
   return done;
 }
 
+// A read of a read-only file served from the run read ahead, the run read anew from offset
+// where it does not hold the bytes asked for: what read_at gives. -1 where the run cannot
+// serve the read (no room for it, or reading it failed): the caller reads directly.
+int32_t read_ahead(UdFcb& u, int64_t offset, int32_t count, char* buffer) {
+  const bool held = u.read_ahead != nullptr && u.read_ahead_writes == g_block_writes && offset >= u.read_ahead_at &&
+                    offset + count <= u.read_ahead_at + u.read_ahead_valid;
+  if (!held) {
+    if (u.read_ahead == nullptr) u.read_ahead = static_cast<char*>(SM_alloc_persistent(kUdReadAhead));
+    if (u.read_ahead == nullptr) return -1;
+    const int32_t got = read_at(u.fd, offset, kUdReadAhead, u.read_ahead);
+    if (got < 0) {
+      u.read_ahead_valid = 0;
+      return -1;
+    }
+    u.read_ahead_at = offset;
+    u.read_ahead_valid = got;
+    u.read_ahead_writes = g_block_writes;
+  }
+  // Past the end of the file the run holds what pread gives there: the bytes up to it.
+  const int32_t from = static_cast<int32_t>(offset - u.read_ahead_at);
+  const int32_t n = std::min(count, u.read_ahead_valid - from);
+  std::memcpy(buffer, u.read_ahead + from, static_cast<size_t>(n));
+  return n;
+}
+
+}  // namespace
+
+int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer) {
+  UdFcb* u = slot_of(slot);
+  if (u == nullptr || u->fd < 0) return -14;
+  if (u->access == 1 && u->stream == nullptr && count > 0 && count < kUdReadAhead && offset >= 0) {
+    const int32_t n = read_ahead(*u, offset, count, buffer);
+#ifdef VNRX_CHECK_TRACKING
+    // The check build reads the same bytes directly and compares.
+    if (n >= 0) {
+      std::string direct(static_cast<size_t>(count), '\0');
+      if (read_at(u->fd, offset, count, direct.data()) != n || std::memcmp(direct.data(), buffer, static_cast<size_t>(n)) != 0) {
+        std::fprintf(stderr, "block read: the run read ahead differs from the file\n");
+        std::abort();
+      }
+    }
+#endif
+    if (n >= 0) return n;
+  }
+  return read_at(u->fd, offset, count, buffer);
+}
+
 int32_t udBlkWrite(int32_t slot, int64_t offset, int32_t count, const char* data) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr || u->fd < 0) return -14;
+  ++g_block_writes;
   int32_t done = 0;
   while (done < count) {
     ssize_t n = (u->access == 4)

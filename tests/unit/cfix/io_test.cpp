@@ -118,6 +118,45 @@ TEST_F(ChannelIo, SeeksBackAndForthThroughADirtyBufferKeepEveryByte) {
   EXPECT_EQ(slurp(dir_ / "f"), expect);
 }
 
+// A file opened for reading is read ahead in long runs: every byte still comes as the file
+// holds it, over the end of a run, at the end of the file and after the same process
+// wrote the file through another channel.
+TEST_F(ChannelIo, AReadOnlyChannelSeesTheFileAsItIs) {
+  const std::string data = pattern(600000, 3);
+  spit(dir_ / "long", data);
+  int32_t reader = open_binary("long", 1), st = 0;
+  std::string got;
+  char buf[1000];
+  for (size_t at = 0; at + 1000 <= data.size(); at += 1000) {
+    fm1103(reader, 1000, buf, st);
+    ASSERT_EQ(st, 0) << at;
+    got.append(buf, 1000);
+  }
+  EXPECT_EQ(got, data);
+  fm1103(reader, 1, buf, st);
+  EXPECT_EQ(st, CFI_END_OF_FILE);
+  // Back to the start, then the middle of the file written through a second channel: the
+  // reader sees the new bytes there.
+  fm1320(reader, st);
+  ASSERT_EQ(st, 0);
+  fm1103(reader, 1000, buf, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(buf, 1000), data.substr(0, 1000));
+  int32_t writer = open_binary("long", 5);
+  const std::string patch(512, 'W');
+  fm1311a(writer, 100352, st);
+  ASSERT_EQ(st, 0);
+  fm1203(writer, 512, patch.data(), st);
+  ASSERT_EQ(st, 0);
+  close(writer);
+  fm1311a(reader, 100352, st);
+  ASSERT_EQ(st, 0);
+  fm1103(reader, 1000, buf, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(buf, 1000), patch + data.substr(100864, 488));
+  close(reader);
+}
+
 TEST_F(ChannelIo, KeepLastBlockModeWritesTheSameFile) {
   std::string data = pattern(13000, 9);
   int32_t chan = open_binary("k", 2), st = 0;
