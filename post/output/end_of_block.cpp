@@ -42,7 +42,13 @@ void addeob(std::span<char> text, int32_t& n) {
   }
   const std::string_view cr(ccomon_text(kCrTokenPos, kCrTokenLength).data(), kCrTokenLength);
   const std::string_view lf(ccomon_text(kLfTokenPos, kLfTokenLength).data(), kLfTokenLength);
-  if (L(417) && L(418)) { append(text, n, cr); append(text, n, lf); }
+  static_assert(kCrTokenLength == 4 && kLfTokenLength == 4);
+  if (L(417) && L(418) && static_cast<int32_t>(text.size()) - n >= 8) {
+    // Both tokens with room for them: two moves of four characters.
+    std::memcpy(text.data() + n, cr.data(), 4);
+    std::memcpy(text.data() + n + 4, lf.data(), 4);
+    n += 8;
+  } else if (L(417) && L(418)) { append(text, n, cr); append(text, n, lf); }
   else if (L(418)) append(text, n, lf);
   else if (L(417)) append(text, n, cr);
   else append(text, n, c_prefix(424, I(1752)));
@@ -170,6 +176,31 @@ int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment>
     int j = count++;
     for (; j > 0 && sorted[j - 1].from > from; --j) sorted[j] = sorted[j - 1];
     sorted[j] = ImageSegment{from, to};
+  }
+  if (k <= 0) {
+    // No blank is kept: the record is the characters of the runs and of the end of block
+    // but their blanks, a run without blanks moved whole. Nothing is written ahead of what
+    // is read: the runs hold at least as many characters as are written from them, and the
+    // end of block lies after the n columns.
+    char* to = out.data();
+    auto take = [&to](const char* p, int32_t count) {
+      if (count >= 4 && count <= 16 && !Squeeze::has_blank(p, count)) {
+        move_short(to, p, static_cast<size_t>(count));
+        to += count;
+        return;
+      }
+      for (const char* e = p + count; p < e; ++p)
+        if (*p != ' ') *to++ = *p;
+    };
+    int32_t column = 1;
+    for (int j = 0; j < count; ++j) {
+      const int32_t from = std::max<int32_t>(sorted[j].from, column);
+      if (from > sorted[j].to) continue;
+      take(image + from - 1, sorted[j].to - from + 1);
+      column = sorted[j].to + 1;
+    }
+    if (end > n) take(out.data() + n, end - n);
+    return finished_length(to, out);
   }
   Squeeze squeeze{out.data(), std::max(k, 0)};
   int32_t column = 1;  // the first column not yet read

@@ -123,6 +123,7 @@ TEST_F(Blocks, RecordOfABlockInOnePass) {
   struct { const char* in; int blanks; int no_eob; int k; const char* want; } cases[] = {
       {"  N10  X1.   Y2.", 1, 0, 1, "N10 X1. Y2. <CR><LF>"},
       {"N10  X1.", 0, 0, 0, "N10X1.<CR><LF>"},
+      {"  N10 X1.  Y2.", 2, 0, 0, "N10X1.Y2.<CR><LF>"},
       {"N10 X1.", 3, 0, 2, "N10 X1.  <CR><LF>"},
       {"    ", 2, 0, 1, "<CR><LF>"},
       {"  ", 2, 1, 1, " "},
