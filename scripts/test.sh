@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the suite twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer and
 # the block builder's tracking checked against full passes) and runs every test in both
-# builds; then, where clang and its libFuzzer run time are installed, builds the fuzz
-# targets (build-fuzz) and runs each of them for 30 seconds.
+# builds; builds the profile-guided programs and compares what they write on the benchmark's
+# jobs with what the plain build writes; then, where clang and its libFuzzer run time are
+# installed, builds the fuzz targets (build-fuzz) and runs each of them for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,6 +19,19 @@ for kind in plain asan; do
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 120
 done
+
+# The build the benchmark measures is optimised by a profile of vpo (scripts/build_profiled.sh):
+# on the benchmark's jobs its programs must write what the tested build writes, byte for byte.
+echo "== profile-guided build: the benchmark's outputs against the plain build's"
+bash scripts/build_profiled.sh build-profiled
+outputs=$(mktemp -d "${TMPDIR:-/tmp}/vnrx-outputs.XXXXXX")
+bash bench/outputs.sh build-plain/bin "$outputs/plain" >/dev/null
+bash bench/outputs.sh build-profiled/bin "$outputs/profiled" >/dev/null
+for f in "$outputs"/plain/*; do
+  cmp "$f" "$outputs/profiled/$(basename "$f")" ||
+    { echo "test.sh: the profile-guided build writes $(basename "$f") otherwise" >&2; exit 1; }
+done
+rm -rf "$outputs"
 
 # A fuzz target needs clang's -fsanitize=fuzzer: without it the short run is skipped.
 if command -v clang++ >/dev/null 2>&1 &&
