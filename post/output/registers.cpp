@@ -104,6 +104,13 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
     } else {
       a = p.cur = p.out = rnd(cur, d);
     }
+    // For decimals 0 to 22 the change test e / 10 + |a - a| >= e never holds: |a - a| is 0,
+    // or NaN for an infinite or NaN a, and e / 10 is below e (e = 10^-(d + 2) is a normal
+    // positive number there).
+    if (static_cast<uint32_t>(d) <= 22) {
+      p.differs = false;
+      return p;
+    }
     const double e = power_of_ten(-(d + 2));
     p.differs = e / 10.0 + std::fabs(a - a) >= e;
     return p;
