@@ -475,6 +475,7 @@ void make_value_layout() {
   v.first = I(8107);
   v.point = I(8014);
   v.places = 0;
+  v.printed_columns = 0;
   const int32_t code = I(8014);
   int s = std::max(1, static_cast<int>(I(8107)));
   for (int c = 1; c <= 10; ++c) {
@@ -501,6 +502,7 @@ void make_value_layout() {
     p.point = static_cast<char>(code);
     p.quick = code > ' ' && code <= 255 && I(630 + c) == 2 && p.digits >= 1 && p.digits <= 8 &&
               p.decimals >= 0 && p.decimals <= p.digits;
+    v.printed_columns |= 1u << (c - 1);
     v.place[v.places++] = p;
     s = e;
   }
@@ -532,9 +534,29 @@ void make_value_layout() {
   // A line made whole each time is not kept: its places keep no columns.
   if (!v.incremental)
     for (int k = 0; k < v.places; ++k) v.place[k].own_from = v.place[k].own_to = 0;
+  for (int k = 0; k < v.places; ++k) {
+    const bldbuf_area::ValueLayout::Place& p = v.place[k];
+    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[p.column - 1];
+    r = bldbuf_area::ValueLayout::ColumnRecipe{};
+    r.own_from = static_cast<int16_t>(p.own_from);
+    r.own_count = static_cast<int16_t>(p.own_to - p.own_from);
+    r.from_text = static_cast<int16_t>(p.from_text);
+    if (!p.quick) continue;
+    r.below = kTenTo[static_cast<size_t>(p.digits)];
+    r.decimals = static_cast<int8_t>(p.decimals);
+    r.end = static_cast<int8_t>(p.field);
+    r.with_point = p.with_point;
+    // With the point, the whole digits shown are the first 8 - decimals places after the
+    // leading zeros, at least one without decimals.
+    r.hidden_most = static_cast<int8_t>(!p.with_point || p.decimals == 0 ? 7 : 8 - p.decimals);
+    r.digit_chars = static_cast<int8_t>(p.with_point ? 9 : 8);
+    r.sign_place = p.mode <= 1;
+    r.left_when_short = p.mode == 2;
+    r.point = p.point;
+  }
   std::memset(v.line, ' ', sizeof v.line);
   v.known = true;
-  for (bldbuf_area::ValueColumn& column : bldbuf.value_column) column.known = false;
+  bldbuf.columns_known = 0;
 }
 
 // The value line from every column's kept text, as value_columns places them.
@@ -552,46 +574,54 @@ void whole_value_line(std::span<char> line) {
 // the decimals (without decimals at least the one whole digit); without the point the
 // digits of the units, at least one. The number is right-aligned in the field, after it one
 // blank, the sign (mode 1 or less) in the place before it; in mode 2 a number shorter than
-// the field lies one place further left.
-void quick_column_text(const bldbuf_area::ValueLayout::Place& p, uint64_t units, bool negative, char (&text)[12]) {
+// the field lies one place further left. So the number ends at the field's last place (one
+// before it in that case of mode 2), and its eight digit places are laid there at once, the
+// leading zeros not shown made blanks, the decimals moved one place on for the point.
+void quick_column_text(const bldbuf_area::ValueLayout::ColumnRecipe& r, uint64_t units, bool negative,
+                       char (&text)[12]) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
   const uint64_t digits = places + 0x3030303030303030ULL;
   const int zeros = places != 0 ? std::countr_zero(places) / 8 : 8;  // the zero places before the first digit
-  char number[24];
-  int length;
-  if (!p.with_point) {
-    length = std::max(8 - zeros, 1);
-    const uint64_t shown = digits >> (8 * (8 - length));
-    std::memcpy(number, &shown, 8);
+  const int hidden = std::min(zeros, static_cast<int>(r.hidden_most));
+  const int length = r.digit_chars - hidden;
+  const uint64_t hide = (1ULL << (8 * hidden)) - 1;
+  const uint64_t shown = (digits & ~hide) | (kBlanks & hide);
+  const int end = r.end - (r.left_when_short && length != r.end ? 1 : 0);
+  // The text is characters 8 .. 19 of the buffer: room for the digit places before it.
+  char buffer[32];
+  std::memset(buffer, ' ', sizeof buffer);
+  if (!r.with_point) {
+    std::memcpy(buffer + 1 + end, &shown, 8);
   } else {
-    const int d = p.decimals;
-    int whole = std::max(0, 8 - d - zeros);
-    if (d == 0 && whole == 0) whole = 1;
-    const uint64_t whole_text = digits >> (8 * (8 - d - whole));
-    std::memcpy(number, &whole_text, 8);
-    number[whole] = p.point;
+    const int d = r.decimals;
+    std::memcpy(buffer + end, &shown, 8);
+    buffer[8 + end - d] = r.point;
     if (d > 0) {
-      const uint64_t decimals_text = digits >> (8 * (8 - d));
-      std::memcpy(number + whole + 1, &decimals_text, 8);
+      const uint64_t decimals_text = d >= 8 ? digits : (digits >> (8 * (8 - d))) | (kBlanks << (8 * d));
+      std::memcpy(buffer + 9 + end - d, &decimals_text, 8);
     }
-    length = whole + 1 + d;
   }
-  const int b = p.field - length;
-  std::memset(text, ' ', sizeof text);
-  int k = 0;
-  if (p.mode <= 1) {
-    k = b;
-    text[k++] = negative ? '-' : ' ';
-  } else if (p.mode == 2) {
-    k = b == 0 ? 1 : b;
-  } else {
-    k = b + 1;
+  if (r.sign_place && negative) buffer[8 + end - length] = '-';
+  std::memcpy(text, buffer + 8, sizeof text);
+}
+
+// The value columns c (bit c - 1) whose value has the bits kept in seen.
+uint32_t columns_unchanged(const double* values, const uint64_t* seen) {
+  uint32_t same = 0;
+#ifdef __SSE2__
+  // Two values a step: equal when both halves of each are.
+#pragma GCC unroll 5
+  for (int k = 0; k < 10; k += 2) {
+    const __m128i halves = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(seen + k)));
+    const __m128i both = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    same |= static_cast<uint32_t>(_mm_movemask_pd(_mm_castsi128_pd(both))) << k;
   }
-  if (length >= 4) {
-    move_short(text + k, number, static_cast<size_t>(length));
-  } else {
-    for (int j = 0; j < length; ++j) text[k + j] = number[j];
-  }
+#else
+  for (int k = 0; k < 10; ++k) same |= static_cast<uint32_t>(std::bit_cast<uint64_t>(values[k]) == seen[k]) << k;
+#endif
+  return same;
 }
 }  // namespace
 
@@ -599,35 +629,39 @@ void putcm() {
   xcomon.listing[0] = iclrdt.record_number;
   if (!value_layout_holds()) make_value_layout();
   bldbuf_area::ValueLayout& v = bldbuf.value_layout;
-  for (int k = 0; k < v.places; ++k) {
-    const bldbuf_area::ValueLayout::Place& p = v.place[k];
-    const int c = p.column;
+  // Only the printed columns whose value differs from the one their text was made from.
+  uint32_t due = v.printed_columns & ~(bldbuf.columns_known & columns_unchanged(xcomon.listing, bldbuf.column_value));
+  bldbuf.columns_known |= due;
+  for (; due != 0; due &= due - 1) {
+    const int c = std::countr_zero(due) + 1;
+    const bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[c - 1];
     const double value = xcomon.listing[c - 1];
     bldbuf_area::ValueColumn& column = bldbuf.value_column[c - 1];
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    if (!column.known || column.value != bits) {
-      uint64_t units = 0;
-      if (p.quick && quick_units(value, p.decimals, units) && units < kTenTo[static_cast<size_t>(p.digits)])
-        quick_column_text(p, units, value < 0.0, column.text);
-      else
-        column_text(value, c, column.text);
-      column.value = bits;
-      column.known = true;
-      // The line columns the place keeps take the new text.
-      const int n = p.own_to - p.own_from;
-      if (n >= 4) move_short(v.line + p.own_from, column.text + p.from_text, static_cast<size_t>(n));
-      else
-        for (int j = 0; j < n; ++j) v.line[p.own_from + j] = column.text[p.from_text + j];
-    }
+    uint64_t units = 0;
+    if (r.below != 0 && quick_units(value, r.decimals, units) && units < r.below)
+      quick_column_text(r, units, value < 0.0, column.text);
+    else
+      column_text(value, c, column.text);
+    bldbuf.column_value[c - 1] = std::bit_cast<uint64_t>(value);
+    // The line columns the place keeps take the new text.
+    const int n = r.own_count;
+    if (n >= 4) move_short(v.line + r.own_from, column.text + r.from_text, static_cast<size_t>(n));
+    else
+      for (int j = 0; j < n; ++j) v.line[r.own_from + j] = column.text[r.from_text + j];
+  }
 #ifdef VNRX_CHECK_TRACKING
+  for (int k = 0; k < v.places; ++k) {
+    const int c = v.place[k].column;
+    const double value = xcomon.listing[c - 1];
     char fresh[12];
     column_text_full(value, c, fresh);
-    if (std::memcmp(fresh, column.text, sizeof fresh) != 0) {
+    if (std::memcmp(fresh, bldbuf.value_column[c - 1].text, sizeof fresh) != 0 ||
+        bldbuf.column_value[c - 1] != std::bit_cast<uint64_t>(value)) {
       std::fprintf(stderr, "listing: the kept text of value column %d is not that of its value\n", c);
       std::abort();
     }
-#endif
   }
+#endif
   std::span<char> line = listing_value_line();
   if (v.incremental) {
     std::memcpy(line.data(), v.line, sizeof v.line);
