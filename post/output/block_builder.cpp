@@ -625,7 +625,11 @@ uint32_t columns_unchanged(const double* values, const uint64_t* seen) {
 }
 }  // namespace
 
-void putcm() {
+namespace {
+// putcm's work but for the value line: the kept texts and line brought up to the values, and
+// the value line's text where it is. A line kept whole (incremental) is read where it is
+// kept, and the value line is left as it was; else the value line is made.
+const char* value_line_text() {
   xcomon.listing[0] = iclrdt.record_number;
   if (!value_layout_holds()) make_value_layout();
   bldbuf_area::ValueLayout& v = bldbuf.value_layout;
@@ -662,9 +666,7 @@ void putcm() {
     }
   }
 #endif
-  std::span<char> line = listing_value_line();
   if (v.incremental) {
-    std::memcpy(line.data(), v.line, sizeof v.line);
 #ifdef VNRX_CHECK_TRACKING
     char whole[kListingLineLength];
     whole_value_line(whole);
@@ -673,17 +675,37 @@ void putcm() {
       std::abort();
     }
 #endif
-  } else {
-    whole_value_line(line);
+    return v.line;
   }
+  std::span<char> line = listing_value_line();
+  whole_value_line(line);
+  return line.data();
+}
+}  // namespace
+
+void putcm() {
+  const char* text = value_line_text();
+  std::span<char> line = listing_value_line();
+  if (text != line.data()) std::memcpy(line.data(), text, line.size());
 }
 
 namespace {
 
+// A block's listing line given in parts (format_block with parts asked for): the block
+// text, then from values_from on the value columns' text.
+struct ListingParts {
+  bool made = false;
+  int values_from = 0;
+  const char* values = nullptr;
+  int values_length = 0;
+};
+
 // format, with the listing text and its value columns built only when with_values is set:
 // a block written with the listing off needs no listing text, only the record number the
-// value columns start with.
-void format_block(int32_t& n, int32_t& w, bool with_values) {
+// value columns start with. With parts given, a block whose listing is one line with its
+// value columns is given in parts instead (the listing text is not built), and the value
+// line is left for the caller to blank.
+[[gnu::noinline]] void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts = nullptr) {
   std::span<char> image = block_image_noted();
   int length = 0;
   if (imgtrk.used_to < kBlockImageLength) {
@@ -710,19 +732,34 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
   // Only what the last block wrote is blanked again: the rest of the buffer is blank. A
   // block written without a listing leaves the listing text as it is: nothing reads it.
   note_image_columns(n);  // strspc may have moved text within the block's columns
-  if (with_values) {
-    std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
-    std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
-    bldbuf.listing_dirty = n;
-  }
   if (L(437) && !with_values) {
     xcomon.listing[0] = iclrdt.record_number;
-  } else if (L(437)) {
+    w = std::min(w, static_cast<int32_t>(kListingSize));
+    return;
+  }
+  if (!with_values) {
+    w = std::min(w, static_cast<int32_t>(kListingSize));
+    return;
+  }
+  // The value columns go on the block's last line from column start on, or on a line of
+  // their own after it when the block text reaches that column.
+  const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
+  int row = n > 0 ? (n - 1) / width : 0;
+  if (n - row * width >= start) ++row;
+  const int base = row * width;
+  if (L(437) && parts != nullptr && base == 0) {
+    parts->made = true;
+    parts->values_from = start - 1;
+    parts->values = value_line_text() + start - 1;
+    parts->values_length = width - start + 1;
+    w = width;
+    return;
+  }
+  std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
+  std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
+  bldbuf.listing_dirty = n;
+  if (L(437)) {
     putcm();
-    const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
-    int row = n > 0 ? (n - 1) / width : 0;
-    if (n - row * width >= start) ++row;
-    const int base = row * width;
     if (base + width > kListingSize) return;  // no room for a further listing line
     std::span<char> values = listing_value_line();
     for (int c = start; c <= width; ++c) bldbuf.listing_text[base + c - 1] = values[c - 1];
@@ -912,7 +949,9 @@ void block_time(int32_t mode) {
 // listing lines; then the image and the listing value line are blanked.
 void write_block() {
   int32_t n = 0, w = 0;
-  format_block(n, w, I(749) > 0);
+  ListingParts parts;
+  format_block(n, w, I(749) > 0, &parts);
+  const int32_t block_length = n;
   const int blank_from = bldbuf.image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image:
   // words, end of block and squeeze in one pass.
@@ -948,7 +987,11 @@ void write_block() {
       block_sink().nc_record(text.substr(264));
     }
   }
-  if (I(749) > 0) {
+  if (I(749) > 0 && parts.made) {
+    block_sink().listing_line_parts(std::string_view(image.data(), static_cast<size_t>(block_length)),
+                                    static_cast<size_t>(parts.values_from),
+                                    std::string_view(parts.values, static_cast<size_t>(parts.values_length)));
+  } else if (I(749) > 0) {
     const int width = listing_width();
     const std::string_view text = listing_text(w);
     for (int k = 0; k * width < static_cast<int>(text.size()); ++k)
