@@ -641,8 +641,10 @@ const char* value_line_text() {
     const bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[c - 1];
     const double value = xcomon.listing[c - 1];
     bldbuf_area::ValueColumn& column = bldbuf.value_column[c - 1];
+    // A magnitude below the smallest shown comes out of binary_units as 0 units, as
+    // quick_units gives it.
     uint64_t units = 0;
-    if (r.below != 0 && quick_units(value, r.decimals, units) && units < r.below)
+    if (r.below != 0 && binary_units(std::fabs(value), r.decimals, units) && units < r.below)
       quick_column_text(r, units, value < 0.0, column.text);
     else
       column_text(value, c, column.text);
