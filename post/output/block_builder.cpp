@@ -435,33 +435,36 @@ void column_text(double value, int c, char (&text)[12]) {
   std::memcpy(text + k, number, static_cast<size_t>(std::min(length, 12 - k)));
 }
 
-// Are the n items from a those kept from b? (Fixed n: the comparison is laid out in full.)
-template <int n>
-[[gnu::always_inline]] inline bool same_items(const int32_t* a, const int32_t* b) {
-  int k = 0;
 #ifdef __SSE2__
-  __m128i differ = _mm_setzero_si128();
+// The bits in which the n items from a (n at least 4) differ from those kept from b, OR-ed
+// into one vector: the run in steps of four, its last few items with the four that end it
+// (some of them compared again). Fixed n: the comparison is laid out in full.
+template <int n>
+[[gnu::always_inline]] inline __m128i items_differ(const int32_t* a, const int32_t* b) {
+  static_assert(n >= 4);
+  auto four = [&](int k) {
+    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+  };
+  __m128i differ = four(n - 4);
 #pragma GCC unroll 16
-  for (; k + 4 <= n; k += 4)
-    differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
-                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k))));
-  int32_t rest = 0;
-#pragma GCC unroll 4
-  for (; k < n; ++k) rest |= a[k] ^ b[k];
-  return (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) & (rest == 0);
-#else
-  for (; k < n; ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-#endif
+  for (int k = 0; k + 4 <= n - n % 4 && k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
+  return differ;
 }
+#endif
 
 // Does the layout of the value columns still hold: are the items it was made from unchanged?
 bool value_layout_holds() {
   const bldbuf_area::ValueLayout& v = bldbuf.value_layout;
-  return v.known && I(1) == v.machine && I(8107) == v.first && I(8014) == v.point &&
-         same_items<51>(&I(591), v.formats) && same_items<10>(&L(387), v.printed) &&
-         same_items<10>(&L(419), v.points);
+  const bool scalars_same = v.known & (I(1) == v.machine) & (I(8107) == v.first) & (I(8014) == v.point);
+#ifdef __SSE2__
+  const __m128i flags = _mm_or_si128(items_differ<10>(&L(387), v.printed), items_differ<10>(&L(419), v.points));
+  const __m128i differ = _mm_or_si128(items_differ<51>(&I(591), v.formats), flags);
+  return scalars_same & (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF);
+#else
+  return scalars_same && std::equal(v.formats, v.formats + 51, &I(591)) &&
+         std::equal(v.printed, v.printed + 10, &L(387)) && std::equal(v.points, v.points + 10, &L(419));
+#endif
 }
 
 // The layout of the value columns from the items as they are; every column's text is made
@@ -634,7 +637,8 @@ const char* value_line_text() {
   if (!value_layout_holds()) make_value_layout();
   bldbuf_area::ValueLayout& v = bldbuf.value_layout;
   // Only the printed columns whose value differs from the one their text was made from.
-  uint32_t due = v.printed_columns & ~(bldbuf.columns_known & columns_unchanged(xcomon.listing, bldbuf.column_value));
+  const uint32_t unchanged = columns_unchanged(xcomon.listing, bldbuf.column_value);
+  uint32_t due = v.printed_columns & ~(bldbuf.columns_known & unchanged);
   bldbuf.columns_known |= due;
   for (; due != 0; due &= due - 1) {
     const int c = std::countr_zero(due) + 1;
@@ -697,9 +701,10 @@ namespace {
 // text, then from values_from on the value columns' text.
 struct ListingParts {
   bool made = false;
-  int values_from = 0;
-  const char* values = nullptr;
-  int values_length = 0;
+  // Set when made.
+  int values_from;
+  const char* values;
+  int values_length;
 };
 
 // format, with the listing text and its value columns built only when with_values is set:

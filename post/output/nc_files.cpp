@@ -334,7 +334,8 @@ void header_when_due() {
 
 // The parts of a listing line laid side by side into to (values_from + values.size()
 // characters); true when every code of the line is 1 to 127 and none is a line feed.
-bool lay_line_parts(char* to, std::string_view block, size_t values_from, std::string_view values) {
+[[gnu::always_inline]] inline bool lay_line_parts(char* to, std::string_view block, size_t values_from,
+                                                  std::string_view values) {
   const bool block_plain = copy_plain(to, block);
   std::memset(to + block.size(), ' ', values_from - block.size());
   return copy_plain(to + values_from, values) && block_plain;
