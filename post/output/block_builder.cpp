@@ -697,11 +697,13 @@ void putcm() {
 
 namespace {
 
-// A block's listing line given in parts (format_block with parts asked for): the block
-// text, then from values_from on the value columns' text.
+// A block's listing given in parts (format_block with parts asked for): text_rows lines of
+// the block text alone, then a line of the rest of the block text and, from values_from on,
+// the value columns' text.
 struct ListingParts {
   bool made = false;
   // Set when made.
+  int text_rows;
   int values_from;
   const char* values;
   int values_length;
@@ -709,10 +711,10 @@ struct ListingParts {
 
 // format, with the listing text and its value columns built only when with_values is set:
 // a block written with the listing off needs no listing text, only the record number the
-// value columns start with. With parts given, a block whose listing is one line with its
-// value columns is given in parts instead (the listing text is not built), and the value
-// line is left for the caller to blank.
-[[gnu::noinline]] void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts = nullptr) {
+// value columns start with. With parts given, a block listed with its value columns is
+// given in parts instead (the listing text is not built), and the value line is left for
+// the caller to blank.
+void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts = nullptr) {
   std::span<char> image = block_image_noted();
   int length = 0;
   if (imgtrk.used_to < kBlockImageLength) {
@@ -754,12 +756,13 @@ struct ListingParts {
   int row = n > 0 ? (n - 1) / width : 0;
   if (n - row * width >= start) ++row;
   const int base = row * width;
-  if (L(437) && parts != nullptr && base == 0) {
+  if (L(437) && parts != nullptr && base + width <= kListingSize) {
     parts->made = true;
+    parts->text_rows = row;
     parts->values_from = start - 1;
     parts->values = value_line_text() + start - 1;
     parts->values_length = width - start + 1;
-    w = width;
+    w = base + width;
     return;
   }
   std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
@@ -958,7 +961,7 @@ void write_block() {
   int32_t n = 0, w = 0;
   ListingParts parts;
   format_block(n, w, I(749) > 0, &parts);
-  const int32_t block_length = n;
+  const int32_t n_text = n;
   const int blank_from = bldbuf.image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image:
   // words, end of block and squeeze in one pass.
@@ -995,8 +998,17 @@ void write_block() {
     }
   }
   if (I(749) > 0 && parts.made) {
-    block_sink().listing_line_parts(std::string_view(image.data(), static_cast<size_t>(block_length)),
-                                    static_cast<size_t>(parts.values_from),
+    // The lines of the listing text: the block text a line at a time, blank-padded, its last
+    // line (or a line of their own) with the value columns.
+    std::string_view text(image.data(), static_cast<size_t>(n_text));
+    if (parts.text_rows > 0) {
+      const size_t width = static_cast<size_t>(listing_width());
+      for (int k = 0; k < parts.text_rows; ++k) {
+        block_sink().listing_line_parts(text.substr(0, std::min(width, text.size())), width, std::string_view());
+        text.remove_prefix(std::min(width, text.size()));
+      }
+    }
+    block_sink().listing_line_parts(text, static_cast<size_t>(parts.values_from),
                                     std::string_view(parts.values, static_cast<size_t>(parts.values_length)));
   } else if (I(749) > 0) {
     const int width = listing_width();
