@@ -435,33 +435,36 @@ void column_text(double value, int c, char (&text)[12]) {
   std::memcpy(text + k, number, static_cast<size_t>(std::min(length, 12 - k)));
 }
 
-// Are the n items from a those kept from b? (Fixed n: the comparison is laid out in full.)
-template <int n>
-[[gnu::always_inline]] inline bool same_items(const int32_t* a, const int32_t* b) {
-  int k = 0;
 #ifdef __SSE2__
-  __m128i differ = _mm_setzero_si128();
+// The bits in which the n items from a (n at least 4) differ from those kept from b, OR-ed
+// into one vector: the run in steps of four, its last few items with the four that end it
+// (some of them compared again). Fixed n: the comparison is laid out in full.
+template <int n>
+[[gnu::always_inline]] inline __m128i items_differ(const int32_t* a, const int32_t* b) {
+  static_assert(n >= 4);
+  auto four = [&](int k) {
+    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+  };
+  __m128i differ = four(n - 4);
 #pragma GCC unroll 16
-  for (; k + 4 <= n; k += 4)
-    differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
-                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k))));
-  int32_t rest = 0;
-#pragma GCC unroll 4
-  for (; k < n; ++k) rest |= a[k] ^ b[k];
-  return (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF) & (rest == 0);
-#else
-  for (; k < n; ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-#endif
+  for (int k = 0; k + 4 <= n - n % 4 && k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
+  return differ;
 }
+#endif
 
 // Does the layout of the value columns still hold: are the items it was made from unchanged?
 bool value_layout_holds() {
   const bldbuf_area::ValueLayout& v = bldbuf.value_layout;
-  return v.known && I(1) == v.machine && I(8107) == v.first && I(8014) == v.point &&
-         same_items<51>(&I(591), v.formats) && same_items<10>(&L(387), v.printed) &&
-         same_items<10>(&L(419), v.points);
+  const bool scalars_same = v.known & (I(1) == v.machine) & (I(8107) == v.first) & (I(8014) == v.point);
+#ifdef __SSE2__
+  const __m128i flags = _mm_or_si128(items_differ<10>(&L(387), v.printed), items_differ<10>(&L(419), v.points));
+  const __m128i differ = _mm_or_si128(items_differ<51>(&I(591), v.formats), flags);
+  return scalars_same & (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF);
+#else
+  return scalars_same && std::equal(v.formats, v.formats + 51, &I(591)) &&
+         std::equal(v.printed, v.printed + 10, &L(387)) && std::equal(v.points, v.points + 10, &L(419));
+#endif
 }
 
 // The layout of the value columns from the items as they are; every column's text is made
@@ -475,6 +478,7 @@ void make_value_layout() {
   v.first = I(8107);
   v.point = I(8014);
   v.places = 0;
+  v.printed_columns = 0;
   const int32_t code = I(8014);
   int s = std::max(1, static_cast<int>(I(8107)));
   for (int c = 1; c <= 10; ++c) {
@@ -501,6 +505,7 @@ void make_value_layout() {
     p.point = static_cast<char>(code);
     p.quick = code > ' ' && code <= 255 && I(630 + c) == 2 && p.digits >= 1 && p.digits <= 8 &&
               p.decimals >= 0 && p.decimals <= p.digits;
+    v.printed_columns |= 1u << (c - 1);
     v.place[v.places++] = p;
     s = e;
   }
@@ -532,9 +537,29 @@ void make_value_layout() {
   // A line made whole each time is not kept: its places keep no columns.
   if (!v.incremental)
     for (int k = 0; k < v.places; ++k) v.place[k].own_from = v.place[k].own_to = 0;
+  for (int k = 0; k < v.places; ++k) {
+    const bldbuf_area::ValueLayout::Place& p = v.place[k];
+    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[p.column - 1];
+    r = bldbuf_area::ValueLayout::ColumnRecipe{};
+    r.own_from = static_cast<int16_t>(p.own_from);
+    r.own_count = static_cast<int16_t>(p.own_to - p.own_from);
+    r.from_text = static_cast<int16_t>(p.from_text);
+    if (!p.quick) continue;
+    r.below = kTenTo[static_cast<size_t>(p.digits)];
+    r.decimals = static_cast<int8_t>(p.decimals);
+    r.end = static_cast<int8_t>(p.field);
+    r.with_point = p.with_point;
+    // With the point, the whole digits shown are the first 8 - decimals places after the
+    // leading zeros, at least one without decimals.
+    r.hidden_most = static_cast<int8_t>(!p.with_point || p.decimals == 0 ? 7 : 8 - p.decimals);
+    r.digit_chars = static_cast<int8_t>(p.with_point ? 9 : 8);
+    r.sign_place = p.mode <= 1;
+    r.left_when_short = p.mode == 2;
+    r.point = p.point;
+  }
   std::memset(v.line, ' ', sizeof v.line);
   v.known = true;
-  for (bldbuf_area::ValueColumn& column : bldbuf.value_column) column.known = false;
+  bldbuf.columns_known = 0;
 }
 
 // The value line from every column's kept text, as value_columns places them.
@@ -552,85 +577,102 @@ void whole_value_line(std::span<char> line) {
 // the decimals (without decimals at least the one whole digit); without the point the
 // digits of the units, at least one. The number is right-aligned in the field, after it one
 // blank, the sign (mode 1 or less) in the place before it; in mode 2 a number shorter than
-// the field lies one place further left.
-void quick_column_text(const bldbuf_area::ValueLayout::Place& p, uint64_t units, bool negative, char (&text)[12]) {
+// the field lies one place further left. So the number ends at the field's last place (one
+// before it in that case of mode 2), and its eight digit places are laid there at once, the
+// leading zeros not shown made blanks, the decimals moved one place on for the point.
+void quick_column_text(const bldbuf_area::ValueLayout::ColumnRecipe& r, uint64_t units, bool negative,
+                       char (&text)[12]) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
   const uint64_t digits = places + 0x3030303030303030ULL;
   const int zeros = places != 0 ? std::countr_zero(places) / 8 : 8;  // the zero places before the first digit
-  char number[24];
-  int length;
-  if (!p.with_point) {
-    length = std::max(8 - zeros, 1);
-    const uint64_t shown = digits >> (8 * (8 - length));
-    std::memcpy(number, &shown, 8);
+  const int hidden = std::min(zeros, static_cast<int>(r.hidden_most));
+  const int length = r.digit_chars - hidden;
+  const uint64_t hide = (1ULL << (8 * hidden)) - 1;
+  const uint64_t shown = (digits & ~hide) | (kBlanks & hide);
+  const int end = r.end - (r.left_when_short && length != r.end ? 1 : 0);
+  // The text is characters 8 .. 19 of the buffer: room for the digit places before it.
+  char buffer[32];
+  std::memset(buffer, ' ', sizeof buffer);
+  if (!r.with_point) {
+    std::memcpy(buffer + 1 + end, &shown, 8);
   } else {
-    const int d = p.decimals;
-    int whole = std::max(0, 8 - d - zeros);
-    if (d == 0 && whole == 0) whole = 1;
-    const uint64_t whole_text = digits >> (8 * (8 - d - whole));
-    std::memcpy(number, &whole_text, 8);
-    number[whole] = p.point;
+    const int d = r.decimals;
+    std::memcpy(buffer + end, &shown, 8);
+    buffer[8 + end - d] = r.point;
     if (d > 0) {
-      const uint64_t decimals_text = digits >> (8 * (8 - d));
-      std::memcpy(number + whole + 1, &decimals_text, 8);
+      const uint64_t decimals_text = d >= 8 ? digits : (digits >> (8 * (8 - d))) | (kBlanks << (8 * d));
+      std::memcpy(buffer + 9 + end - d, &decimals_text, 8);
     }
-    length = whole + 1 + d;
   }
-  const int b = p.field - length;
-  std::memset(text, ' ', sizeof text);
-  int k = 0;
-  if (p.mode <= 1) {
-    k = b;
-    text[k++] = negative ? '-' : ' ';
-  } else if (p.mode == 2) {
-    k = b == 0 ? 1 : b;
-  } else {
-    k = b + 1;
+  if (r.sign_place && negative) buffer[8 + end - length] = '-';
+  std::memcpy(text, buffer + 8, sizeof text);
+}
+
+// The value columns c (bit c - 1) whose value has the bits kept in seen.
+uint32_t columns_unchanged(const double* values, const uint64_t* seen) {
+  uint32_t same = 0;
+#ifdef __SSE2__
+  // Two values a step: equal when both halves of each are.
+#pragma GCC unroll 5
+  for (int k = 0; k < 10; k += 2) {
+    const __m128i halves = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(seen + k)));
+    const __m128i both = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    same |= static_cast<uint32_t>(_mm_movemask_pd(_mm_castsi128_pd(both))) << k;
   }
-  if (length >= 4) {
-    move_short(text + k, number, static_cast<size_t>(length));
-  } else {
-    for (int j = 0; j < length; ++j) text[k + j] = number[j];
-  }
+#else
+  for (int k = 0; k < 10; ++k) same |= static_cast<uint32_t>(std::bit_cast<uint64_t>(values[k]) == seen[k]) << k;
+#endif
+  return same;
 }
 }  // namespace
 
-void putcm() {
+namespace {
+// putcm's work but for the value line: the kept texts and line brought up to the values, and
+// the value line's text where it is. A line kept whole (incremental) is read where it is
+// kept, and the value line is left as it was; else the value line is made.
+const char* value_line_text() {
   xcomon.listing[0] = iclrdt.record_number;
   if (!value_layout_holds()) make_value_layout();
   bldbuf_area::ValueLayout& v = bldbuf.value_layout;
-  for (int k = 0; k < v.places; ++k) {
-    const bldbuf_area::ValueLayout::Place& p = v.place[k];
-    const int c = p.column;
+  // Only the printed columns whose value differs from the one their text was made from.
+  const uint32_t unchanged = columns_unchanged(xcomon.listing, bldbuf.column_value);
+  uint32_t due = v.printed_columns & ~(bldbuf.columns_known & unchanged);
+  bldbuf.columns_known |= due;
+  for (; due != 0; due &= due - 1) {
+    const int c = std::countr_zero(due) + 1;
+    const bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[c - 1];
     const double value = xcomon.listing[c - 1];
     bldbuf_area::ValueColumn& column = bldbuf.value_column[c - 1];
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    if (!column.known || column.value != bits) {
-      uint64_t units = 0;
-      if (p.quick && quick_units(value, p.decimals, units) && units < kTenTo[static_cast<size_t>(p.digits)])
-        quick_column_text(p, units, value < 0.0, column.text);
-      else
-        column_text(value, c, column.text);
-      column.value = bits;
-      column.known = true;
-      // The line columns the place keeps take the new text.
-      const int n = p.own_to - p.own_from;
-      if (n >= 4) move_short(v.line + p.own_from, column.text + p.from_text, static_cast<size_t>(n));
-      else
-        for (int j = 0; j < n; ++j) v.line[p.own_from + j] = column.text[p.from_text + j];
-    }
+    // A magnitude below the smallest shown comes out of binary_units as 0 units, as
+    // quick_units gives it.
+    uint64_t units = 0;
+    if (r.below != 0 && binary_units(std::fabs(value), r.decimals, units) && units < r.below)
+      quick_column_text(r, units, value < 0.0, column.text);
+    else
+      column_text(value, c, column.text);
+    bldbuf.column_value[c - 1] = std::bit_cast<uint64_t>(value);
+    // The line columns the place keeps take the new text.
+    const int n = r.own_count;
+    if (n >= 4) move_short(v.line + r.own_from, column.text + r.from_text, static_cast<size_t>(n));
+    else
+      for (int j = 0; j < n; ++j) v.line[r.own_from + j] = column.text[r.from_text + j];
+  }
 #ifdef VNRX_CHECK_TRACKING
+  for (int k = 0; k < v.places; ++k) {
+    const int c = v.place[k].column;
+    const double value = xcomon.listing[c - 1];
     char fresh[12];
     column_text_full(value, c, fresh);
-    if (std::memcmp(fresh, column.text, sizeof fresh) != 0) {
+    if (std::memcmp(fresh, bldbuf.value_column[c - 1].text, sizeof fresh) != 0 ||
+        bldbuf.column_value[c - 1] != std::bit_cast<uint64_t>(value)) {
       std::fprintf(stderr, "listing: the kept text of value column %d is not that of its value\n", c);
       std::abort();
     }
-#endif
   }
-  std::span<char> line = listing_value_line();
+#endif
   if (v.incremental) {
-    std::memcpy(line.data(), v.line, sizeof v.line);
 #ifdef VNRX_CHECK_TRACKING
     char whole[kListingLineLength];
     whole_value_line(whole);
@@ -639,17 +681,40 @@ void putcm() {
       std::abort();
     }
 #endif
-  } else {
-    whole_value_line(line);
+    return v.line;
   }
+  std::span<char> line = listing_value_line();
+  whole_value_line(line);
+  return line.data();
+}
+}  // namespace
+
+void putcm() {
+  const char* text = value_line_text();
+  std::span<char> line = listing_value_line();
+  if (text != line.data()) std::memcpy(line.data(), text, line.size());
 }
 
 namespace {
 
+// A block's listing given in parts (format_block with parts asked for): text_rows lines of
+// the block text alone, then a line of the rest of the block text and, from values_from on,
+// the value columns' text.
+struct ListingParts {
+  bool made = false;
+  // Set when made.
+  int text_rows;
+  int values_from;
+  const char* values;
+  int values_length;
+};
+
 // format, with the listing text and its value columns built only when with_values is set:
 // a block written with the listing off needs no listing text, only the record number the
-// value columns start with.
-void format_block(int32_t& n, int32_t& w, bool with_values) {
+// value columns start with. With parts given, a block listed with its value columns is
+// given in parts instead (the listing text is not built), and the value line is left for
+// the caller to blank.
+void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts = nullptr) {
   std::span<char> image = block_image_noted();
   int length = 0;
   if (imgtrk.used_to < kBlockImageLength) {
@@ -676,19 +741,35 @@ void format_block(int32_t& n, int32_t& w, bool with_values) {
   // Only what the last block wrote is blanked again: the rest of the buffer is blank. A
   // block written without a listing leaves the listing text as it is: nothing reads it.
   note_image_columns(n);  // strspc may have moved text within the block's columns
-  if (with_values) {
-    std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
-    std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
-    bldbuf.listing_dirty = n;
-  }
   if (L(437) && !with_values) {
     xcomon.listing[0] = iclrdt.record_number;
-  } else if (L(437)) {
+    w = std::min(w, static_cast<int32_t>(kListingSize));
+    return;
+  }
+  if (!with_values) {
+    w = std::min(w, static_cast<int32_t>(kListingSize));
+    return;
+  }
+  // The value columns go on the block's last line from column start on, or on a line of
+  // their own after it when the block text reaches that column.
+  const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
+  int row = n > 0 ? (n - 1) / width : 0;
+  if (n - row * width >= start) ++row;
+  const int base = row * width;
+  if (L(437) && parts != nullptr && base + width <= kListingSize) {
+    parts->made = true;
+    parts->text_rows = row;
+    parts->values_from = start - 1;
+    parts->values = value_line_text() + start - 1;
+    parts->values_length = width - start + 1;
+    w = base + width;
+    return;
+  }
+  std::memset(bldbuf.listing_text, ' ', static_cast<size_t>(bldbuf.listing_dirty));
+  std::memcpy(bldbuf.listing_text, image.data(), static_cast<size_t>(n));
+  bldbuf.listing_dirty = n;
+  if (L(437)) {
     putcm();
-    const int start = std::clamp(static_cast<int>(I(8107)), 1, width);
-    int row = n > 0 ? (n - 1) / width : 0;
-    if (n - row * width >= start) ++row;
-    const int base = row * width;
     if (base + width > kListingSize) return;  // no room for a further listing line
     std::span<char> values = listing_value_line();
     for (int c = start; c <= width; ++c) bldbuf.listing_text[base + c - 1] = values[c - 1];
@@ -878,7 +959,9 @@ void block_time(int32_t mode) {
 // listing lines; then the image and the listing value line are blanked.
 void write_block() {
   int32_t n = 0, w = 0;
-  format_block(n, w, I(749) > 0);
+  ListingParts parts;
+  format_block(n, w, I(749) > 0, &parts);
+  const int32_t n_text = n;
   const int blank_from = bldbuf.image_blank_from;
   // The block is finished in a buffer with room for the end of block after a full image:
   // words, end of block and squeeze in one pass.
@@ -914,7 +997,20 @@ void write_block() {
       block_sink().nc_record(text.substr(264));
     }
   }
-  if (I(749) > 0) {
+  if (I(749) > 0 && parts.made) {
+    // The lines of the listing text: the block text a line at a time, blank-padded, its last
+    // line (or a line of their own) with the value columns.
+    std::string_view text(image.data(), static_cast<size_t>(n_text));
+    if (parts.text_rows > 0) {
+      const size_t width = static_cast<size_t>(listing_width());
+      for (int k = 0; k < parts.text_rows; ++k) {
+        block_sink().listing_line_parts(text.substr(0, std::min(width, text.size())), width, std::string_view());
+        text.remove_prefix(std::min(width, text.size()));
+      }
+    }
+    block_sink().listing_line_parts(text, static_cast<size_t>(parts.values_from),
+                                    std::string_view(parts.values, static_cast<size_t>(parts.values_length)));
+  } else if (I(749) > 0) {
     const int width = listing_width();
     const std::string_view text = listing_text(w);
     for (int k = 0; k * width < static_cast<int>(text.size()); ++k)

@@ -32,6 +32,15 @@ void clock_date_time(std::span<char, 9> date, std::span<char, 8> time) {
   two_digits(time.data() + 3, t.tm_min);
 }
 
+void BlockSink::listing_line_parts(std::string_view block, size_t values_from, std::string_view values) {
+  char line[kLinePartsLength];
+  const size_t length = std::min(values_from + values.size(), sizeof line);
+  std::fill(line, line + length, ' ');
+  std::copy_n(block.data(), std::min(block.size(), length), line);
+  if (values_from < length) std::copy_n(values.data(), length - values_from, line + values_from);
+  listing_line(std::string_view(line, length));
+}
+
 void NullBlockSink::date_time(std::span<char, 9> date, std::span<char, 8> time) {
   clock_date_time(date, time);
 }

@@ -19,6 +19,11 @@ class BlockSink {
   virtual void nc_record_ended(std::string_view text) { nc_record(text.substr(0, text.size() - 1)); }
   // One line of the listing (written with the page header when one is due).
   virtual void listing_line(std::string_view text) = 0;
+  // The same line given in parts: the block text in its first block.size() characters,
+  // blanks up to character values_from, then the text of the value columns (values_from
+  // + values.size() characters in all, at most kLinePartsLength).
+  static constexpr size_t kLinePartsLength = 256;
+  virtual void listing_line_parts(std::string_view block, size_t values_from, std::string_view values);
   // Numbered message n about the current CL record; field 0 names no field.
   virtual void message(int32_t n, int32_t field) = 0;
   // The date (9 characters: day, blank, month name, blank, year) and the time (8

@@ -320,8 +320,9 @@ void lpcout(int32_t channel, std::string_view text, int32_t n) {
   }
 }
 
-void prnter(std::string_view text) {
-  if (L(834) != 0) return;
+namespace {
+// The page header before the first listing line of the run and on a full page.
+void header_when_due() {
   if (outwrt.first_line_pending || page_full()) {
     outwrt.first_line_pending = false;
     if (I(749) > 0) {
@@ -329,7 +330,51 @@ void prnter(std::string_view text) {
       header();
     }
   }
+}
+
+// The parts of a listing line laid side by side into to (values_from + values.size()
+// characters); true when every code of the line is 1 to 127 and none is a line feed.
+[[gnu::always_inline]] inline bool lay_line_parts(char* to, std::string_view block, size_t values_from,
+                                                  std::string_view values) {
+  const bool block_plain = copy_plain(to, block);
+  std::memset(to + block.size(), ' ', values_from - block.size());
+  return copy_plain(to + values_from, values) && block_plain;
+}
+}  // namespace
+
+void prnter(std::string_view text) {
+  if (L(834) != 0) return;
+  header_when_due();
   listing_to_destination(listing_line(text));
+  headr2.line_counter += 1;
+}
+
+void prnter_parts(std::string_view block, size_t values_from, std::string_view values) {
+  if (L(834) != 0) return;
+  header_when_due();
+  const size_t length = values_from + values.size();
+  // With the default routines, the line is laid straight into the listing file's output
+  // buffer where that has room for it untrimmed, and taken when it is plain.
+  if (I(749) == 1 && g_io == nullptr && length <= kEndedLineRoom) {
+    char* at = nullptr;
+    if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, static_cast<int32_t>(length) + 1, at); u != nullptr) {
+      // The blanks trimmed off are plain: the trimmed line is plain when the whole one is.
+      const bool plain = lay_line_parts(at, block, values_from, values);
+      size_t kept = trim_right(std::string_view(at, length)).size();
+      if (kept == 0) at[kept++] = ' ';
+      if (plain) {
+        at[kept] = '\n';
+        udLineTaken(*u, static_cast<int32_t>(kept) + 1);
+        headr2.line_counter += 1;
+        return;
+      }
+    }
+  }
+  char line[BlockSink::kLinePartsLength];
+  const size_t kept = std::min(length, sizeof line);
+  lay_line_parts(line, block.substr(0, std::min(block.size(), kept)), std::min(values_from, kept),
+                 values.substr(0, kept - std::min(values_from, kept)));
+  listing_to_destination(listing_line(std::string_view(line, kept)));
   headr2.line_counter += 1;
 }
 
@@ -344,6 +389,9 @@ class FileBlockSink final : public BlockSink {
   }
   void nc_record_ended(std::string_view text) override { gpwrit_ended(iclrdt.nc_channel, text, 1); }
   void listing_line(std::string_view text) override { prnter(text); }
+  void listing_line_parts(std::string_view block, size_t values_from, std::string_view values) override {
+    prnter_parts(block, values_from, values);
+  }
   void message(int32_t n, int32_t field) override { pp_error(n, field); }
   void date_time(std::span<char, 9> date, std::span<char, 8> time) override { dtetme(date, time); }
 };

@@ -29,6 +29,9 @@ void gpwrit_ended(int32_t channel, std::string_view text, int32_t which);
 void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which);
 // Writes one listing line to the destination of I(749), with the page header when due.
 void prnter(std::string_view text);
+// The same for a line given in parts (as BlockSink::listing_line_parts takes it): laid
+// straight into the listing file's buffer where it can be.
+void prnter_parts(std::string_view block, size_t values_from, std::string_view values);
 // Writes one line to the line printer.
 void lpcout(int32_t channel, std::string_view text, int32_t n);
 

@@ -50,12 +50,14 @@ struct bldbuf_area {
     int16_t walk_at[kNumRegisters + 1] = {};
   } walk_order;
   // The text of each listing value column as putcm last made it, and the value it made it
-  // from: a column whose value is unchanged keeps its text while the layout below holds.
+  // from (the bits of xcomon.listing[c - 1], side by side so that all ten are compared at
+  // once): a column whose value is unchanged keeps its text while the layout below holds.
+  // Bit c - 1 of columns_known: column c's text is that of column_value[c - 1].
   struct ValueColumn {
-    uint64_t value = 0;
-    bool known = false;
     char text[12];
   } value_column[10];
+  uint64_t column_value[10] = {};
+  uint32_t columns_known = 0;
   // Where putcm places the value columns, worked out from the items it was made from (kept
   // beside it): the widths, formats and spacing I(591 .. 641), the columns printed
   // L(387 .. 396), the point flags L(419 .. 428), the machine type I(1), the first column
@@ -81,6 +83,20 @@ struct bldbuf_area {
       int32_t digits, decimals, mode, field;
     } place[10] = {};
     int32_t places = 0;
+    // The printed columns (bit c - 1), and for each (recipe[c - 1]) what making its text
+    // and laying it into the line take: a quick column (below not 0) shows units below
+    // below, its number ends at place end of the text (one before in mode 2 when shorter
+    // than the field), of its eight digit places at most hidden_most leading zeros are left
+    // out, and it has digit_chars characters with none left out; the line columns it keeps
+    // are own_from .. own_from + own_count - 1, from its text's character from_text on.
+    uint32_t printed_columns = 0;
+    struct ColumnRecipe {
+      uint64_t below;
+      int16_t own_from, own_count, from_text;
+      int8_t decimals, end, hidden_most, digit_chars;
+      bool with_point, sign_place, left_when_short;
+      char point;
+    } recipe[10] = {};
     // The value line as the columns' texts last made it (blank where no column writes),
     // kept when every place keeps one run of columns within its text (incremental): a
     // column whose text changed is written into it alone.
@@ -188,10 +204,17 @@ struct lsthdr_area {
   char mdf[132] = {};
   int width = kListingColumns;
   LineBuffer line1, line2;
+  bool line2_blank = true;  // line2 as last built is blank
+  // The part name and machine-data file fields (headr1, file2) as the last page header
+  // found them, byte for byte (names_seen: there was one).
+  bool names_seen = false;
+  char part_seen[66] = {};
+  char mdf_seen[132] = {};
   // The heading of the value columns and the inputs it was made from (after making it).
   bool heading_known = false;
   HeadingInputs heading_inputs;
   LineBuffer heading;
+  bool heading_blank = true;  // the heading as last made is blank
 };
 extern lsthdr_area lsthdr;
 // The listing and NC output writers: whether the first listing line of the run is still to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -198,6 +199,41 @@ TEST_F(Pages, LineIsCutAtItsBlanksAnd132Characters) {
   EXPECT_EQ(out()[out().size() - 3], std::string(132, 'A'));
   EXPECT_EQ(out()[out().size() - 2], "X");
   EXPECT_EQ(out()[out().size() - 1], " ");
+}
+
+// A line given in parts (block text, blanks, value columns) is the line they make: through
+// the channel routines, and straight into a listing file's buffer, where a code outside 1
+// to 127 is dropped and the rest closes up as on any line.
+TEST_F(Pages, LineGivenInParts) {
+  const std::string high = std::string("N0020 X") + static_cast<char>(200) + "2.";
+  prnter_parts("N0010 X1.", 12, "40  1.0000  ");
+  prnter_parts(high, 12, "50  2.0000");
+  prnter_parts("", 4, "    ");
+  ASSERT_GE(out().size(), 3u);
+  EXPECT_EQ(out()[out().size() - 3], "N0010 X1.   40  1.0000");
+  EXPECT_EQ(out()[out().size() - 2], "N0020 X2.  50  2.0000");
+  EXPECT_EQ(out()[out().size() - 1], " ");
+
+  outfiles::set_channel_io(nullptr);
+  const std::string path = testing::TempDir() + "parts_listing.lst";
+  int32_t channel = -1, status = 0;
+  ppopen(1, path, channel, status, 0);
+  ASSERT_GE(channel, 0);
+  iclrdt.listing_channel = channel;
+  prnter_parts("N0010 X1.", 12, "40  1.0000  ");
+  prnter_parts(high, 12, "50  2.0000");
+  prnter_parts("", 4, "    ");
+  ppclos(channel);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  std::remove(path.c_str());
+  const std::string want = "N0010 X1.   40  1.0000\nN0020 X2.  50  2.0000\n \n";
+  ASSERT_GE(text.size(), want.size());
+  EXPECT_EQ(text.substr(text.size() - want.size()), want);
 }
 
 TEST_F(Pages, HeaderLineLayoutsByWidth) {
