@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -164,9 +165,22 @@ inline void put_current_record(const char* at, int32_t available, int32_t length
   constexpr int32_t kShortWords = 16;
   constexpr int32_t kShortBytes = 4 * kShortWords;
   if (length <= kShortBytes && available >= kShortBytes && record_dirty_end <= from + kShortWords) {
-    static constexpr int32_t kZero[kShortWords] = {};
-    std::memcpy(record, at, kShortBytes);
-    std::memcpy(record + from, kZero, sizeof kZero);
+    // Four 16-byte moves each way, by name (a 64-byte copy may be made a string move,
+    // counted a word at a time).
+    const __m128i* source = reinterpret_cast<const __m128i*>(at);
+    __m128i* target = reinterpret_cast<__m128i*>(record);
+    const __m128i a = _mm_loadu_si128(source), b = _mm_loadu_si128(source + 1);
+    const __m128i c = _mm_loadu_si128(source + 2), d = _mm_loadu_si128(source + 3);
+    _mm_storeu_si128(target, a);
+    _mm_storeu_si128(target + 1, b);
+    _mm_storeu_si128(target + 2, c);
+    _mm_storeu_si128(target + 3, d);
+    __m128i* past = reinterpret_cast<__m128i*>(record + from);
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(past, zero);
+    _mm_storeu_si128(past + 1, zero);
+    _mm_storeu_si128(past + 2, zero);
+    _mm_storeu_si128(past + 3, zero);
   } else {
     std::memcpy(record, at, static_cast<size_t>(length));
     if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
