@@ -141,7 +141,8 @@ void pp_motion() {
   // 5. The first point of the record.
   move_point(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
-  if (record_reals() % per_point != 0) block_sink().message(7, 0);
+  const int32_t reals = record_reals();
+  if (reals % per_point != 0) block_sink().message(7, 0);
   // A machine without the I, J and R words has no circular interpolation: a circle's points
   // are ordinary moves from the first (rounded, and with their own feed and event).
   const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
@@ -149,8 +150,9 @@ void pp_motion() {
   bool circle_done = false;
   // 6. The points. The record in hand may change under the loop (a circle given up after
   // taking in the record that continues it, rotary moves joined into a record ahead): the
-  // points are those of the record in hand.
-  while (imtdat.point_index < whole_reals(per_point)) {
+  // points are those of the record in hand (the first test, with nothing done on the
+  // record yet, on the reals found above).
+  for (int32_t whole = reals - reals % per_point; imtdat.point_index < whole; whole = whole_reals(per_point)) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
     if (per_point == 6) {
       movf(6, v, rmtdat.cl_point);

@@ -412,8 +412,16 @@ namespace {
 // The points of the values split from a motion record (n of them) scaled to output units,
 // and each tool axis of a multi-axis point made unit.
 inline void scale_points(int32_t n, double length_factor) {
-  const int32_t p = imtdat.reals_per_point == 6 ? 6 : 3;
   double* v = rclrdt.values;
+  if (imtdat.reals_per_point != 6) {
+    for (int32_t i = 3; i <= n - 2; i += 3) {
+      v[i - 1] *= length_factor;
+      v[i] *= length_factor;
+      v[i + 1] *= length_factor;
+    }
+    return;
+  }
+  const int32_t p = 6;
   for (int32_t i = 3; i <= n - 2; i += p) {
     v[i - 1] *= length_factor;
     v[i] *= length_factor;
@@ -545,24 +553,15 @@ QuickRead read_toolpath_records(FmBufferedRun& run, HeldReference& held, double 
   return QuickRead::kLeft;
 }
 
-}  // namespace
-
-void clread() {
+// clread from where the quick read left off, every kind of record: run, where known, is
+// what the channel's buffer holds from the next record on; held a source reference read
+// last. The run is found once for a stretch of records that only set a number or a flag:
+// nothing else is done on the channel between them. Kept out of clread, so that the quick
+// read goes without this loop's set-up.
+[[gnu::noinline]] void read_on(FmBufferedRun run, bool run_known, HeldReference held) {
   int32_t* record = iclrdt.record;
   const double length_factor = rclrdt.length_factor;
-  // The channel's buffer from the next record on, found once for a stretch of records that
-  // only set a number or a flag (a source reference before each motion): nothing else is
-  // done on the channel between them.
-  FmBufferedRun run;
-  bool run_known = false;
-  bool run_kept = false;
-  HeldReference held;
-  if (isoint.cl_file_type != kIsoClFileType && record_end_set && clproc.processing &&
-      clf_buffered_run(iclrdt.cl_channel, run)) {
-    const QuickRead read = read_toolpath_records(run, held, length_factor);
-    if (read == QuickRead::kMotion) return;
-    run_known = run_kept = read == QuickRead::kLeft;
-  }
+  bool run_kept = run_known;
   for (;;) {
     run_known = run_known && run_kept;
     run_kept = false;
@@ -638,4 +637,19 @@ void clread() {
         continue;
     }
   }
+}
+
+}  // namespace
+
+void clread() {
+  FmBufferedRun run;
+  HeldReference held;
+  bool run_known = false;
+  if (isoint.cl_file_type != kIsoClFileType && record_end_set && clproc.processing &&
+      clf_buffered_run(iclrdt.cl_channel, run)) {
+    const QuickRead read = read_toolpath_records(run, held, rclrdt.length_factor);
+    if (read == QuickRead::kMotion) return;
+    run_known = read == QuickRead::kLeft;
+  }
+  read_on(run, run_known, held);
 }
