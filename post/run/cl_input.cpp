@@ -126,9 +126,8 @@ void check_zero(const int32_t* from, const int32_t* end, const char* what) {
 // on over some of the words that are 0.
 inline void clear_words(int32_t* first, int32_t* last, int32_t* area_end) {
   constexpr ptrdiff_t kAtOnce = 16;
-  static constexpr int32_t kZero[kAtOnce] = {};
   if (last - first <= kAtOnce && area_end - first >= kAtOnce) {
-    std::memcpy(first, kZero, sizeof kZero);
+    std::memset(first, 0, kAtOnce * sizeof *first);
   } else {
     std::fill(first, last, 0);
   }
