@@ -214,6 +214,7 @@ void convpt(double* p, double* q) {
     if (zero) {
       w[0] = w[1] = w[2] = 0.0;
     } else if (diameters == 0) {
+#pragma GCC unroll 3
       for (int k = 0; k < 3; ++k) w[k] = rnd_units(w[k] * a) / a;
     } else {
       for (int k = 0; k < 3; ++k) {

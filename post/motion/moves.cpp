@@ -77,6 +77,7 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
       if (I(2160) == 1) L(910) = 1;
     }
   }
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
     const double v = rmtdat.output_point[k];
     if (v < rmtdat.min_travel[k]) rmtdat.min_travel[k] = v;
