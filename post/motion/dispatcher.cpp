@@ -145,8 +145,7 @@ void pp_motion() {
   if (reals % per_point != 0) block_sink().message(7, 0);
   // A machine without the I, J and R words has no circular interpolation: a circle's points
   // are ordinary moves from the first (rounded, and with their own feed and event).
-  const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
-  if (!circular && I(1424) == 0) lmtdat.circle = 0;
+  if (lmtdat.circle && !(I(882) == 1 || I(883) == 1 || I(940) == 1) && I(1424) == 0) lmtdat.circle = 0;
   bool circle_done = false;
   // 6. The points. The record in hand may change under the loop (a circle given up after
   // taking in the record that continues it, rotary moves joined into a record ahead): the
@@ -188,8 +187,8 @@ void pp_motion() {
         absout(0);
       }
     }
-    if (lmtdat.circles_suppressed || !L(470) ||
-        (lpp(runflag::kCompensationStartPending) && I(958) == 4))
+    if (lmtdat.circle &&
+        (lmtdat.circles_suppressed || !L(470) || (lpp(runflag::kCompensationStartPending) && I(958) == 4)))
       lmtdat.circle = 0;
     if (!lmtdat.circle) lcircl.helix_shift = 0;
     if (from) {

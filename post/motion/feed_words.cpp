@@ -244,7 +244,7 @@ void fedset() {
   const int32_t mode = I(1028);
   I(1162) = mode == 2 ? I(1689) : mode == 3 ? I(1690) : I(1688);
   if (((I(1162) == 2 || I(1162) == 3) && !lmtdat.rapid) || (lmtdat.rapid && lmtdat.rapid_feed_word)) L(916) = 1;
-  if (xcomon.cur(24) == xcomon.out(24) && L(799) && lmtdat.rapid) L(916) = 0;
+  if (lmtdat.rapid && L(799) && xcomon.cur(24) == xcomon.out(24)) L(916) = 0;
   if (lmtdat.feed_restate) {
     if (lmtdat.rapid && lmtdat.rapid_letter) {
       lmtdat.rapid_letter_in_force = 1;

@@ -96,10 +96,12 @@ void linout(int32_t x, int32_t y, int32_t t) {
   if (I(1424) == 0) fedset();
   motion_code_of_block();
   // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
-  // is due in this block.
-  const int32_t motion = I(kCodeInForce + 3);
-  const bool motion_due = motion >= 1 && motion <= 600 && I(kCodeActive + motion) == 1;
-  if (lmtdat.rapid && motion_due && I(8009) != 0) {
+  // is due in this block (looked at for a rapid only).
+  const auto motion_due = [] {
+    const int32_t motion = I(kCodeInForce + 3);
+    return motion >= 1 && motion <= 600 && I(kCodeActive + motion) == 1;
+  };
+  if (lmtdat.rapid && I(8009) != 0 && motion_due()) {
     if (I(8009) >= 1 && I(8009) <= 3) {
       I(1028) = I(8009);
       flgset(102 + I(8009), 1);
