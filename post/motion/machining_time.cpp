@@ -33,6 +33,7 @@ namespace {
 // The lengths along the rotary moves of the block (part, 0 for an axis that does not turn)
 // for the spindle axis k.
 inline void rotary_parts(int32_t k, double* part) {
+#pragma GCC unroll 2
   for (int j = 0; j < 2; ++j) {
     const double delta = rmtdat.rotary_travel[j];
     if (delta == 0.0) continue;

@@ -153,27 +153,35 @@ void clear_past_record(int32_t* record, int32_t length) {
   }
 }
 
+// Moves 64 bytes as four 16-byte pieces, by name (a 64-byte copy may be made a string
+// move, which counts a word at a time).
+inline void move_64_bytes(const char* from, int32_t* to) {
+  const __m128i* source = reinterpret_cast<const __m128i*>(from);
+  __m128i* target = reinterpret_cast<__m128i*>(to);
+  const __m128i a = _mm_loadu_si128(source), b = _mm_loadu_si128(source + 1);
+  const __m128i c = _mm_loadu_si128(source + 2), d = _mm_loadu_si128(source + 3);
+  _mm_storeu_si128(target, a);
+  _mm_storeu_si128(target + 1, b);
+  _mm_storeu_si128(target + 2, c);
+  _mm_storeu_si128(target + 3, d);
+}
+
 // Puts a record of length bytes, whole in the channel's buffer at `at` (available bytes
 // there), in the current record, the words past it cleared as clear_past_record clears
-// them. A record of up to 64 bytes with 64 bytes in the buffer is moved as 64 bytes, and
-// the 16 words from its end on cleared at once, where those reach the tracked end: the
-// bytes moved past the record are among them.
+// them. A record of up to 64 (or 128) bytes with as many in the buffer is moved as 64 (128)
+// bytes, and the 16 words from its end on cleared at once, where those reach the tracked
+// end: the bytes moved past the record are among them.
 inline void put_current_record(const char* at, int32_t available, int32_t length) {
   int32_t* record = iclrdt.record;
   const int32_t from = length / 4;
   constexpr int32_t kShortWords = 16;
   constexpr int32_t kShortBytes = 4 * kShortWords;
-  if (length <= kShortBytes && available >= kShortBytes && record_dirty_end <= from + kShortWords) {
-    // Four 16-byte moves each way, by name (a 64-byte copy may be made a string move,
-    // counted a word at a time).
-    const __m128i* source = reinterpret_cast<const __m128i*>(at);
-    __m128i* target = reinterpret_cast<__m128i*>(record);
-    const __m128i a = _mm_loadu_si128(source), b = _mm_loadu_si128(source + 1);
-    const __m128i c = _mm_loadu_si128(source + 2), d = _mm_loadu_si128(source + 3);
-    _mm_storeu_si128(target, a);
-    _mm_storeu_si128(target + 1, b);
-    _mm_storeu_si128(target + 2, c);
-    _mm_storeu_si128(target + 3, d);
+  const bool moved = record_dirty_end <= from + kShortWords &&
+                     ((length <= kShortBytes && available >= kShortBytes) ||
+                      (length <= 2 * kShortBytes && available >= 2 * kShortBytes));
+  if (moved) {
+    move_64_bytes(at, record);
+    if (length > kShortBytes) move_64_bytes(at + kShortBytes, record + kShortWords);
     __m128i* past = reinterpret_cast<__m128i*>(record + from);
     const __m128i zero = _mm_setzero_si128();
     _mm_storeu_si128(past, zero);
