@@ -530,12 +530,11 @@ QuickRead read_toolpath_records(FmBufferedRun& run, HeldReference& held, double 
     const int32_t length = head[0];
     if (length < kClMinRecordBytes || length > kClMaxRecordBytes || (length & 7) != 0 || available < length) break;
     const int32_t cls = head[2] / 1000;
-    const int32_t position = run.position + static_cast<int32_t>(at - run.at);
     if (cls == kClassSource) {
+      // Its number only: its position, item count and class, which the record loop notes
+      // of every record, are those of the record read after it before anything looks at
+      // them (the next record read, or the end record that a failed read gives).
       if (length > kHeldBytes || available < kHeldBytes) break;
-      iclrdt.record_position = position;
-      iclrdt.item_count = (length - kClMinRecordBytes) / 8;
-      iclrdt.record_class = cls;
       iclrdt.record_number = head[3];
       source = at;
       source_length = length;
@@ -544,7 +543,7 @@ QuickRead read_toolpath_records(FmBufferedRun& run, HeldReference& held, double 
       continue;
     }
     if (cls != kClassMotion) break;
-    iclrdt.record_position = position;
+    iclrdt.record_position = run.position + static_cast<int32_t>(at - run.at);
     put_current_record(at, available, length);
     iclrdt.item_count = (length - kClMinRecordBytes) / 8;
     iclrdt.record_class = cls;
