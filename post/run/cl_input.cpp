@@ -428,12 +428,11 @@ inline void scale_points(int32_t n, double length_factor) {
     }
     return;
   }
-  const int32_t p = 6;
-  for (int32_t i = 3; i <= n - 2; i += p) {
+  for (int32_t i = 3; i <= n - 2; i += 6) {
     v[i - 1] *= length_factor;
     v[i] *= length_factor;
     v[i + 1] *= length_factor;
-    if (p == 6 && i + 5 <= n) {
+    if (i + 5 <= n) {
       int32_t ok = 0;
       untv3(v + i + 2, ok, v + i + 2);
       if (ok == 0) pp_error(101, 0);
