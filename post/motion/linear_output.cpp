@@ -86,13 +86,19 @@ void linout(int32_t x, int32_t y, int32_t t) {
     L(919) = 1;
     lmtdat.stan_pending = 0;
   }
+  // The block's end: the output point where all three axes are written, else the axes
+  // not written where they were.
   double target[3];
-  for (int k = 0; k < 3; ++k) target[k] = rmtdat.prev_output_point[k];
-  if (x == 1) target[0] = rmtdat.output_point[0];
-  if (y == 1) target[1] = rmtdat.output_point[1];
-  if (t != 0) target[2] = rmtdat.output_point[2];
+  const double* end = rmtdat.output_point;
+  if (x != 1 || y != 1 || t == 0) {
+    for (int k = 0; k < 3; ++k) target[k] = rmtdat.prev_output_point[k];
+    if (x == 1) target[0] = rmtdat.output_point[0];
+    if (y == 1) target[1] = rmtdat.output_point[1];
+    if (t != 0) target[2] = rmtdat.output_point[2];
+    end = target;
+  }
   double d;
-  discal(0, target, rmtdat.prev_output_point, d);
+  discal(0, end, rmtdat.prev_output_point, d);
   if (I(1424) == 0) fedset();
   motion_code_of_block();
   // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
