@@ -173,14 +173,20 @@ void cnvpt(const double* p, double* q, int32_t& flag) { convert_point(p, q, flag
 void convpt(double* p, double* q) {
   int32_t flag = 0;
   convert_point(p, q, flag);
+  // The point before rounding and locking; its coordinates are put there once known to be
+  // needed (a lock, or a circle's point, which is not rounded): else the rounded point
+  // goes there below, and nothing reads them in between.
   double* unrounded = rmtdat.unrounded_machine_point;
-  unrounded[0] = q[0];
-  unrounded[1] = q[1];
-  unrounded[2] = q[2];
   unrounded[3] = q[3];
   unrounded[4] = q[4];
+  auto keep_coordinates = [&] {
+    unrounded[0] = q[0];
+    unrounded[1] = q[1];
+    unrounded[2] = q[2];
+  };
   bool locked = false;
   if (L(816) || flag == 1) {
+    keep_coordinates();
     locked = true;
     if (imtdat.solution_chosen == I(1636)) imtdat.solution_chosen = 0;
     int32_t code = 0;
@@ -193,7 +199,10 @@ void convpt(double* p, double* q) {
       cnvbck(q, p);
     }
   }
-  if (lmtdat.circle) return;
+  if (lmtdat.circle) {
+    if (!locked) keep_coordinates();
+    return;
+  }
   // The coordinates at the resolution M(41) as rndf rounds them (its factor 1 / M(41)), a
   // diameter doubled first; the diameters and the factor are the same for every point
   // rounded here.
@@ -205,6 +214,7 @@ void convpt(double* p, double* q) {
     if (zero) {
       w[0] = w[1] = w[2] = 0.0;
     } else if (diameters == 0) {
+#pragma GCC unroll 3
       for (int k = 0; k < 3; ++k) w[k] = rnd_units(w[k] * a) / a;
     } else {
       for (int k = 0; k < 3; ++k) {

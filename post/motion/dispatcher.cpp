@@ -102,11 +102,24 @@ bool tool_axis_unchanged() {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
+// A user text waits for the end of the motion (udtaft writes it): the five flags are
+// elements 139 to 143 of the run flags; with none of them set no text waits, as is the case
+// after nearly every motion.
+bool text_waits_after_motion() {
+  static_assert(runflag::kTextCutcom == runflag::kTextAfterTurretLoad + 1 &&
+                runflag::kTextCutcomOff == runflag::kTextAfterTurretLoad + 2 &&
+                runflag::kTextLoad == runflag::kTextAfterTurretLoad + 3 &&
+                runflag::kTextTmark == runflag::kTextAfterTurretLoad + 4);
+  const int32_t* waiting = &lpp(runflag::kTextAfterTurretLoad);
+  return (waiting[0] | waiting[1] | waiting[2] | waiting[3] | waiting[4]) != 0;
+}
+
 }  // namespace
 
 void pp_motion() {
-  // 1. Wire-EDM lead-out: the lead-out of the compensation makes this move.
-  if (lead_out_holds_back()) return;
+  // 1. Wire-EDM lead-out: the lead-out of the compensation makes this move (never without
+  // I(783) 1, tested first here).
+  if (I(783) == 1 && lead_out_holds_back()) return;
   // 2. On a production centre milling in polar mode without L(823), no forced Y word.
   const int32_t saved_880 = I(880);
   if (I(1300) == 1 && I(1) == 1 && lmtdat.polar_mode && !L(823)) I(880) = 2;
@@ -128,16 +141,17 @@ void pp_motion() {
   // 5. The first point of the record.
   move_point(per_point, &rclrdt.values[2], &rppmsc.at(runflag::kFirstPoint));
   // A record whose reals do not end on a whole point: the partial point is dropped.
-  if (record_reals() % per_point != 0) block_sink().message(7, 0);
+  const int32_t reals = record_reals();
+  if (reals % per_point != 0) block_sink().message(7, 0);
   // A machine without the I, J and R words has no circular interpolation: a circle's points
   // are ordinary moves from the first (rounded, and with their own feed and event).
-  const bool circular = I(882) == 1 || I(883) == 1 || I(940) == 1;
-  if (!circular && I(1424) == 0) lmtdat.circle = 0;
+  if (lmtdat.circle && !(I(882) == 1 || I(883) == 1 || I(940) == 1) && I(1424) == 0) lmtdat.circle = 0;
   bool circle_done = false;
   // 6. The points. The record in hand may change under the loop (a circle given up after
   // taking in the record that continues it, rotary moves joined into a record ahead): the
-  // points are those of the record in hand.
-  while (imtdat.point_index < whole_reals(per_point)) {
+  // points are those of the record in hand (the first test, with nothing done on the
+  // record yet, on the reals found above).
+  for (int32_t whole = reals - reals % per_point; imtdat.point_index < whole; whole = whole_reals(per_point)) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
     if (per_point == 6) {
       movf(6, v, rmtdat.cl_point);
@@ -173,8 +187,8 @@ void pp_motion() {
         absout(0);
       }
     }
-    if (lmtdat.circles_suppressed || !L(470) ||
-        (lpp(runflag::kCompensationStartPending) && I(958) == 4))
+    if (lmtdat.circle &&
+        (lmtdat.circles_suppressed || !L(470) || (lpp(runflag::kCompensationStartPending) && I(958) == 4)))
       lmtdat.circle = 0;
     if (!lmtdat.circle) lcircl.helix_shift = 0;
     if (from) {
@@ -257,7 +271,7 @@ void pp_motion() {
   if (!circle_done) imtdat.point_index = 0;
   // 13. The forced-Y item back; the user texts after the motion and the per-record flags.
   I(880) = saved_880;
-  udtaft();
+  if (text_waits_after_motion()) udtaft();
   clrflg();
 }
 
@@ -305,14 +319,7 @@ void clrflg() {
 }
 
 void udtaft() {
-  // The five flags are elements 139 to 143 of the run flags: with none of them set no text
-  // waits, as is the case after nearly every motion.
-  static_assert(runflag::kTextCutcom == runflag::kTextAfterTurretLoad + 1 &&
-                runflag::kTextCutcomOff == runflag::kTextAfterTurretLoad + 2 &&
-                runflag::kTextLoad == runflag::kTextAfterTurretLoad + 3 &&
-                runflag::kTextTmark == runflag::kTextAfterTurretLoad + 4);
-  const int32_t* waiting = &lpp(runflag::kTextAfterTurretLoad);
-  if ((waiting[0] | waiting[1] | waiting[2] | waiting[3] | waiting[4]) == 0) return;
+  if (!text_waits_after_motion()) return;
   static constexpr struct { int flag, event; } kWaiting[] = {
       {runflag::kTextAfterTurretLoad, 3}, {runflag::kTextCutcom, 7}, {runflag::kTextCutcomOff, 8},
       {runflag::kTextLoad, 4},           {runflag::kTextTmark, 6}};

@@ -86,20 +86,28 @@ void linout(int32_t x, int32_t y, int32_t t) {
     L(919) = 1;
     lmtdat.stan_pending = 0;
   }
+  // The block's end: the output point where all three axes are written, else the axes
+  // not written where they were.
   double target[3];
-  for (int k = 0; k < 3; ++k) target[k] = rmtdat.prev_output_point[k];
-  if (x == 1) target[0] = rmtdat.output_point[0];
-  if (y == 1) target[1] = rmtdat.output_point[1];
-  if (t != 0) target[2] = rmtdat.output_point[2];
+  const double* end = rmtdat.output_point;
+  if (x != 1 || y != 1 || t == 0) {
+    for (int k = 0; k < 3; ++k) target[k] = rmtdat.prev_output_point[k];
+    if (x == 1) target[0] = rmtdat.output_point[0];
+    if (y == 1) target[1] = rmtdat.output_point[1];
+    if (t != 0) target[2] = rmtdat.output_point[2];
+    end = target;
+  }
   double d;
-  discal(0, target, rmtdat.prev_output_point, d);
+  discal(0, end, rmtdat.prev_output_point, d);
   if (I(1424) == 0) fedset();
   motion_code_of_block();
   // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
-  // is due in this block.
-  const int32_t motion = I(kCodeInForce + 3);
-  const bool motion_due = motion >= 1 && motion <= 600 && I(kCodeActive + motion) == 1;
-  if (lmtdat.rapid && motion_due && I(8009) != 0) {
+  // is due in this block (looked at for a rapid only).
+  const auto motion_due = [] {
+    const int32_t motion = I(kCodeInForce + 3);
+    return motion >= 1 && motion <= 600 && I(kCodeActive + motion) == 1;
+  };
+  if (lmtdat.rapid && I(8009) != 0 && motion_due()) {
     if (I(8009) >= 1 && I(8009) <= 3) {
       I(1028) = I(8009);
       flgset(102 + I(8009), 1);

@@ -29,36 +29,12 @@ constexpr double kDegreesToRadians = 0.01745329251994328;
 }
 }
 
-void discal(int32_t mode, const double* a, const double* b, double& d) {
-  double D[3] = {b[0], b[1], b[2]};
-  const int32_t k = I(1079);
-  if (k >= 1 && k <= 3) D[k - 1] = rmtdat.last_axis[k - 1];
-  if (I(2131) == 0 || mode != 0) {
-    for (int j = 0; j < 3; ++j) D[j] = a[j] - D[j];
-  } else {
-    // Part coordinates: both ends converted back with their rotary angles.
-    const double qb[5] = {D[0], D[1], D[2], rmtdat.prev_machine_point[3], rmtdat.prev_machine_point[4]};
-    const double qa[5] = {a[0], a[1], a[2], rmtdat.output_point[3], rmtdat.output_point[4]};
-    double pb[6], pa[6];
-    cnvbck(qb, pb);
-    cnvbck(qa, pa);
-    for (int j = 0; j < 3; ++j) D[j] = pa[j] - pb[j];
-  }
-  if (mode != 0) {
-    if (mode == 1) D[1] = D[2] = 0.0;
-    else if (mode == 2) D[0] = D[2] = 0.0;
-    else if (mode == 3) D[0] = D[1] = 0.0;
-    else if (mode == 4 && k >= 1 && k <= 3) D[k - 1] = 0.0;
-  }
-  if (I(1032) == 2) D[2] = 0.0;
-  const double ll = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
-  rmtdat.move_length = ll;
-  d = ll;
-  if (mode != 0) return;
-  double part[2] = {0.0, 0.0};
-  // Without rotary travel in the block both parts stay 0.
-  const bool rotary = rmtdat.rotary_travel[0] != 0.0 || rmtdat.rotary_travel[1] != 0.0;
-  for (int j = 0; rotary && j < 2; ++j) {
+namespace {
+// The lengths along the rotary moves of the block (part, 0 for an axis that does not turn)
+// for the spindle axis k.
+inline void rotary_parts(int32_t k, double* part) {
+#pragma GCC unroll 2
+  for (int j = 0; j < 2; ++j) {
     const double delta = rmtdat.rotary_travel[j];
     if (delta == 0.0) continue;
     const int32_t kind = I(4 + j);
@@ -90,6 +66,43 @@ void discal(int32_t mode, const double* a, const double* b, double& d) {
       }
     }
   }
+}
+
+// The travel from D (the start) to a in part coordinates: both ends converted back with
+// their rotary angles. Kept out of discal, whose common case needs none of its room.
+[[gnu::noinline]] void part_travel(const double* a, double* D) {
+  const double qb[5] = {D[0], D[1], D[2], rmtdat.prev_machine_point[3], rmtdat.prev_machine_point[4]};
+  const double qa[5] = {a[0], a[1], a[2], rmtdat.output_point[3], rmtdat.output_point[4]};
+  double pb[6], pa[6];
+  cnvbck(qb, pb);
+  cnvbck(qa, pa);
+  for (int j = 0; j < 3; ++j) D[j] = pa[j] - pb[j];
+}
+}  // namespace
+
+void discal(int32_t mode, const double* a, const double* b, double& d) {
+  double D[3] = {b[0], b[1], b[2]};
+  const int32_t k = I(1079);
+  if (k >= 1 && k <= 3) D[k - 1] = rmtdat.last_axis[k - 1];
+  if (I(2131) == 0 || mode != 0) {
+    for (int j = 0; j < 3; ++j) D[j] = a[j] - D[j];
+  } else {
+    part_travel(a, D);
+  }
+  if (mode != 0) {
+    if (mode == 1) D[1] = D[2] = 0.0;
+    else if (mode == 2) D[0] = D[2] = 0.0;
+    else if (mode == 3) D[0] = D[1] = 0.0;
+    else if (mode == 4 && k >= 1 && k <= 3) D[k - 1] = 0.0;
+  }
+  if (I(1032) == 2) D[2] = 0.0;
+  const double ll = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
+  rmtdat.move_length = ll;
+  d = ll;
+  if (mode != 0) return;
+  double part[2] = {0.0, 0.0};
+  // Without rotary travel in the block both parts stay 0.
+  if (rmtdat.rotary_travel[0] != 0.0 || rmtdat.rotary_travel[1] != 0.0) rotary_parts(k, part);
   switch (I(2133)) {
     case 1: d = ll; break;
     case 2: {

@@ -44,7 +44,7 @@ void rotary_choice(bool fourth, bool fifth, bool fallback) {
 }  // namespace
 
 void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
-  align();
+  if (lmtdat.full_position) align();  // align does nothing without a full position due
   if (lmtdat.cycle) {
     if (x == 0) L(893) = 0;
     if (y == 0) L(894) = 0;
@@ -77,6 +77,7 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
       if (I(2160) == 1) L(910) = 1;
     }
   }
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
     const double v = rmtdat.output_point[k];
     if (v < rmtdat.min_travel[k]) rmtdat.min_travel[k] = v;
@@ -90,26 +91,29 @@ void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
     order = 7;
   }
   if (order >= 1 && order <= 7) {
-    // The rotary axes first, each in a block of its own.
-    const int32_t saved[3] = {L(893), L(894), third_flag(tsel)};
-    clear_linear(tsel);
-    if (may4) {
-      rotset(1);
-      if (L(909)) {
-        aclamp(1);
-        linout(0, 0, 0);
+    // The rotary axes first, each in a block of its own, without the linear axes' force
+    // flags (put back after them: with no rotary axis to move they stay as they are).
+    if (may4 || may5) {
+      const int32_t saved[3] = {L(893), L(894), third_flag(tsel)};
+      clear_linear(tsel);
+      if (may4) {
+        rotset(1);
+        if (L(909)) {
+          aclamp(1);
+          linout(0, 0, 0);
+        }
       }
-    }
-    if (may5) {
-      rotset(2);
-      if (L(910)) {
-        aclamp(2);
-        linout(0, 0, 0);
+      if (may5) {
+        rotset(2);
+        if (L(910)) {
+          aclamp(2);
+          linout(0, 0, 0);
+        }
       }
+      L(893) = saved[0];
+      L(894) = saved[1];
+      third_flag(tsel) = saved[2];
     }
-    L(893) = saved[0];
-    L(894) = saved[1];
-    third_flag(tsel) = saved[2];
     const bool mx = a.move[0], my = a.move[1], mt = a.move[2];
     switch (order) {
       case 1:

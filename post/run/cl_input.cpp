@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
@@ -125,9 +126,8 @@ void check_zero(const int32_t* from, const int32_t* end, const char* what) {
 // on over some of the words that are 0.
 inline void clear_words(int32_t* first, int32_t* last, int32_t* area_end) {
   constexpr ptrdiff_t kAtOnce = 16;
-  static constexpr int32_t kZero[kAtOnce] = {};
   if (last - first <= kAtOnce && area_end - first >= kAtOnce) {
-    std::memcpy(first, kZero, sizeof kZero);
+    std::memset(first, 0, kAtOnce * sizeof *first);
   } else {
     std::fill(first, last, 0);
   }
@@ -151,6 +151,51 @@ void clear_past_record(int32_t* record, int32_t length) {
   } else {
     record_dirty_end = std::max(record_dirty_end, from);
   }
+}
+
+// Moves 64 bytes as four 16-byte pieces, by name (a 64-byte copy may be made a string
+// move, which counts a word at a time).
+inline void move_64_bytes(const char* from, int32_t* to) {
+  const __m128i* source = reinterpret_cast<const __m128i*>(from);
+  __m128i* target = reinterpret_cast<__m128i*>(to);
+  const __m128i a = _mm_loadu_si128(source), b = _mm_loadu_si128(source + 1);
+  const __m128i c = _mm_loadu_si128(source + 2), d = _mm_loadu_si128(source + 3);
+  _mm_storeu_si128(target, a);
+  _mm_storeu_si128(target + 1, b);
+  _mm_storeu_si128(target + 2, c);
+  _mm_storeu_si128(target + 3, d);
+}
+
+// Puts a record of length bytes, whole in the channel's buffer at `at` (available bytes
+// there), in the current record, the words past it cleared as clear_past_record clears
+// them. A record of up to 64 (or 128) bytes with as many in the buffer is moved as 64 (128)
+// bytes, and the 16 words from its end on cleared at once, where those reach the tracked
+// end: the bytes moved past the record are among them.
+inline void put_current_record(const char* at, int32_t available, int32_t length) {
+  int32_t* record = iclrdt.record;
+  const int32_t from = length / 4;
+  constexpr int32_t kShortWords = 16;
+  constexpr int32_t kShortBytes = 4 * kShortWords;
+  const bool moved = record_dirty_end <= from + kShortWords &&
+                     ((length <= kShortBytes && available >= kShortBytes) ||
+                      (length <= 2 * kShortBytes && available >= 2 * kShortBytes));
+  if (moved) {
+    move_64_bytes(at, record);
+    if (length > kShortBytes) move_64_bytes(at + kShortBytes, record + kShortWords);
+    __m128i* past = reinterpret_cast<__m128i*>(record + from);
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(past, zero);
+    _mm_storeu_si128(past + 1, zero);
+    _mm_storeu_si128(past + 2, zero);
+    _mm_storeu_si128(past + 3, zero);
+  } else {
+    std::memcpy(record, at, static_cast<size_t>(length));
+    if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
+  }
+#ifdef VNRX_CHECK_TRACKING
+  check_zero(record + from, record + kClRecordWords, "record");
+#endif
+  record_dirty_end = std::max(record_dirty_end, from);
 }
 
 void read_failed(int32_t status, int32_t* record, int32_t& item_count) {
@@ -262,9 +307,8 @@ inline bool take_current_record(FmBufferedRun& run, HeldReference& held) {
     }
   }
   held.held = false;
-  std::memcpy(iclrdt.record, run.at, static_cast<size_t>(length));
+  put_current_record(run.at, run.available, length);
   clf_take_run(run, length);
-  clear_past_record(iclrdt.record, length);
   iclrdt.item_count = (length - kClMinRecordBytes) / 8;
   return true;
 }
@@ -370,16 +414,159 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   }
 }
 
-void clread() {
+namespace {
+
+// The points of the values split from a motion record (n of them) scaled to output units,
+// and each tool axis of a multi-axis point made unit.
+inline void scale_points(int32_t n, double length_factor) {
+  double* v = rclrdt.values;
+  if (imtdat.reals_per_point != 6) {
+    for (int32_t i = 3; i <= n - 2; i += 3) {
+      v[i - 1] *= length_factor;
+      v[i] *= length_factor;
+      v[i + 1] *= length_factor;
+    }
+    return;
+  }
+  for (int32_t i = 3; i <= n - 2; i += 6) {
+    v[i - 1] *= length_factor;
+    v[i] *= length_factor;
+    v[i + 1] *= length_factor;
+    if (i + 5 <= n) {
+      int32_t ok = 0;
+      untv3(v + i + 2, ok, v + i + 2);
+      if (ok == 0) pp_error(101, 0);
+    }
+  }
+}
+
+// The motion record in the current record split, checked and its points scaled; false
+// where it is reported and skipped.
+bool take_motion_record(double length_factor) {
+  int32_t* record = iclrdt.record;
+  cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
+  // A motion record holds values only, and the motion routines count its items as
+  // values: an item that reads as a vocabulary word (a corrupt file) is reported and
+  // the record skipped.
+  if (iclrdt.minor_word_count != 0) {
+    pp_error(9, first_word_item(record, iclrdt.item_count));
+    return false;
+  }
+  // The points are taken from the values that were split (a record of values only
+  // has as many as items, at most 63); nothing past them is scaled.
+  const int32_t n = split_value_count();
+  // A value no machine can reach (a corrupt file) is reported and the record
+  // skipped before any arithmetic is done on it.
+  if (const int32_t bad = first_bad_value(rclrdt.values, 3, n); bad != 0) {
+    pp_error(9, bad);
+    return false;
+  }
+  scale_points(n, length_factor);
+  return true;
+}
+
+// An item whose value is 0 (either sign) or whose exponent lies from 2^-332 to below 2^49:
+// not a vocabulary word (a word's 8 bytes read as a number below 2^-1022), read as it
+// stands (no value below 2^-332) and within kMaxClValue (1e15, above 2^49).
+inline bool plain_value(uint64_t bits) {
+  constexpr uint64_t kSmallestExponent = 1023 - 332;
+  constexpr uint64_t kExponentsBelow2To49 = 1023 + 49 - kSmallestExponent;
+  return (bits << 1) == 0 || ((bits >> 52) & 0x7FF) - kSmallestExponent < kExponentsBelow2To49;
+}
+
+// take_motion_record for the current record, split in one pass where every item is a plain
+// value, as nearly every motion record is: cldata would give every item as a value, in
+// slot 1 and no minor word, and no value can be out of reach. Any other record goes the
+// full way. The values written before the first item that is not plain are those of items
+// before any word, which cldata writes alike.
+bool take_plain_motion_record(double length_factor) {
+  const int32_t n = std::clamp(iclrdt.item_count, 0, kClMaxSplitItems);
+  const int32_t* w = item_words(iclrdt.record, 1);
+  double* values = rclrdt.values;
+  for (int32_t k = 0; k < n; ++k) {
+    uint64_t bits;
+    std::memcpy(&bits, w + 2 * k, sizeof bits);
+    if (!plain_value(bits)) return take_motion_record(length_factor);
+    std::memcpy(values + k, &bits, sizeof bits);
+  }
+  int32_t* words = iclrdt.words;
+  int32_t* counts = iclrdt.value_counts;
+  clear_words(words, words + slot_dirty_end, words + kClSlots);
+  clear_words(counts, counts + slot_dirty_end, counts + kClSlots);
+  if (n != 0) counts[0] = n;
+  iclrdt.minor_word_count = 0;
+#ifdef VNRX_CHECK_TRACKING
+  check_zero(words + 1, words + kClSlots, "word slot");
+  check_zero(counts + 1, counts + kClSlots, "value count slot");
+#endif
+  // Slot 1 was written.
+  slot_dirty_end = slot_end_set ? std::max(slot_dirty_end, 1) : 1;
+  slot_end_set = true;
+  scale_points(n, length_factor);
+  return true;
+}
+
+// How a quick read of the records in the channel's buffer ended.
+enum class QuickRead {
+  kMotion,   // a motion record was read and split: the record for the record loop
+  kSkipped,  // a motion record was reported and skipped
+  kLeft,     // a record the quick read does not take comes next
+};
+
+// Reads on from the channel's buffer (run) as clread reads on, while processing is on and
+// the records are source references of up to 2 items and motion records, whole in the
+// buffer: the records of a toolpath. The run is taken past the records read; a source
+// reference read last and not put in the current record is held.
+QuickRead read_toolpath_records(FmBufferedRun& run, HeldReference& held, double length_factor) {
+  const char* at = run.at;
+  int32_t available = run.available;
+  const char* source = nullptr;  // the last source reference read, in the buffer
+  int32_t source_length = 0;
+  for (;;) {
+    if (available < kClMinRecordBytes) break;
+    int32_t head[4];
+    std::memcpy(head, at, sizeof head);
+    const int32_t length = head[0];
+    if (length < kClMinRecordBytes || length > kClMaxRecordBytes || (length & 7) != 0 || available < length) break;
+    const int32_t cls = head[2] / 1000;
+    if (cls == kClassSource) {
+      // Its number only: its position, item count and class, which the record loop notes
+      // of every record, are those of the record read after it before anything looks at
+      // them (the next record read, or the end record that a failed read gives).
+      if (length > kHeldBytes || available < kHeldBytes) break;
+      iclrdt.record_number = head[3];
+      source = at;
+      source_length = length;
+      at += length;
+      available -= length;
+      continue;
+    }
+    if (cls != kClassMotion) break;
+    iclrdt.record_position = run.position + static_cast<int32_t>(at - run.at);
+    put_current_record(at, available, length);
+    iclrdt.item_count = (length - kClMinRecordBytes) / 8;
+    iclrdt.record_class = cls;
+    clf_take_run(run, static_cast<int32_t>(at - run.at) + length);
+    return take_plain_motion_record(length_factor) ? QuickRead::kMotion : QuickRead::kSkipped;
+  }
+  clf_take_run(run, static_cast<int32_t>(at - run.at));
+  if (source != nullptr) {
+    std::memcpy(held.words, source, kHeldBytes);
+    held.length = source_length;
+    held.held = true;
+  }
+  return QuickRead::kLeft;
+}
+
+// clread from where the quick read left off, every kind of record: run, where known, is
+// what the channel's buffer holds from the next record on; held a source reference read
+// last. The run is found once for a stretch of records that only set a number or a flag:
+// nothing else is done on the channel between them. Kept out of clread, so that the quick
+// read goes without this loop's set-up.
+[[gnu::noinline]] void read_on(FmBufferedRun run, bool run_known, HeldReference held) {
   int32_t* record = iclrdt.record;
   const double length_factor = rclrdt.length_factor;
-  // The channel's buffer from the next record on, found once for a stretch of records that
-  // only set a number or a flag (a source reference before each motion): nothing else is
-  // done on the channel between them.
-  FmBufferedRun run;
-  bool run_known = false;
-  bool run_kept = false;
-  HeldReference held;
+  bool run_kept = run_known;
   for (;;) {
     run_known = run_known && run_kept;
     run_kept = false;
@@ -419,38 +606,9 @@ void clread() {
           lmtdat.circle = 1;
         }
         continue;
-      case kClassMotion: {
-        cldata(record, iclrdt.item_count, rclrdt.values, iclrdt.words, iclrdt.value_counts, iclrdt.minor_word_count);
-        // A motion record holds values only, and the motion routines count its items as
-        // values: an item that reads as a vocabulary word (a corrupt file) is reported and
-        // the record skipped.
-        if (iclrdt.minor_word_count != 0) {
-          pp_error(9, first_word_item(record, iclrdt.item_count));
-          continue;
-        }
-        const int32_t p = imtdat.reals_per_point == 6 ? 6 : 3;
-        // The points are taken from the values that were split (a record of values only
-        // has as many as items, at most 63); nothing past them is scaled.
-        const int32_t n = split_value_count();
-        double* v = rclrdt.values;
-        // A value no machine can reach (a corrupt file) is reported and the record
-        // skipped before any arithmetic is done on it.
-        if (const int32_t bad = first_bad_value(v, 3, n); bad != 0) {
-          pp_error(9, bad);
-          continue;
-        }
-        for (int32_t i = 3; i <= n - 2; i += p) {
-          v[i - 1] *= length_factor;
-          v[i] *= length_factor;
-          v[i + 1] *= length_factor;
-          if (p == 6 && i + 5 <= n) {
-            int32_t ok = 0;
-            untv3(v + i + 2, ok, v + i + 2);
-            if (ok == 0) pp_error(101, 0);
-          }
-        }
+      case kClassMotion:
+        if (!take_plain_motion_record(length_factor)) continue;
         return;
-      }
       case kClassToolShape: {
         const int32_t n = iclrdt.item_count;
         if (const int32_t bad = bad_item_value(record, 1, n); bad != 0) {
@@ -484,4 +642,19 @@ void clread() {
         continue;
     }
   }
+}
+
+}  // namespace
+
+void clread() {
+  FmBufferedRun run;
+  HeldReference held;
+  bool run_known = false;
+  if (isoint.cl_file_type != kIsoClFileType && record_end_set && clproc.processing &&
+      clf_buffered_run(iclrdt.cl_channel, run)) {
+    const QuickRead read = read_toolpath_records(run, held, rclrdt.length_factor);
+    if (read == QuickRead::kMotion) return;
+    run_known = read == QuickRead::kLeft;
+  }
+  read_on(run, run_known, held);
 }

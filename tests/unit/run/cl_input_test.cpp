@@ -229,6 +229,49 @@ TEST_F(ClReadTest, MotionScalesOnlyTheValuesItHas) {
   EXPECT_EQ(rclrdt.values[3], 9.0);
 }
 
+TEST_F(ClReadTest, MotionValuesAtTheEdgesOfWhatIsTaken) {
+  // Each motion record follows a source reference, as in a toolpath. Values of 0 (either
+  // sign), 2^49, 1e15 and 2^-332 are taken as they stand; a value below 2^-332 reads as 0,
+  // sign kept; a value beyond 1e15 or a word among the points skips the record with
+  // message 9 on its item (the field number printed is the item's less one).
+  rclrdt.length_factor = 2.0;
+  const double tiny = std::ldexp(1.0, -332);
+  ClFile f;
+  f.record(1000, 7)
+      .record(5000, 5, {V(0.0), V(-0.0), V(std::ldexp(1.0, 49)), V(1e15), V(-tiny)})
+      .record(1000, 8)
+      .record(5000, 5, {V(0.0), V(0.0), V(1), V(1.5e15), V(3)})
+      .record(1000, 9)
+      .record(5000, 5, {V(-tiny / 2), V(0.0), V(1), V(2), W::word(5)})
+      .record(1000, 10)
+      .record(5000, 5, {V(std::ldexp(1.0, -333)), V(0.0), V(1), V(2), V(3)})
+      .fini();
+  f.open("edges.clf");
+  clread();
+  EXPECT_EQ(iclrdt.record_class, kClassMotion);
+  EXPECT_EQ(iclrdt.record_number, 7);
+  EXPECT_EQ(iclrdt.value_counts[0], 5);
+  EXPECT_EQ(iclrdt.minor_word_count, 0);
+  EXPECT_FALSE(std::signbit(rclrdt.values[0]));
+  EXPECT_TRUE(std::signbit(rclrdt.values[1]));
+  EXPECT_EQ(rclrdt.values[1], 0.0);
+  EXPECT_EQ(rclrdt.values[2], std::ldexp(1.0, 50));
+  EXPECT_EQ(rclrdt.values[3], 2e15);
+  EXPECT_EQ(rclrdt.values[4], -std::ldexp(1.0, -331));
+  EXPECT_TRUE(messages().empty());
+  clread();
+  EXPECT_EQ(iclrdt.record_number, 10);
+  EXPECT_EQ(iclrdt.value_counts[0], 5);
+  EXPECT_EQ(iclrdt.minor_word_count, 0);
+  EXPECT_EQ(rclrdt.values[0], 0.0);
+  EXPECT_EQ(rclrdt.values[2], 2.0);
+  EXPECT_EQ(rclrdt.values[3], 4.0);
+  EXPECT_EQ(rclrdt.values[4], 6.0);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"9 record 8 field 3", "9 record 9 field 4"}));
+  clread();
+  EXPECT_EQ(iclrdt.record_class, kClassFini);
+}
+
 TEST_F(ClReadTest, IgnoreRestorHideRecordsButNotFini) {
   ClFile f;
   f.post(1080).record(5000, 5, {V(0), V(0), V(1), V(2), V(3)}).record(1000, 99).post(1009, {V(1)})
