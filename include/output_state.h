@@ -1,6 +1,7 @@
 // Output registers of the block being built and the listing page header state.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <type_traits>
@@ -34,6 +35,28 @@ struct xcomon_area {
     assert(r >= 1 && r <= kNumRegisters);
     xcomon_touch(r);
     return last[r - 1];
+  }
+  // Register r's current value and last output read without marking it.
+  double cur_value(int r) const {
+    assert(r >= 1 && r <= kNumRegisters);
+    return current[r - 1];
+  }
+  double out_value(int r) const {
+    assert(r >= 1 && r <= kNumRegisters);
+    return last[r - 1];
+  }
+  // v written as register r's current value (set_cur) or last output (set_out). The register
+  // is marked only where the value's bits change: the same bits leave it as setup last found
+  // it, settled or marked.
+  void set_cur(int r, double v) { set(current, r, v); }
+  void set_out(int r, double v) { set(last, r, v); }
+
+ private:
+  static void set(double* values, int r, double v) {
+    assert(r >= 1 && r <= kNumRegisters);
+    if (std::bit_cast<uint64_t>(values[r - 1]) == std::bit_cast<uint64_t>(v)) return;
+    values[r - 1] = v;
+    xcomon_touch(r);
   }
 };
 

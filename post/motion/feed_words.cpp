@@ -143,7 +143,7 @@ void fedset() {
       if (lmtdat.rapid_feed_word) {
         // The rapid value takes the per-minute format in degrees per minute too.
         feed_format(I(1028) == 4 ? 1 : I(1028));
-        xcomon.cur(24) = rmtdat.rapid_feed;
+        xcomon.set_cur(24, rmtdat.rapid_feed);
       } else if (lmtdat.rapid_letter && !(L(799) && lmtdat.rapid_letter_in_force)) {
         C_set(kRegisterName + 57, std::string_view(cmoton.rapid_letter, sizeof cmoton.rapid_letter));
         I(kRegisterNameLength + 57) = imtdat.rapid_set[2];
@@ -158,7 +158,7 @@ void fedset() {
     }
     if (lmtdat.span_given) {
       time_feed() = f = rmtdat.corner_feed;
-      xcomon.cur(24) = f;
+      xcomon.set_cur(24, f);
       words_set = true;
       break;
     }
@@ -238,13 +238,13 @@ void fedset() {
       }
     }
     if (mode != 3) feed_format(mode);
-    xcomon.cur(24) = f;
+    xcomon.set_cur(24, f);
     if (!lmtdat.rapid) xcomon.listing[7] = f;
   }
   const int32_t mode = I(1028);
   I(1162) = mode == 2 ? I(1689) : mode == 3 ? I(1690) : I(1688);
   if (((I(1162) == 2 || I(1162) == 3) && !lmtdat.rapid) || (lmtdat.rapid && lmtdat.rapid_feed_word)) L(916) = 1;
-  if (lmtdat.rapid && L(799) && xcomon.cur(24) == xcomon.out(24)) L(916) = 0;
+  if (lmtdat.rapid && L(799) && xcomon.cur_value(24) == xcomon.out_value(24)) L(916) = 0;
   if (lmtdat.feed_restate) {
     if (lmtdat.rapid && lmtdat.rapid_letter) {
       lmtdat.rapid_letter_in_force = 1;

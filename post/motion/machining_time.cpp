@@ -169,7 +169,7 @@ void timadd(double t) { add_time(t); }
 void sfmtim(double& t) {
   if (time_feed() == 0.0) return;
   t = 0.0;
-  const double f = std::max(xcomon.cur(24), M(41));
+  const double f = std::max(xcomon.cur_value(24), M(41));
   const double len = rmtdat.move_length;
   if (len < M(41)) return;
   double q = std::fabs((rmtdat.output_point[1] - rmtdat.prev_output_point[1]) / len);
