@@ -233,19 +233,20 @@ namespace {
   if (L(570)) s4 = -s4;
   if (L(571)) s5 = -s5;
   // 4., 5. The two solutions.
-  ang[0][0] = angle_of(s4, c4);
   double fifth = 0.0, fifth_opposite = 0.0;
   plane_angle::of_opposites(s5, c5, fifth, fifth_opposite);
   ang[1][0] = fifth * kDegrees;
   if (a5 == 0) {
+    ang[0][0] = angle_of(s4, c4);
     ang[0][1] = ang[1][1] = 0.0;
   } else {
     // The other solution turns the 4th axis the other way round the tool axis: where the
     // tool axis gives the cosine of the 4th angle (the 5th about Z, and the 4th about Z
     // with the 5th about X) its sine changes sign, otherwise its cosine.
-    if (a5 == 3 || (a4 == 3 && a5 == 1)) s4 = -s4;
-    else c4 = -c4;
-    ang[0][1] = angle_of(s4, c4);
+    double fourth = 0.0, fourth_other = 0.0;
+    plane_angle::of_mirrors(s4, c4, a5 == 3 || (a4 == 3 && a5 == 1), fourth, fourth_other);
+    ang[0][0] = fourth * kDegrees;
+    ang[0][1] = fourth_other * kDegrees;
     ang[1][1] = fifth_opposite * kDegrees;
   }
   // 6. Rounding to the axis resolution and the travel codes.

@@ -121,11 +121,31 @@ TEST(MotionNumbers, OppositeAnglesAreTwoAngles) {
       plane_angle::of_opposites(y, x, angle, opposite);
       EXPECT_EQ(bits(angle), bits(plane_angle::of(y, x)));
       EXPECT_EQ(bits(opposite), bits(plane_angle::of(-y, -x)));
+      double mirrored = 0.0;
+      plane_angle::of_mirrors(y, x, true, angle, mirrored);
+      EXPECT_EQ(bits(angle), bits(plane_angle::of(y, x)));
+      EXPECT_EQ(bits(mirrored), bits(plane_angle::of(-y, x)));
+      plane_angle::of_mirrors(y, x, false, angle, mirrored);
+      EXPECT_EQ(bits(angle), bits(plane_angle::of(y, x)));
+      EXPECT_EQ(bits(mirrored), bits(plane_angle::of(y, -x)));
     }
   }
   double angle = 0.0, opposite = 0.0;
   plane_angle::of_opposites(std::nan(""), 1.0, angle, opposite);
   EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
+  plane_angle::of_mirrors(1.0, std::nan(""), true, angle, opposite);
+  EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
+}
+
+// The arc tangent of a mirror image is the arc tangent negated over the whole range of the
+// quotient: the tool axes of a sweep of the sphere.
+TEST(MotionNumbers, MirroredAnglesOverTheSphere) {
+  for (int a = 0; a < 4000; ++a) {
+    const double y = std::sin(a * 0.0017 + 0.1) * 3.7, x = std::cos(a * 0.0023) * 0.9;
+    double angle = 0.0, mirrored = 0.0;
+    plane_angle::of_mirrors(y, x, a % 2 == 0, angle, mirrored);
+    ASSERT_EQ(bits(mirrored), bits(a % 2 == 0 ? plane_angle::of(-y, x) : plane_angle::of(y, -x))) << y << " " << x;
+  }
 }
 
 TEST(MotionNumbers, ArctanAndUnitVectors) {
