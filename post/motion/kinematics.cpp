@@ -29,10 +29,12 @@ constexpr double kPlaneTolerance = 1.0e-5;
 
 [[gnu::always_inline]] inline double angle_of(double y, double x) { return plane_angle::of(y, x) * kDegrees; }
 
-// The angle folded to the shorter way round, in [0, 180].
+// The angle folded to the shorter way round, in [0, 180]. An angle that ang360 gives lies
+// below 360 (a little below 0 at the least), so one above 180 negated lies less than a turn
+// below 0, where ang360 adds a turn: -d + 360, that is 360 - d.
 double folded(double d) {
   d = ang360(d);
-  return d > 180.0 ? ang360(-d) : d;
+  return d > 180.0 ? 360.0 - d : d;
 }
 
 bool head_type(int32_t type) { return type == 2; }
@@ -134,13 +136,8 @@ namespace {
 [[gnu::always_inline]] inline void solve_angles(const double* p, double ang[2][2], int32_t nviol[2],
                                                 int32_t viol[2][2]) {
   const double i = p[3], j = p[4], k = p[5];
-  // 1. The 5th angle where the tool axis leaves it open: the ROTATE target, else the angle
-  // before locking, else the previous one.
-  double fallback;
-  if (lmtdat.rotate_flags[1]) fallback = rmtdat.rotate_angle[1];
-  else if (L(816)) fallback = rmtdat.unrounded_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
-  else fallback = rmtdat.prev_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
-  // (its sine and cosine are worked out only when the tool axis does not give the 5th)
+  // 1. The 5th angle where the tool axis leaves it open (worked out, with its sine and
+  // cosine, only then).
   double s5 = 0.0, c5 = 1.0;
   bool fifth_given = false;
   // 2. The 4th angle and, where the tool axis gives it, the 5th.
@@ -225,6 +222,11 @@ namespace {
     }
   }
   if (!fifth_given) {
+    // The ROTATE target, else the angle before locking, else the previous one.
+    double fallback;
+    if (lmtdat.rotate_flags[1]) fallback = rmtdat.rotate_angle[1];
+    else if (L(816)) fallback = rmtdat.unrounded_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
+    else fallback = rmtdat.prev_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
     s5 = std::sin(fallback * kRadians);
     c5 = std::cos(fallback * kRadians);
     if (L(571)) s5 = -s5;

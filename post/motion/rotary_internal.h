@@ -121,7 +121,8 @@ inline int32_t range_state(int32_t s, double& a) {
 // a turn: ROTATE absolute (direction 2) the plain difference, else the shorter way (a half
 // turn from a register at or above 0 the negative way), brought to the ROTATE direction,
 // rounded; a the target, r itself when both limits lie within 0 to 360 (L(7 + s)), else the
-// previous register plus d. r: rmtdat.rotate_direction.
+// previous register plus d. The rounding of the axis is ready (rounding_ready): both callers
+// have just rounded the rotation. r: rmtdat.rotate_direction.
 inline void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
   const double dir = rmtdat.rotate_direction[s - 1];
   if (dir == 2.0) {
@@ -132,7 +133,7 @@ inline void multi_turn(int32_t s, double r, double previous, double& a, double& 
     if (dir == 1.0 && d < 0.0) d += 360.0;
     if (dir == -1.0 && d > 0.0) d -= 360.0;
   }
-  d = round_angle(d, s);
+  d = round_ready(d, s);
   a = L(7 + s) ? r : previous + d;
 }
 
