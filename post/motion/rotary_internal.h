@@ -27,6 +27,11 @@ struct angrnd_area {
   bool zero[2] = {false, false};  // a resolution below 1e-10: every angle rounds to 0
   double factor[2] = {0.0, 0.0};
   double bound[2] = {0.0, 0.0};
+  // How far the rounding and a few additions after it can move an angle up to 720 at the
+  // most: half a unit of the resolution (1 / |f|) and a millionth of one, the rest far below
+  // 1e-9; 0 where the rounding does not keep angles near (f outside its range, or every
+  // angle rounded to 0).
+  double reach[2] = {0.0, 0.0};
   // The angles kept: the last one the rounding gave and the one before it.
   double newer[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
   double older[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
@@ -62,7 +67,7 @@ void check_rounding_ready(int32_t s);
 // a rounded to the resolution of axis s (1 or 2) as rndf rounds it, the rounding made ready
 // (rounding_ready) with nothing between that could change R(15 + s) or I(7 + s): the
 // angles of one point, one after another. r, w: angrnd.
-inline double round_ready(double a, int32_t s) {
+[[gnu::always_inline]] inline double round_ready(double a, int32_t s) {
   assert(s == 1 || s == 2);
 #ifdef VNRX_CHECK_TRACKING
   check_rounding_ready(s);
@@ -123,7 +128,7 @@ inline int32_t range_state(int32_t s, double& a) {
 // rounded; a the target, r itself when both limits lie within 0 to 360 (L(7 + s)), else the
 // previous register plus d. The rounding of the axis is ready (rounding_ready): both callers
 // have just rounded the rotation. r: rmtdat.rotate_direction.
-inline void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
+[[gnu::always_inline]] inline void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
   const double dir = rmtdat.rotate_direction[s - 1];
   if (dir == 2.0) {
     d = r - previous;

@@ -39,6 +39,7 @@ void set_angle_resolution(int i, double res, int32_t n) {
   g.factor[i] = rndf_factor(res, n);
   const double f = std::fabs(g.factor[i]);
   g.bound[i] = f > 1e-6 && f < 1e12 ? 1073741824.0 / f : 0.0;
+  g.reach[i] = g.bound[i] > 0.0 && !g.zero[i] ? 1.0 / f + 1e-9 : 0.0;
   g.newer[i] = g.older[i] = std::numeric_limits<double>::quiet_NaN();
 }
 
