@@ -13,6 +13,7 @@
 #ifdef VNRX_CHECK_TRACKING
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #endif
 
 #include "include/machine_data.h"
@@ -294,26 +295,56 @@ namespace {
 // rounded or not, and so far within the limits that limrot finds the rounded angle a step
 // inside both of them. None (lo above hi, or not a number) where the rounding does not keep
 // angles near, the step is 0 or beyond a turn, or an offset is beyond a turn (then the sums
-// stay small enough for their own rounding to lie far below 1e-9). The rounding of the axis
-// is made ready.
+// stay small enough for their own rounding to lie far below 1e-9).
 struct SureBand {
   double e, lo, hi;
 };
-[[gnu::always_inline]] inline SureBand sure_band(int k) {
-  const int32_t s = k + 1;
-  rotary::rounding_ready(s);
-  const double e = angrnd.reach[k];
-  double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  if (max <= min) min -= 360.0;
-  const double step = std::fabs(R(15 + s));
+SureBand band_of(double max, double min, double step, double shift, double offset, double e) {
   SureBand b{e, 1.0, 0.0};
-  if (!(e > 0.0 && step >= 1e-10 && step <= 360.0 && std::fabs(R(1092 + k)) <= 360.0 &&
-        std::fabs(rmtdat.rotary_offset[k]) <= 360.0))
+  if (max <= min) min -= 360.0;
+  step = std::fabs(step);
+  if (!(e > 0.0 && step >= 1e-10 && step <= 360.0 && std::fabs(shift) <= 360.0 && std::fabs(offset) <= 360.0))
     return b;
   const double lo = min + step + e, hi = max - step - e;
   b.lo = lo <= 2.0 * e ? 2.0 * e : lo;
   b.hi = hi >= 359.9 - 2.0 * e ? 359.9 - 2.0 * e : hi;
   return b;
+}
+// The band of each axis as last worked out, with what it was worked out from, bit for bit:
+// the limits R(7 + 2s), R(8 + 2s), the resolution R(15 + s), the offsets R(1092 + k) and
+// rotary_offset[k], and the reach of the rounding (never the bits 1 it starts from, a reach
+// being 0 or above 1e-9).
+struct SureBandKept {
+  uint64_t from[2][6];
+  SureBand band[2];
+};
+SureBandKept sure_bands = {{{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}, {{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}};
+// The band of axis k + 1, the rounding of the axis made ready.
+[[gnu::always_inline]] inline const SureBand& sure_band(int k) {
+  const int32_t s = k + 1;
+  rotary::rounding_ready(s);
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s), step = R(15 + s), shift = R(1092 + k),
+               offset = rmtdat.rotary_offset[k], e = angrnd.reach[k];
+  const uint64_t from[6] = {std::bit_cast<uint64_t>(max),   std::bit_cast<uint64_t>(min),
+                            std::bit_cast<uint64_t>(step),  std::bit_cast<uint64_t>(shift),
+                            std::bit_cast<uint64_t>(offset), std::bit_cast<uint64_t>(e)};
+  uint64_t* kept = sure_bands.from[k];
+  if ((from[0] ^ kept[0]) | (from[1] ^ kept[1]) | (from[2] ^ kept[2]) | (from[3] ^ kept[3]) | (from[4] ^ kept[4]) |
+      (from[5] ^ kept[5])) [[unlikely]] {
+    for (int n = 0; n < 6; ++n) kept[n] = from[n];
+    sure_bands.band[k] = band_of(max, min, step, shift, offset, e);
+  }
+#ifdef VNRX_CHECK_TRACKING
+  const SureBand fresh = band_of(max, min, step, shift, offset, e);
+  const SureBand& b = sure_bands.band[k];
+  if (std::memcmp(&fresh.lo, &b.lo, sizeof b.lo) != 0 || std::memcmp(&fresh.hi, &b.hi, sizeof b.hi) != 0 ||
+      fresh.e != b.e) {
+    std::fprintf(stderr, "cnvpt5: the band of axis %d kept as %.17g..%.17g is %.17g..%.17g\n", s, b.lo, b.hi,
+                 fresh.lo, fresh.hi);
+    std::abort();
+  }
+#endif
+  return sure_bands.band[k];
 }
 [[gnu::always_inline]] inline bool in_sure_band(const SureBand& b, int k, double u) {
   const double v = u + R(1092 + k) + rmtdat.rotary_offset[k];
@@ -448,7 +479,7 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
   // below 0 as it is. Not where ROTATE turns the choice round to the solution not chosen.
   int32_t sure = 0;
   if (I(3) != 0 && !lmtdat.rotate_flags[2]) {
-    const SureBand b4 = sure_band(0), b5 = sure_band(1);
+    const SureBand &b4 = sure_band(0), &b5 = sure_band(1);
     if (in_sure_band(b4, 0, ang[0][0]) && in_sure_band(b4, 0, ang[0][1]) && in_sure_band(b5, 1, ang[1][0]) &&
         in_sure_band(b5, 1, ang[1][1])) {
       const double given[2][2] = {{ang[0][0] + R(1092), ang[0][1] + R(1092)},

@@ -332,11 +332,12 @@ void rotset_axis() {
     }
   }
   // 3. The target and the rotation from the previous register, each within one turn at the
-  // resolution.
+  // resolution (the target where the mode uses it: multi_turn sets its own).
   // (the rounding stays ready while nothing but plain arithmetic and the inline travel
   // check comes between)
   bool ready = true;
-  double a = rotary::round_ready(ang360(r), s);
+  auto target = [&] { return rotary::round_ready(ang360(r), s); };
+  double a = 0.0;
   double d = rotary::round_ready(ang360(r - previous), s);
   int32_t& minus_zero = L(236 + w);
   minus_zero = 0;
@@ -348,6 +349,7 @@ void rotset_axis() {
   const bool incremental = L(86 + w) && I(1050) == 1;
   if (mode == kSignClw || mode == kSignCclw) {
     // 4. Sign of angle: the sign of the word gives the direction.
+    a = target();
     ready = check_target(s, a, d);
     a = ang360(a);
     double turning;
@@ -398,6 +400,7 @@ void rotset_axis() {
   } else {
     // 5. The other modes.
     if (L(7 + s) && mode != kMCodes) {
+      a = target();
       ready = check_target(s, a, d);
       value = a;
       if (d > 180.0) d -= 360.0;
