@@ -322,6 +322,30 @@ TEST_F(Motion, DiscalModes) {
   EXPECT_DOUBLE_EQ(d, 5.0);
 }
 
+// The radius a table's rotation is measured at: the mean of the distances of the point and
+// the previous point from the table's axis, for a table about X, Y and Z (the coordinate
+// along the axis left out) and about none of them (the distance from the origin).
+TEST_F(Motion, DiscalTableRadius) {
+  rmtdat.cl_point[0] = 3.0, rmtdat.cl_point[1] = 4.0, rmtdat.cl_point[2] = 12.0;
+  rmtdat.prev_cl_point[0] = 6.0, rmtdat.prev_cl_point[1] = 8.0, rmtdat.prev_cl_point[2] = 1.0;
+  rmtdat.rotary_travel[0] = 10.0;
+  rmtdat.rotary_travel[1] = 0.0;
+  I(4) = 1;  // a table
+  struct Case { int32_t axis; double radius; } cases[] = {
+      {1, (std::sqrt(160.0) + std::sqrt(65.0)) / 2.0},  // (4, 12) and (8, 1)
+      {2, (std::sqrt(153.0) + std::sqrt(37.0)) / 2.0},  // (3, 12) and (6, 1)
+      {3, 7.5},                                        // (3, 4) and (6, 8): 5 and 10
+      {0, (13.0 + std::sqrt(101.0)) / 2.0},           // from the origin
+  };
+  const double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  for (const Case& c : cases) {
+    I(2) = c.axis;
+    double d = 0.0;
+    discal(0, a, b, d);
+    EXPECT_EQ(rmtdat.rotary_feed_radius, c.radius) << c.axis;
+  }
+}
+
 TEST_F(Motion, CycleTimeByKind) {
   // The tool at (0, 0, 10), the hole at (3, 4) with R 2 and F -5 (7 below R); rapid 100, the
   // cycle feed 7 a minute. A drill returns at rapid: rapid 8 + 7, feed 7. A bore (p 14) feeds
