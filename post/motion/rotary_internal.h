@@ -27,10 +27,10 @@ struct angrnd_area {
   bool zero[2] = {false, false};  // a resolution below 1e-10: every angle rounds to 0
   double factor[2] = {0.0, 0.0};
   double bound[2] = {0.0, 0.0};
-  // How far the rounding and a few additions after it can move an angle up to 720 at the
-  // most: half a unit of the resolution (1 / |f|) and a millionth of one, the rest far below
-  // 1e-9; 0 where the rounding does not keep angles near (f outside its range, or every
-  // angle rounded to 0).
+  // A bound on how far the rounding and a few additions after it move an angle up to 720: a
+  // unit of the resolution (1 / |f|) and 1e-9, where the rounding moves it by half a unit and
+  // a millionth of one and the additions by far less than 1e-9; 0 where the rounding does
+  // not keep angles near (f outside its range, or every angle rounded to 0).
   double reach[2] = {0.0, 0.0};
   // The angles kept: the last one the rounding gave and the one before it.
   double newer[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
