@@ -338,7 +338,8 @@ void rotset_axis() {
   bool ready = true;
   auto target = [&] { return rotary::round_ready(ang360(r), s); };
   double a = 0.0;
-  double d = rotary::round_ready(ang360(r - previous), s);
+  double d = rotary::round_fresh(ang360(r - previous), s);
+  double rounded = d;  // the rotation as the rounding last gave it
   int32_t& minus_zero = L(236 + w);
   minus_zero = 0;
   if (L(454 + s)) I(1291 + s) = kSignClw;
@@ -406,6 +407,7 @@ void rotset_axis() {
       if (d > 180.0) d -= 360.0;
     } else {
       rotary::multi_turn(s, r, previous, a, d);
+      rounded = d;
       ready = check_target(s, a, d);
       value = mode == kMagnitudeCclw ? -a : a;
     }
@@ -429,7 +431,7 @@ void rotset_axis() {
     }
   }
   // 6. The rotation at the resolution; the ROTATE direction is used up.
-  d = ready ? rotary::round_ready(d, s) : round_angle(d, s);
+  d = ready ? rotary::round_unless_rounded(d, rounded, s) : round_angle(d, s);
   dir = 0.0;
   // 7. The word of the coming block.
   if (L(kRegisterFlag + w) || d != 0.0) {

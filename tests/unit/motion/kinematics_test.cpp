@@ -618,6 +618,25 @@ TEST_F(RotaryWords, DirectionModes) {
   EXPECT_EQ(d, 0.0);
 }
 
+// The rotation at the resolution (0.001) also where the mode turns it after its first
+// rounding: from 10 to 350.3 the rotation 340.3 becomes 340.3 - 360, which is not -19.7
+// until it is rounded again, the shortest way (the limits within the turn) and in the
+// magnitude mode, whose register goes on to 10 - 19.7.
+TEST_F(RotaryWords, RotationRoundedAfterTheModeTurnsIt) {
+  R(16) = 1.0;
+  I(8) = 3;
+  ASSERT_NE(340.3 - 360.0, -19.7);
+  for (int32_t mode : {6, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    I(1292) = mode;
+    L(8) = mode == 6;
+    rmtdat.rotate_direction[0] = 0.0;
+    const auto [w, d] = word(10.0, 350.3);
+    EXPECT_EQ(d, -19.7);
+    EXPECT_EQ(w, mode == 6 ? 350.3 : 10.0 + -19.7);
+  }
+}
+
 // Incremental rotary words (I(1050) = 1, L(103)): the word is written as the turn from a
 // last-output value that the sign mode sets.
 TEST_F(RotaryWords, IncrementalSignOfAngle) {
