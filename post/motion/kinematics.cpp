@@ -10,6 +10,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#ifdef VNRX_CHECK_TRACKING
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#endif
 
 #include "include/machine_data.h"
 #include "include/motion_state.h"
@@ -29,10 +34,12 @@ constexpr double kPlaneTolerance = 1.0e-5;
 
 [[gnu::always_inline]] inline double angle_of(double y, double x) { return plane_angle::of(y, x) * kDegrees; }
 
-// The angle folded to the shorter way round, in [0, 180].
+// The angle folded to the shorter way round, in [0, 180]. An angle that ang360 gives lies
+// below 360 (a little below 0 at the least), so one above 180 negated lies less than a turn
+// below 0, where ang360 adds a turn: -d + 360, that is 360 - d.
 double folded(double d) {
   d = ang360(d);
-  return d > 180.0 ? ang360(-d) : d;
+  return d > 180.0 ? 360.0 - d : d;
 }
 
 bool head_type(int32_t type) { return type == 2; }
@@ -130,17 +137,12 @@ void rotpt5(const double* p, const double* v, double a, double* pout, double* vo
 }
 
 namespace {
-// cvpt5, inline in the conversion of every point.
-[[gnu::always_inline]] inline void solve_angles(const double* p, double ang[2][2], int32_t nviol[2],
-                                                int32_t viol[2][2]) {
+// cvpt5 to its step 5, inline in the conversion of every point: the angles of the two
+// solutions as the tool axis gives them, not yet rounded.
+[[gnu::always_inline]] inline void tool_axis_angles(const double* p, double ang[2][2]) {
   const double i = p[3], j = p[4], k = p[5];
-  // 1. The 5th angle where the tool axis leaves it open: the ROTATE target, else the angle
-  // before locking, else the previous one.
-  double fallback;
-  if (lmtdat.rotate_flags[1]) fallback = rmtdat.rotate_angle[1];
-  else if (L(816)) fallback = rmtdat.unrounded_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
-  else fallback = rmtdat.prev_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
-  // (its sine and cosine are worked out only when the tool axis does not give the 5th)
+  // 1. The 5th angle where the tool axis leaves it open (worked out, with its sine and
+  // cosine, only then).
   double s5 = 0.0, c5 = 1.0;
   bool fifth_given = false;
   // 2. The 4th angle and, where the tool axis gives it, the 5th.
@@ -225,6 +227,11 @@ namespace {
     }
   }
   if (!fifth_given) {
+    // The ROTATE target, else the angle before locking, else the previous one.
+    double fallback;
+    if (lmtdat.rotate_flags[1]) fallback = rmtdat.rotate_angle[1];
+    else if (L(816)) fallback = rmtdat.unrounded_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
+    else fallback = rmtdat.prev_machine_point[4] - rmtdat.conversion_offset[1] - R(1093);
     s5 = std::sin(fallback * kRadians);
     c5 = std::cos(fallback * kRadians);
     if (L(571)) s5 = -s5;
@@ -233,21 +240,28 @@ namespace {
   if (L(570)) s4 = -s4;
   if (L(571)) s5 = -s5;
   // 4., 5. The two solutions.
-  ang[0][0] = angle_of(s4, c4);
   double fifth = 0.0, fifth_opposite = 0.0;
   plane_angle::of_opposites(s5, c5, fifth, fifth_opposite);
   ang[1][0] = fifth * kDegrees;
   if (a5 == 0) {
+    ang[0][0] = angle_of(s4, c4);
     ang[0][1] = ang[1][1] = 0.0;
   } else {
     // The other solution turns the 4th axis the other way round the tool axis: where the
     // tool axis gives the cosine of the 4th angle (the 5th about Z, and the 4th about Z
     // with the 5th about X) its sine changes sign, otherwise its cosine.
-    if (a5 == 3 || (a4 == 3 && a5 == 1)) s4 = -s4;
-    else c4 = -c4;
-    ang[0][1] = angle_of(s4, c4);
+    double fourth = 0.0, fourth_other = 0.0;
+    plane_angle::of_mirrors(s4, c4, a5 == 3 || (a4 == 3 && a5 == 1), fourth, fourth_other);
+    ang[0][0] = fourth * kDegrees;
+    ang[0][1] = fourth_other * kDegrees;
     ang[1][1] = fifth_opposite * kDegrees;
   }
+}
+
+// cvpt5's step 6, inline in the conversion of every point: the angles of tool_axis_angles
+// rounded to the axis resolution, and their travel codes.
+[[gnu::always_inline]] inline void rounded_codes(double ang[2][2], int32_t nviol[2], int32_t viol[2][2]) {
+  const int32_t a5 = I(3);
   // 6. Rounding to the axis resolution and the travel codes.
   // Solution by solution, the 4th axis before the 5th; with one rotary axis only the 4th
   // angle of the first.
@@ -273,6 +287,94 @@ namespace {
   nviol[0] = viol[0][0] + viol[0][1];
   nviol[1] = viol[1][0] + viol[1][1];
 }
+
+// The angles of axis k + 1 (0 the 4th, 1 the 5th) whose travel code is 0 however they round:
+// those whose v = u + R(1092 + k) + the rotary offset lies within lo to hi, e the farthest the
+// rounding and the additions after it move the angle (angrnd.reach, with offsets of a turn
+// at the most). Such a v lies so far within 0 to 359.9 that ang360 leaves it as it is,
+// rounded or not, and so far within the limits that limrot finds the rounded angle a step
+// inside both of them. None (lo above hi, or not a number) where the rounding does not keep
+// angles near, the step is 0 or beyond a turn, or an offset is beyond a turn (then the sums
+// stay small enough for their own rounding to lie far below 1e-9).
+struct SureBand {
+  double e, lo, hi;
+};
+SureBand band_of(double max, double min, double step, double shift, double offset, double e) {
+  SureBand b{e, 1.0, 0.0};
+  if (max <= min) min -= 360.0;
+  step = std::fabs(step);
+  if (!(e > 0.0 && step >= 1e-10 && step <= 360.0 && std::fabs(shift) <= 360.0 && std::fabs(offset) <= 360.0))
+    return b;
+  const double lo = min + step + e, hi = max - step - e;
+  b.lo = lo <= 2.0 * e ? 2.0 * e : lo;
+  b.hi = hi >= 359.9 - 2.0 * e ? 359.9 - 2.0 * e : hi;
+  return b;
+}
+// The band of each axis as last worked out, with what it was worked out from, bit for bit:
+// the limits R(7 + 2s), R(8 + 2s), the resolution R(15 + s), the offsets R(1092 + k) and
+// rotary_offset[k], and the reach of the rounding (never the bits 1 it starts from, a reach
+// being 0 or above 1e-9).
+struct SureBandKept {
+  uint64_t from[2][6];
+  SureBand band[2];
+};
+SureBandKept sure_bands = {{{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}, {{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}};
+// The band of axis k + 1, the rounding of the axis made ready.
+[[gnu::always_inline]] inline const SureBand& sure_band(int k) {
+  const int32_t s = k + 1;
+  rotary::rounding_ready(s);
+  const double max = R(7 + 2 * s), min = R(8 + 2 * s), step = R(15 + s), shift = R(1092 + k),
+               offset = rmtdat.rotary_offset[k], e = angrnd.reach[k];
+  const uint64_t from[6] = {std::bit_cast<uint64_t>(max),   std::bit_cast<uint64_t>(min),
+                            std::bit_cast<uint64_t>(step),  std::bit_cast<uint64_t>(shift),
+                            std::bit_cast<uint64_t>(offset), std::bit_cast<uint64_t>(e)};
+  uint64_t* kept = sure_bands.from[k];
+  if ((from[0] ^ kept[0]) | (from[1] ^ kept[1]) | (from[2] ^ kept[2]) | (from[3] ^ kept[3]) | (from[4] ^ kept[4]) |
+      (from[5] ^ kept[5])) [[unlikely]] {
+    for (int n = 0; n < 6; ++n) kept[n] = from[n];
+    sure_bands.band[k] = band_of(max, min, step, shift, offset, e);
+  }
+#ifdef VNRX_CHECK_TRACKING
+  const SureBand fresh = band_of(max, min, step, shift, offset, e);
+  const SureBand& b = sure_bands.band[k];
+  if (std::memcmp(&fresh.lo, &b.lo, sizeof b.lo) != 0 || std::memcmp(&fresh.hi, &b.hi, sizeof b.hi) != 0 ||
+      fresh.e != b.e) {
+    std::fprintf(stderr, "cnvpt5: the band of axis %d kept as %.17g..%.17g is %.17g..%.17g\n", s, b.lo, b.hi,
+                 fresh.lo, fresh.hi);
+    std::abort();
+  }
+#endif
+  return sure_bands.band[k];
+}
+[[gnu::always_inline]] inline bool in_sure_band(const SureBand& b, int k, double u) {
+  const double v = u + R(1092 + k) + rmtdat.rotary_offset[k];
+  return v >= b.lo && v <= b.hi;
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The check build: a solution chosen without rounding both must be the one the rounded
+// angles, their travel codes and their distances choose. given: the angles as the tool axis
+// gives them; distances_of works out sum from angles with the offsets R(1092), R(1093).
+template <class Distances>
+void check_sure_choice(const double (&given)[2][2], int32_t chosen, Distances& distances_of, const double* sum) {
+  double full[2][2] = {{given[0][0], given[0][1]}, {given[1][0], given[1][1]}};
+  int32_t nviol[2], viol[2][2];
+  rounded_codes(full, nviol, viol);
+  for (int sol = 0; sol < 2; ++sol) {
+    full[0][sol] += R(1092);
+    full[1][sol] += R(1093);
+  }
+  distances_of(full);
+  const int32_t full_choice = sum[1] < sum[0] ? 2 : 1;
+  if (nviol[0] != 0 || nviol[1] != 0 || std::fabs(sum[0] - sum[1]) <= kPlaneTolerance || full_choice != chosen) {
+    std::fprintf(stderr,
+                 "cnvpt5: solution %d chosen for certain, but rounded the codes are %d %d and the distances "
+                 "%.17g %.17g\n",
+                 chosen, nviol[0], nviol[1], sum[0], sum[1]);
+    std::abort();
+  }
+}
+#endif
 
 // cnvert, inline in the conversion of every point.
 [[gnu::always_inline]] inline void solution_point(const double* p, const double ang[2][2], int32_t k,
@@ -326,7 +428,8 @@ namespace {
 }  // namespace
 
 void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][2]) {
-  solve_angles(p, ang, nviol, viol);
+  tool_axis_angles(p, ang);
+  rounded_codes(ang, nviol, viol);
 }
 
 void cnvpt5(const double* p, double* q, int32_t& flag) {
@@ -334,11 +437,7 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
   L(820) = 0;
   double ang[2][2];
   int32_t nviol[2], viol[2][2];
-  solve_angles(p, ang, nviol, viol);
-  for (int sol = 0; sol < 2; ++sol) {
-    ang[0][sol] += R(1092);
-    ang[1][sol] += R(1093);
-  }
+  tool_axis_angles(p, ang);
   int32_t rejected = 0;
   // The previous rotary positions are kept: the tool axis and the angles of the point are
   // those of the previous point.
@@ -354,24 +453,62 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
   auto small = [](double v) { return std::fabs(v) < kPlaneTolerance; };
   // The distance rule: the solution nearer the previous angles.
   double d4[2] = {0, 0}, d5[2] = {0, 0}, sum[2] = {0, 0};
-  auto distances = [&] {
+  auto distances_of = [&](const double (&angles)[2][2]) {
     double ref4 = ang360(previous_angle(0)), ref5 = ang360(previous_angle(1));
     if (lmtdat.rotate_flags[0]) ref4 = rmtdat.rotate_angle[0];
     if (lmtdat.rotate_flags[1]) ref5 = rmtdat.rotate_angle[1];
     for (int sol = 0; sol < 2; ++sol) {
-      d4[sol] = folded(ang[0][sol] - ref4);
-      d5[sol] = folded(ang[1][sol] - ref5);
+      d4[sol] = folded(angles[0][sol] - ref4);
+      d5[sol] = folded(angles[1][sol] - ref5);
       if (lmtdat.rotate_flags[0] && !lmtdat.rotate_flags[1]) d5[sol] = 0.0;
       if (lmtdat.rotate_flags[1] && !lmtdat.rotate_flags[0]) d4[sol] = 0.0;
       sum[sol] = d4[sol] + d5[sol];
     }
   };
+  auto distances = [&] { distances_of(ang); };
   auto after_choice = [&](int32_t sol) {
     if (lmtdat.rotate_flags[2]) sol = 3 - sol;
     I(1636) = sol;
     L(819) = 0;
   };
-  if (I(3) == 0) {
+  // 5. as the distance rule decides it, without rounding the solution not chosen nor working
+  // out the travel codes: where the angles of both solutions have the code 0 however they
+  // round, and their distances as the tool axis gives the angles differ by more than the
+  // tolerance and the most rounding can change that difference by: a distance moves by no
+  // more than its angle (e of the axis), and by 1e-8 more where ang360 leaves an angle just
+  // below 0 as it is. Not where ROTATE turns the choice round to the solution not chosen.
+  int32_t sure = 0;
+  if (I(3) != 0 && !lmtdat.rotate_flags[2]) {
+    const SureBand &b4 = sure_band(0), &b5 = sure_band(1);
+    if (in_sure_band(b4, 0, ang[0][0]) && in_sure_band(b4, 0, ang[0][1]) && in_sure_band(b5, 1, ang[1][0]) &&
+        in_sure_band(b5, 1, ang[1][1])) {
+      const double given[2][2] = {{ang[0][0] + R(1092), ang[0][1] + R(1092)},
+                                  {ang[1][0] + R(1093), ang[1][1] + R(1093)}};
+      distances_of(given);
+      const double margin = kPlaneTolerance + 2.0 * (b4.e + b5.e) + 1e-7;
+      if (sum[1] - sum[0] > margin) sure = 1;
+      else if (sum[0] - sum[1] > margin) sure = 2;
+    }
+  }
+  if (sure != 0) {
+#ifdef VNRX_CHECK_TRACKING
+    check_sure_choice(ang, sure, distances_of, sum);
+#endif
+    const int c = sure - 1;
+    ang[0][c] = rotary::round_ready(ang[0][c], 1) + R(1092);
+    ang[1][c] = rotary::round_ready(ang[1][c], 2) + R(1093);
+    imtdat.solution_chosen = sure;
+    after_choice(sure);
+  } else {
+    rounded_codes(ang, nviol, viol);
+    for (int sol = 0; sol < 2; ++sol) {
+      ang[0][sol] += R(1092);
+      ang[1][sol] += R(1093);
+    }
+  }
+  if (sure != 0) {
+    // Chosen above.
+  } else if (I(3) == 0) {
     // 2. One rotary axis: the tool axis must lie in its plane.
     I(1636) = 1;
     bool reachable;

@@ -30,6 +30,18 @@ constexpr double kDegreesToRadians = 0.01745329251994328;
 }
 
 namespace {
+// The distance of the point v from the axis 1 (X), 2 (Y) or 3 (Z) through the origin, from
+// the origin for any other axis: the coordinate along the axis taken as 0, whose square adds
+// nothing (+0 to a sum of squares), so it is left out.
+[[gnu::always_inline]] inline double radius_about(const double* v, int32_t axis) {
+  switch (axis) {
+    case 1: return std::sqrt(v[1] * v[1] + v[2] * v[2]);
+    case 2: return std::sqrt(v[0] * v[0] + v[2] * v[2]);
+    case 3: return std::sqrt(v[0] * v[0] + v[1] * v[1]);
+    default: return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  }
+}
+
 // The lengths along the rotary moves of the block (part, 0 for an axis that does not turn)
 // for the spindle axis k.
 inline void rotary_parts(int32_t k, double* part) {
@@ -45,11 +57,7 @@ inline void rotary_parts(int32_t k, double* part) {
         if (lmtdat.wrap) {
           rho = rmtdat.wrap_diameter;
         } else {
-          double c[3] = {rmtdat.cl_point[0], rmtdat.cl_point[1], rmtdat.cl_point[2]};
-          double p[3] = {rmtdat.prev_cl_point[0], rmtdat.prev_cl_point[1], rmtdat.prev_cl_point[2]};
-          if (axis >= 1 && axis <= 3) c[axis - 1] = p[axis - 1] = 0.0;
-          rho = (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) +
-                 std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2])) / 2.0;
+          rho = (radius_about(rmtdat.cl_point, axis) + radius_about(rmtdat.prev_cl_point, axis)) / 2.0;
         }
         rmtdat.rotary_feed_radius = rho;
         part[j] = std::fabs(delta * rho * kDegreesToRadians);

@@ -4,6 +4,7 @@
 // numbering of the previous register. s is the axis, 1 the 4th, 2 the 5th.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +28,11 @@ struct angrnd_area {
   bool zero[2] = {false, false};  // a resolution below 1e-10: every angle rounds to 0
   double factor[2] = {0.0, 0.0};
   double bound[2] = {0.0, 0.0};
+  // A bound on how far the rounding and a few additions after it move an angle up to 720: a
+  // unit of the resolution (1 / |f|) and 1e-9, where the rounding moves it by half a unit and
+  // a millionth of one and the additions by far less than 1e-9; 0 where the rounding does
+  // not keep angles near (f outside its range, or every angle rounded to 0).
+  double reach[2] = {0.0, 0.0};
   // The angles kept: the last one the rounding gave and the one before it.
   double newer[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
   double older[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
@@ -62,7 +68,7 @@ void check_rounding_ready(int32_t s);
 // a rounded to the resolution of axis s (1 or 2) as rndf rounds it, the rounding made ready
 // (rounding_ready) with nothing between that could change R(15 + s) or I(7 + s): the
 // angles of one point, one after another. r, w: angrnd.
-inline double round_ready(double a, int32_t s) {
+[[gnu::always_inline]] inline double round_ready(double a, int32_t s) {
   assert(s == 1 || s == 2);
 #ifdef VNRX_CHECK_TRACKING
   check_rounding_ready(s);
@@ -84,6 +90,36 @@ inline double round_ready(double a, int32_t s) {
     g.newer[i] = r;
   }
   return r;
+}
+
+// a rounded as round_ready rounds it (the rounding ready), without looking among the angles
+// kept nor keeping the result: for a rotation, which only round_unless_rounded asks for
+// again. r: angrnd.
+[[gnu::always_inline]] inline double round_fresh(double a, int32_t s) {
+  assert(s == 1 || s == 2);
+#ifdef VNRX_CHECK_TRACKING
+  check_rounding_ready(s);
+#endif
+  const angrnd_area& g = angrnd;
+  if (g.zero[s - 1]) [[unlikely]]
+    return 0.0;
+  const double f = g.factor[s - 1];
+  return rnd_units(a * f) / f;
+}
+// d rounded as round_ready rounds it (the rounding ready), where rounded is an angle the
+// rounding gave with the resolution it has now: d itself where it is that angle, bit for bit,
+// and one that rounding gives back unchanged (not 0, within the bound: see angrnd_area),
+// else d rounded afresh. r: angrnd.
+[[gnu::always_inline]] inline double round_unless_rounded(double d, double rounded, int32_t s) {
+  if (std::bit_cast<uint64_t>(d) == std::bit_cast<uint64_t>(rounded) && d != 0.0 &&
+      std::fabs(d) <= angrnd.bound[s - 1]) {
+#ifdef VNRX_CHECK_TRACKING
+    check_rounding_ready(s);
+    check_kept_angle(d, s);
+#endif
+    return d;
+  }
+  return round_fresh(d, s);
 }
 
 // a rounded to the resolution R(15 + s), I(7 + s) of axis s (1 or 2), as rndf rounds it.
@@ -121,9 +157,12 @@ inline int32_t range_state(int32_t s, double& a) {
 // a turn: ROTATE absolute (direction 2) the plain difference, else the shorter way (a half
 // turn from a register at or above 0 the negative way), brought to the ROTATE direction,
 // rounded; a the target, r itself when both limits lie within 0 to 360 (L(7 + s)), else the
-// previous register plus d. r: rmtdat.rotate_direction.
-inline void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
+// previous register plus d. The rounding of the axis is ready (rounding_ready): both callers
+// have just rounded the rotation, which is rounded again only where the mode changed it.
+// r: rmtdat.rotate_direction.
+[[gnu::always_inline]] inline void multi_turn(int32_t s, double r, double previous, double& a, double& d) {
   const double dir = rmtdat.rotate_direction[s - 1];
+  const double rounded = d;
   if (dir == 2.0) {
     d = r - previous;
   } else {
@@ -132,7 +171,7 @@ inline void multi_turn(int32_t s, double r, double previous, double& a, double& 
     if (dir == 1.0 && d < 0.0) d += 360.0;
     if (dir == -1.0 && d > 0.0) d -= 360.0;
   }
-  d = round_angle(d, s);
+  d = round_unless_rounded(d, rounded, s);
   a = L(7 + s) ? r : previous + d;
 }
 

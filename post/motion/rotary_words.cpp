@@ -39,6 +39,7 @@ void set_angle_resolution(int i, double res, int32_t n) {
   g.factor[i] = rndf_factor(res, n);
   const double f = std::fabs(g.factor[i]);
   g.bound[i] = f > 1e-6 && f < 1e12 ? 1073741824.0 / f : 0.0;
+  g.reach[i] = g.bound[i] > 0.0 && !g.zero[i] ? 1.0 / f + 1e-9 : 0.0;
   g.newer[i] = g.older[i] = std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -331,12 +332,14 @@ void rotset_axis() {
     }
   }
   // 3. The target and the rotation from the previous register, each within one turn at the
-  // resolution.
+  // resolution (the target where the mode uses it: multi_turn sets its own).
   // (the rounding stays ready while nothing but plain arithmetic and the inline travel
   // check comes between)
   bool ready = true;
-  double a = rotary::round_ready(ang360(r), s);
-  double d = rotary::round_ready(ang360(r - previous), s);
+  auto target = [&] { return rotary::round_ready(ang360(r), s); };
+  double a = 0.0;
+  double d = rotary::round_fresh(ang360(r - previous), s);
+  double rounded = d;  // the rotation as the rounding last gave it
   int32_t& minus_zero = L(236 + w);
   minus_zero = 0;
   if (L(454 + s)) I(1291 + s) = kSignClw;
@@ -347,6 +350,7 @@ void rotset_axis() {
   const bool incremental = L(86 + w) && I(1050) == 1;
   if (mode == kSignClw || mode == kSignCclw) {
     // 4. Sign of angle: the sign of the word gives the direction.
+    a = target();
     ready = check_target(s, a, d);
     a = ang360(a);
     double turning;
@@ -397,11 +401,13 @@ void rotset_axis() {
   } else {
     // 5. The other modes.
     if (L(7 + s) && mode != kMCodes) {
+      a = target();
       ready = check_target(s, a, d);
       value = a;
       if (d > 180.0) d -= 360.0;
     } else {
       rotary::multi_turn(s, r, previous, a, d);
+      rounded = d;
       ready = check_target(s, a, d);
       value = mode == kMagnitudeCclw ? -a : a;
     }
@@ -425,7 +431,7 @@ void rotset_axis() {
     }
   }
   // 6. The rotation at the resolution; the ROTATE direction is used up.
-  d = ready ? rotary::round_ready(d, s) : round_angle(d, s);
+  d = ready ? rotary::round_unless_rounded(d, rounded, s) : round_angle(d, s);
   dir = 0.0;
   // 7. The word of the coming block.
   if (L(kRegisterFlag + w) || d != 0.0) {

@@ -5,6 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#ifdef VNRX_CHECK_TRACKING
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#endif
 
 // q the point p turned by the angle of cosine c and sine s about axis k (1 X, 2 Y, 3 Z; any
 // other k: unchanged, right-hand rule); q may be p.
@@ -54,6 +59,42 @@ inline bool off_axes(double y, double x) {
   const double t = std::atan(q);
   angle = placed(y, x, t);
   opposite = placed(-y, -x, std::isnan(q) ? std::atan(-y / -x) : t);
+}
+
+// of, out of line: the quotient is divided afresh, not taken as one already known negated
+// (whose not-a-number may have the other sign).
+[[gnu::noinline]] inline double of_apart(double y, double x) { return of(y, x); }
+
+// The angles of (y, x) and of its mirror image, (-y, x) where flip_y is set, else (y, -x),
+// each as arctan gives it, with one arc tangent: the quotient of the mirror image is the
+// quotient negated, and the library's arc tangent is odd (it works on the magnitude and
+// puts the sign back; the check build compares it), so its arc tangent is the first one
+// negated. A quotient that is not a number is divided afresh.
+[[gnu::always_inline]] inline void of_mirrors(double y, double x, bool flip_y, double& angle,
+                                              double& mirrored) {
+  const double my = flip_y ? -y : y, mx = flip_y ? x : -x;
+  if (!off_axes(y, x)) {
+    angle = placed(y, x, 0.0);
+    mirrored = placed(my, mx, 0.0);
+    return;
+  }
+  const double q = y / x;
+  const double t = std::atan(q);
+  angle = placed(y, x, t);
+  if (std::isnan(q)) [[unlikely]] {
+    mirrored = of_apart(my, mx);
+    return;
+  }
+  const double tm = -t;
+#ifdef VNRX_CHECK_TRACKING
+  const double full = std::atan(my / mx);
+  if (std::memcmp(&full, &tm, sizeof tm) != 0) {
+    std::fprintf(stderr, "plane_angle::of_mirrors: atan(%.17g) is %.17g, not the negated %.17g\n", my / mx, full,
+                 tm);
+    std::abort();
+  }
+#endif
+  mirrored = placed(my, mx, tm);
 }
 
 }  // namespace plane_angle

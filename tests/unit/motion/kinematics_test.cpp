@@ -233,6 +233,49 @@ TEST_F(Kinematics, SolutionChoice) {
   EXPECT_EQ(R(1240), 5.0);
 }
 
+// The choice is made with the angles rounded to the resolution (0.001 here), also where the
+// angles as the tool axis gives them would choose otherwise: a tool axis of (20.0004,
+// 30.0004), whose solutions round to (20, 30) and (160, 210).
+TEST_F(Kinematics, SolutionChoiceByTheRoundedAngles) {
+  machine(1, 2);
+  R(16) = R(17) = 1.0;
+  I(8) = I(9) = 3;
+  R(9) = 170.0;
+  R(10) = -170.0;
+  R(11) = 360.0;
+  R(12) = 0.0;
+  const std::vector<double> u = tool_axis(20.0004, 30.0004);
+  const double p[6] = {1, 2, 3, u[0], u[1], u[2]};
+  double q[5];
+  int32_t flag = 0;
+  // Previous (90, 120): 69.9996 + 89.9996 against 69.9996 + 90.0004 as given, but 70 + 90
+  // against 70 + 90 rounded, a tie, which the solution chosen last (the second) keeps.
+  rmtdat.prev_machine_point[3] = 90.0;
+  rmtdat.prev_machine_point[4] = 120.0;
+  imtdat.solution_chosen = 2;
+  cnvpt5(p, q, flag);
+  EXPECT_EQ(I(1636), 2);
+  EXPECT_EQ(q[3], 160.0);
+  EXPECT_EQ(q[4], 210.0);
+  // The 4th axis from 20.0002: 20.0004 as given lies within, 20 rounded does not, so the
+  // second is the only one within, though the first is the nearer to (20, 30).
+  R(10) = 20.0002;
+  rmtdat.prev_machine_point[3] = 20.0;
+  rmtdat.prev_machine_point[4] = 30.0;
+  imtdat.solution_chosen = 1;
+  cnvpt5(p, q, flag);
+  EXPECT_EQ(I(1636), 2);
+  EXPECT_EQ(L(820), 1);
+  EXPECT_EQ(R(1244), 20.0);
+  EXPECT_EQ(q[3], 160.0);
+  // From 19.9998 the first is within and the nearer.
+  R(10) = 19.9998;
+  cnvpt5(p, q, flag);
+  EXPECT_EQ(I(1636), 1);
+  EXPECT_EQ(q[3], 20.0);
+  EXPECT_EQ(q[4], 30.0);
+}
+
 // A single rotary axis takes only tool axes in its plane.
 TEST_F(Kinematics, SingleAxisPlane) {
   machine(1, 0);
@@ -573,6 +616,25 @@ TEST_F(RotaryWords, DirectionModes) {
   const auto [w, d] = word(45, 45);
   EXPECT_TRUE(std::isnan(w));
   EXPECT_EQ(d, 0.0);
+}
+
+// The rotation at the resolution (0.001) also where the mode turns it after its first
+// rounding: from 10 to 350.3 the rotation 340.3 becomes 340.3 - 360, which is not -19.7
+// until it is rounded again, the shortest way (the limits within the turn) and in the
+// magnitude mode, whose register goes on to 10 - 19.7.
+TEST_F(RotaryWords, RotationRoundedAfterTheModeTurnsIt) {
+  R(16) = 1.0;
+  I(8) = 3;
+  ASSERT_NE(340.3 - 360.0, -19.7);
+  for (int32_t mode : {6, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    I(1292) = mode;
+    L(8) = mode == 6;
+    rmtdat.rotate_direction[0] = 0.0;
+    const auto [w, d] = word(10.0, 350.3);
+    EXPECT_EQ(d, -19.7);
+    EXPECT_EQ(w, mode == 6 ? 350.3 : 10.0 + -19.7);
+  }
 }
 
 // Incremental rotary words (I(1050) = 1, L(103)): the word is written as the turn from a

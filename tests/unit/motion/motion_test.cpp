@@ -121,11 +121,31 @@ TEST(MotionNumbers, OppositeAnglesAreTwoAngles) {
       plane_angle::of_opposites(y, x, angle, opposite);
       EXPECT_EQ(bits(angle), bits(plane_angle::of(y, x)));
       EXPECT_EQ(bits(opposite), bits(plane_angle::of(-y, -x)));
+      double mirrored = 0.0;
+      plane_angle::of_mirrors(y, x, true, angle, mirrored);
+      EXPECT_EQ(bits(angle), bits(plane_angle::of(y, x)));
+      EXPECT_EQ(bits(mirrored), bits(plane_angle::of(-y, x)));
+      plane_angle::of_mirrors(y, x, false, angle, mirrored);
+      EXPECT_EQ(bits(angle), bits(plane_angle::of(y, x)));
+      EXPECT_EQ(bits(mirrored), bits(plane_angle::of(y, -x)));
     }
   }
   double angle = 0.0, opposite = 0.0;
   plane_angle::of_opposites(std::nan(""), 1.0, angle, opposite);
   EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
+  plane_angle::of_mirrors(1.0, std::nan(""), true, angle, opposite);
+  EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
+}
+
+// The arc tangent of a mirror image is the arc tangent negated over the whole range of the
+// quotient: the tool axes of a sweep of the sphere.
+TEST(MotionNumbers, MirroredAnglesOverTheSphere) {
+  for (int a = 0; a < 4000; ++a) {
+    const double y = std::sin(a * 0.0017 + 0.1) * 3.7, x = std::cos(a * 0.0023) * 0.9;
+    double angle = 0.0, mirrored = 0.0;
+    plane_angle::of_mirrors(y, x, a % 2 == 0, angle, mirrored);
+    ASSERT_EQ(bits(mirrored), bits(a % 2 == 0 ? plane_angle::of(-y, x) : plane_angle::of(y, -x))) << y << " " << x;
+  }
 }
 
 TEST(MotionNumbers, ArctanAndUnitVectors) {
@@ -300,6 +320,30 @@ TEST_F(Motion, DiscalModes) {
   I(1032) = 2;  // no third axis in linear moves
   discal(0, a, b, d);
   EXPECT_DOUBLE_EQ(d, 5.0);
+}
+
+// The radius a table's rotation is measured at: the mean of the distances of the point and
+// the previous point from the table's axis, for a table about X, Y and Z (the coordinate
+// along the axis left out) and about none of them (the distance from the origin).
+TEST_F(Motion, DiscalTableRadius) {
+  rmtdat.cl_point[0] = 3.0, rmtdat.cl_point[1] = 4.0, rmtdat.cl_point[2] = 12.0;
+  rmtdat.prev_cl_point[0] = 6.0, rmtdat.prev_cl_point[1] = 8.0, rmtdat.prev_cl_point[2] = 1.0;
+  rmtdat.rotary_travel[0] = 10.0;
+  rmtdat.rotary_travel[1] = 0.0;
+  I(4) = 1;  // a table
+  struct Case { int32_t axis; double radius; } cases[] = {
+      {1, (std::sqrt(160.0) + std::sqrt(65.0)) / 2.0},  // (4, 12) and (8, 1)
+      {2, (std::sqrt(153.0) + std::sqrt(37.0)) / 2.0},  // (3, 12) and (6, 1)
+      {3, 7.5},                                        // (3, 4) and (6, 8): 5 and 10
+      {0, (13.0 + std::sqrt(101.0)) / 2.0},           // from the origin
+  };
+  const double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  for (const Case& c : cases) {
+    I(2) = c.axis;
+    double d = 0.0;
+    discal(0, a, b, d);
+    EXPECT_EQ(rmtdat.rotary_feed_radius, c.radius) << c.axis;
+  }
 }
 
 TEST_F(Motion, CycleTimeByKind) {
