@@ -68,14 +68,18 @@ struct UdFcb {
   // forgets it.
   int64_t text_at;
   int32_t text_known;
-  // A file opened for reading only and read in blocks: the run of the file read ahead in
-  // one system call (kUdReadAhead bytes from read_ahead_at, read_ahead_valid of them
-  // there), or null. It holds what the file held when read, while no block of any file of
-  // the process was written since (read_ahead_writes against the count of block writes).
+  // The file the slot holds open (device and inode), and whether it is a regular file.
+  uint64_t device, inode;
+  int32_t regular;
+  // A regular file opened for reading only and read in blocks: the run of the file read
+  // ahead in one system call (kUdReadAhead bytes from read_ahead_at, read_ahead_valid of
+  // them there), or null. The run is used only while no other slot of the process holds
+  // the file open for writing and none was opened so since the run was read
+  // (read_ahead_opens against the count of such opens): it is then what the file holds.
   char* read_ahead;
   int64_t read_ahead_at;
   int32_t read_ahead_valid;
-  uint32_t read_ahead_writes;
+  uint32_t read_ahead_opens;
 };
 // The run a read-only block file is read ahead by: the channel layer reads a binary file
 // 4096 bytes at a time, and a CL file of a million points is some twenty thousand of them.

@@ -170,9 +170,9 @@ int32_t print_spool(const std::string& printer, const std::string& spool) {
   return 0;
 }
 
-// Block writes of the process so far: a run read ahead before the last of them may no
-// longer be what the file holds.
-uint32_t g_block_writes = 0;
+// The slots opened for writing so far: a run read ahead before the last of them was opened
+// may no longer be what its file holds.
+uint32_t g_writable_opens = 0;
 
 UdFcb* slot_of(int32_t slot) {
   if (slot < 0 || slot >= UD_SLOTS || !g_slots_ready) return nullptr;
@@ -377,6 +377,12 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
       break;
   }
   u->fd = fd;
+  if (struct stat id; ::fstat(fd, &id) == 0) {
+    u->device = static_cast<uint64_t>(id.st_dev);
+    u->inode = static_cast<uint64_t>(id.st_ino);
+    u->regular = S_ISREG(id.st_mode) ? 1 : 0;
+  }
+  if (access != 1) ++g_writable_opens;
   if (stream) {
     const char* cmode = access == 1 ? "r" : access == 4 ? "a" : access == 5 ? "r+" : access == 6 ? "w" : "w+";
     u->stream = fdopen(fd, cmode);
@@ -609,7 +615,6 @@ int32_t udWrite(int32_t slot, int32_t count, const char* data) {
     return 0;
   }
   ssize_t put_n;
-  ++g_block_writes;
   do put_n = ::write(u->fd, data, static_cast<size_t>(count));
   while (put_n < 0 && errno == EINTR);
   return put_n < 0 ? udMapErrno(errno) : static_cast<int32_t>(put_n);
@@ -646,11 +651,25 @@ int32_t read_at(int fd, int64_t offset, int32_t count, char* buffer) {
   return done;
 }
 
-// A read of a read-only file served from the run read ahead, the run read anew from offset
-// where it does not hold the bytes asked for: what read_at gives. -1 where the run cannot
-// serve the read (no room for it, or reading it failed): the caller reads directly.
+// Whether another slot holds the file of u open for writing.
+bool written_elsewhere(const UdFcb& u) {
+  for (UdFcb* other : udFcbTbl)
+    if (other != nullptr && other != &u && other != &CFI_null_udfcb && other->fd >= 0 && other->access != 1 &&
+        other->kind != 5 && other->device == u.device && other->inode == u.inode)
+      return true;
+  return false;
+}
+
+// A read of a read-only regular file served from the run read ahead, the run read anew from
+// offset where it does not hold the bytes asked for: what read_at gives. -1 where the run
+// cannot serve the read (another slot may write the file, no room for the run, or reading
+// it failed): the caller reads directly.
 int32_t read_ahead(UdFcb& u, int64_t offset, int32_t count, char* buffer) {
-  const bool held = u.read_ahead != nullptr && u.read_ahead_writes == g_block_writes && offset >= u.read_ahead_at &&
+  if (!u.regular || written_elsewhere(u)) {
+    u.read_ahead_valid = 0;
+    return -1;
+  }
+  const bool held = u.read_ahead != nullptr && u.read_ahead_opens == g_writable_opens && offset >= u.read_ahead_at &&
                     offset + count <= u.read_ahead_at + u.read_ahead_valid;
   if (!held) {
     if (u.read_ahead == nullptr) u.read_ahead = static_cast<char*>(SM_alloc_persistent(kUdReadAhead));
@@ -662,7 +681,7 @@ int32_t read_ahead(UdFcb& u, int64_t offset, int32_t count, char* buffer) {
     }
     u.read_ahead_at = offset;
     u.read_ahead_valid = got;
-    u.read_ahead_writes = g_block_writes;
+    u.read_ahead_opens = g_writable_opens;
   }
   // Past the end of the file the run holds what pread gives there: the bytes up to it.
   const int32_t from = static_cast<int32_t>(offset - u.read_ahead_at);
@@ -696,7 +715,6 @@ int32_t udBlkRead(int32_t slot, int64_t offset, int32_t count, char* buffer) {
 int32_t udBlkWrite(int32_t slot, int64_t offset, int32_t count, const char* data) {
   UdFcb* u = slot_of(slot);
   if (u == nullptr || u->fd < 0) return -14;
-  ++g_block_writes;
   int32_t done = 0;
   while (done < count) {
     ssize_t n = (u->access == 4)

@@ -119,8 +119,9 @@ TEST_F(ChannelIo, SeeksBackAndForthThroughADirtyBufferKeepEveryByte) {
 }
 
 // A file opened for reading is read ahead in long runs: every byte still comes as the file
-// holds it, over the end of a run, at the end of the file and after the same process
-// wrote the file through another channel.
+// holds it, over the end of a run, at the end of the file, and where the same process
+// writes the file through another channel (closed before the read, open during it, or a
+// text stream).
 TEST_F(ChannelIo, AReadOnlyChannelSeesTheFileAsItIs) {
   const std::string data = pattern(600000, 3);
   spit(dir_ / "long", data);
@@ -154,6 +155,33 @@ TEST_F(ChannelIo, AReadOnlyChannelSeesTheFileAsItIs) {
   fm1103(reader, 1000, buf, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(std::string(buf, 1000), patch + data.substr(100864, 488));
+  // A writer open while the reader reads: whole blocks it writes reach the file at once,
+  // and the reader reads them there.
+  int32_t open_writer = open_binary("long", 5);
+  fm1311a(reader, 300032, st);
+  fm1103(reader, 1000, buf, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(buf, 1000), data.substr(300032, 1000));
+  const std::string blocks(5000, 'V');
+  fm1311a(open_writer, 400384, st);
+  fm1203(open_writer, 5000, blocks.data(), st);
+  ASSERT_EQ(st, 0);
+  fm1311a(reader, 400384, st);
+  fm1103(reader, 1000, buf, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(buf, 1000), std::string(1000, 'V'));
+  close(open_writer);
+  // A text line written over the start through an update stream.
+  int32_t text = 0;
+  fm1010(C("long"), 5, 0, text);
+  ASSERT_GT(text, 0);
+  fm1210(text, 4, "TEXT", st);
+  ASSERT_EQ(st, 0);
+  close(text);
+  fm1320(reader, st);
+  fm1103(reader, 1000, buf, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(buf, 1000), "TEXT\n" + data.substr(5, 995));
   close(reader);
 }
 
