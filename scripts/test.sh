@@ -25,13 +25,13 @@ done
 echo "== profile-guided build: the benchmark's outputs against the plain build's"
 bash scripts/build_profiled.sh build-profiled
 outputs=$(mktemp -d "${TMPDIR:-/tmp}/vnrx-outputs.XXXXXX")
+trap 'rm -rf "$outputs"' EXIT
 bash bench/outputs.sh build-plain/bin "$outputs/plain" >/dev/null
 bash bench/outputs.sh build-profiled/bin "$outputs/profiled" >/dev/null
 for f in "$outputs"/plain/*; do
   cmp "$f" "$outputs/profiled/$(basename "$f")" ||
     { echo "test.sh: the profile-guided build writes $(basename "$f") otherwise" >&2; exit 1; }
 done
-rm -rf "$outputs"
 
 # A fuzz target needs clang's -fsanitize=fuzzer: without it the short run is skipped.
 if command -v clang++ >/dev/null 2>&1 &&
