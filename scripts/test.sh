@@ -32,6 +32,23 @@ for f in "$outputs"/plain/*; do
   cmp "$f" "$outputs/profiled/$(basename "$f")" ||
     { echo "test.sh: the profile-guided build writes $(basename "$f") otherwise" >&2; exit 1; }
 done
+# And every end-to-end case passes with its programs (the test tools from the plain build).
+echo "== end-to-end cases with the profile-guided programs"
+mkdir "$outputs/bin"
+ln -s "$PWD"/build-plain/bin/* "$outputs/bin/"
+for p in vpo kelg pathcvt tapcon dispchk vn2mcon; do ln -sf "$PWD/build-profiled/bin/$p" "$outputs/bin/$p"; done
+find tests/e2e -name args -not -path '*/files/*' -not -path 'tests/e2e/fixtures/*' -printf '%h\n' | sort > "$outputs/cases"
+failed=0
+while read -r c <&3; do
+  rc=0
+  bash tests/e2e/run_case.sh "$PWD/$c" "$outputs/bin" < /dev/null > "$outputs/case.log" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ]; then
+    echo "test.sh: $c fails with the profile-guided programs:" >&2
+    cat "$outputs/case.log" >&2
+    failed=1
+  fi
+done 3< "$outputs/cases"
+[ "$failed" -eq 0 ]
 
 # A fuzz target needs clang's -fsanitize=fuzzer: without it the short run is skipped.
 if command -v clang++ >/dev/null 2>&1 &&
