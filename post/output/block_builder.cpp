@@ -496,15 +496,28 @@ void make_value_layout() {
       p.to = s;
     }
     // The column's format as column_text reads it, the digits as xlrcs cuts them to the
-    // field of 11 characters.
-    p.with_point = L(418 + c) != 0;
-    p.digits = std::min<int32_t>(I(600 + c), p.with_point ? 10 : 11);
-    p.decimals = I(610 + c);
-    p.mode = I(620 + c);
-    p.field = std::clamp(p.with_point ? p.digits + 1 : p.digits, 0, 11);
-    p.point = static_cast<char>(code);
-    p.quick = code > ' ' && code <= 255 && I(630 + c) == 2 && p.digits >= 1 && p.digits <= 8 &&
-              p.decimals >= 0 && p.decimals <= p.digits;
+    // field of 11 characters: a quick column (its leading zeros suppressed, at most 8
+    // digits, no fewer than its decimals) has its text made from them.
+    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[c - 1];
+    r = bldbuf_area::ValueLayout::ColumnRecipe{};
+    const bool with_point = L(418 + c) != 0;
+    const int32_t digits = std::min<int32_t>(I(600 + c), with_point ? 10 : 11);
+    const int32_t decimals = I(610 + c);
+    const int32_t mode = I(620 + c);
+    if (code > ' ' && code <= 255 && I(630 + c) == 2 && digits >= 1 && digits <= 8 && decimals >= 0 &&
+        decimals <= digits) {
+      r.below = kTenTo[static_cast<size_t>(digits)];
+      r.decimals = static_cast<int8_t>(decimals);
+      r.end = static_cast<int8_t>(std::clamp(with_point ? digits + 1 : digits, 0, 11));
+      r.with_point = with_point;
+      // With the point, the whole digits shown are the first 8 - decimals places after the
+      // leading zeros, at least one without decimals.
+      r.hidden_most = static_cast<int8_t>(!with_point || decimals == 0 ? 7 : 8 - decimals);
+      r.digit_chars = static_cast<int8_t>(with_point ? 9 : 8);
+      r.sign_place = mode <= 1;
+      r.left_when_short = mode == 2;
+      r.point = static_cast<char>(code);
+    }
     v.printed_columns |= 1u << (c - 1);
     v.place[v.places++] = p;
     s = e;
@@ -519,44 +532,27 @@ void make_value_layout() {
   }
   v.incremental = true;
   for (int k = 0; k < v.places; ++k) {
-    bldbuf_area::ValueLayout::Place& p = v.place[k];
+    const bldbuf_area::ValueLayout::Place& p = v.place[k];
     const int first = static_cast<int>(std::find(std::begin(owner), std::end(owner), k) - std::begin(owner));
     int last = first;
     while (last < kListingLineLength && owner[last] == k) ++last;
-    p.own_from = p.own_to = 0;
     if (first == kListingLineLength) continue;
     // Kept columns in two runs, or beyond the text's 12 characters (where value_columns
     // writes blanks): the line is made whole each time.
     if (std::find(std::begin(owner) + last, std::end(owner), k) != std::end(owner) || first - (p.from - 1) < 0 ||
         last - (p.from - 1) > 12)
       v.incremental = false;
-    p.own_from = first;
-    p.own_to = last;
-    p.from_text = first - (p.from - 1);
+    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[p.column - 1];
+    r.own_from = static_cast<int16_t>(first);
+    r.own_count = static_cast<int16_t>(last - first);
+    r.from_text = static_cast<int16_t>(first - (p.from - 1));
   }
   // A line made whole each time is not kept: its places keep no columns.
   if (!v.incremental)
-    for (int k = 0; k < v.places; ++k) v.place[k].own_from = v.place[k].own_to = 0;
-  for (int k = 0; k < v.places; ++k) {
-    const bldbuf_area::ValueLayout::Place& p = v.place[k];
-    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[p.column - 1];
-    r = bldbuf_area::ValueLayout::ColumnRecipe{};
-    r.own_from = static_cast<int16_t>(p.own_from);
-    r.own_count = static_cast<int16_t>(p.own_to - p.own_from);
-    r.from_text = static_cast<int16_t>(p.from_text);
-    if (!p.quick) continue;
-    r.below = kTenTo[static_cast<size_t>(p.digits)];
-    r.decimals = static_cast<int8_t>(p.decimals);
-    r.end = static_cast<int8_t>(p.field);
-    r.with_point = p.with_point;
-    // With the point, the whole digits shown are the first 8 - decimals places after the
-    // leading zeros, at least one without decimals.
-    r.hidden_most = static_cast<int8_t>(!p.with_point || p.decimals == 0 ? 7 : 8 - p.decimals);
-    r.digit_chars = static_cast<int8_t>(p.with_point ? 9 : 8);
-    r.sign_place = p.mode <= 1;
-    r.left_when_short = p.mode == 2;
-    r.point = p.point;
-  }
+    for (int k = 0; k < v.places; ++k) {
+      bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[v.place[k].column - 1];
+      r.own_from = r.own_count = 0;
+    }
   std::memset(v.line, ' ', sizeof v.line);
   v.known = true;
   bldbuf.columns_known = 0;
