@@ -197,17 +197,14 @@ struct lsthdr_area {
   char mdf[132] = {};
   int width = kListingColumns;
   LineBuffer line1, line2;
-  bool line2_blank = true;  // line2 as last built is blank
   // The part name and machine-data file fields (headr1, file2) as the last page header
-  // found them, byte for byte (names_seen: there was one).
-  bool names_seen = false;
+  // found them, byte for byte (when started).
   char part_seen[66] = {};
   char mdf_seen[132] = {};
   // The heading of the value columns and the inputs it was made from (after making it).
   bool heading_known = false;
   HeadingInputs heading_inputs;
   LineBuffer heading;
-  bool heading_blank = true;  // the heading as last made is blank
 };
 extern lsthdr_area lsthdr;
 // The listing and NC output writers: whether the first listing line of the run is still to
