@@ -371,10 +371,7 @@ void prnter_parts(std::string_view block, size_t values_from, std::string_view v
     }
   }
   char line[BlockSink::kLinePartsLength];
-  const size_t kept = std::min(length, sizeof line);
-  lay_line_parts(line, block.substr(0, std::min(block.size(), kept)), std::min(values_from, kept),
-                 values.substr(0, kept - std::min(values_from, kept)));
-  listing_to_destination(listing_line(std::string_view(line, kept)));
+  listing_to_destination(listing_line(BlockSink::parts_line(line, block, values_from, values)));
   headr2.line_counter += 1;
 }
 
