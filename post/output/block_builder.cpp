@@ -448,7 +448,7 @@ template <int n>
   };
   __m128i differ = four(n - 4);
 #pragma GCC unroll 16
-  for (int k = 0; k + 4 <= n - n % 4 && k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
+  for (int k = 0; k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
   return differ;
 }
 #endif
@@ -737,12 +737,8 @@ void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts 
   // Only what the last block wrote is blanked again: the rest of the buffer is blank. A
   // block written without a listing leaves the listing text as it is: nothing reads it.
   note_image_columns(n);  // strspc may have moved text within the block's columns
-  if (L(437) && !with_values) {
-    xcomon.listing[0] = iclrdt.record_number;
-    w = std::min(w, static_cast<int32_t>(kListingSize));
-    return;
-  }
   if (!with_values) {
+    if (L(437)) xcomon.listing[0] = iclrdt.record_number;
     w = std::min(w, static_cast<int32_t>(kListingSize));
     return;
   }
@@ -997,12 +993,10 @@ void write_block() {
     // The lines of the listing text: the block text a line at a time, blank-padded, its last
     // line (or a line of their own) with the value columns.
     std::string_view text(image.data(), static_cast<size_t>(n_text));
-    if (parts.text_rows > 0) {
+    for (int k = 0; k < parts.text_rows; ++k) {
       const size_t width = static_cast<size_t>(listing_width());
-      for (int k = 0; k < parts.text_rows; ++k) {
-        block_sink().listing_line_parts(text.substr(0, std::min(width, text.size())), width, std::string_view());
-        text.remove_prefix(std::min(width, text.size()));
-      }
+      block_sink().listing_line_parts(text.substr(0, std::min(width, text.size())), width, std::string_view());
+      text.remove_prefix(std::min(width, text.size()));
     }
     block_sink().listing_line_parts(text, static_cast<size_t>(parts.values_from),
                                     std::string_view(parts.values, static_cast<size_t>(parts.values_length)));
