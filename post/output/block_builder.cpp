@@ -695,9 +695,11 @@ namespace {
 
 // A block's listing given in parts (format_block with parts asked for): text_rows lines of
 // the block text alone, then a line of the rest of the block text and, from values_from on,
-// the value columns' text.
+// the value columns' text. value_line_written: the value line was written (putcm's way, or
+// as the value columns' text where their line is not kept whole) and is to be blanked.
 struct ListingParts {
   bool made = false;
+  bool value_line_written = false;
   // Set when made.
   int text_rows;
   int values_from;
@@ -708,8 +710,8 @@ struct ListingParts {
 // format, with the listing text and its value columns built only when with_values is set:
 // a block written with the listing off needs no listing text, only the record number the
 // value columns start with. With parts given, a block listed with its value columns is
-// given in parts instead (the listing text is not built), and the value line is left for
-// the caller to blank.
+// given in parts instead (the listing text is not built), and the value line, where
+// written, is left for the caller to blank.
 void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts = nullptr) {
   std::span<char> image = block_image_noted();
   int length = 0;
@@ -752,7 +754,9 @@ void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts 
     parts->made = true;
     parts->text_rows = row;
     parts->values_from = start - 1;
-    parts->values = value_line_text() + start - 1;
+    const char* values = value_line_text();
+    parts->value_line_written = values == listing_value_line().data();
+    parts->values = values + start - 1;
     parts->values_length = width - start + 1;
     w = base + width;
     return;
@@ -762,6 +766,7 @@ void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts 
   bldbuf.listing_dirty = n;
   if (L(437)) {
     putcm();
+    if (parts != nullptr) parts->value_line_written = true;
     if (base + width > kListingSize) return;  // no room for a further listing line
     std::span<char> values = listing_value_line();
     for (int c = start; c <= width; ++c) bldbuf.listing_text[base + c - 1] = values[c - 1];
@@ -948,7 +953,8 @@ void block_time(int32_t mode) {
 }
 
 // The block laid out, ended and written: one NC record (two past 264 characters) and the
-// listing lines; then the image and the listing value line are blanked.
+// listing lines; then the image and, where the block wrote it, the listing value line are
+// blanked.
 void write_block() {
   int32_t n = 0, w = 0;
   ListingParts parts;
@@ -1009,8 +1015,15 @@ void write_block() {
   // format found the image blank from blank_from on; only the part before it is cleared.
   std::fill(image.begin(), image.begin() + blank_from, ' ');
   note_image_blank();
+  // The value line is blank but where this block wrote it.
   std::span<char> values = listing_value_line();
-  std::fill(values.begin(), values.end(), ' ');
+  if (parts.value_line_written) std::fill(values.begin(), values.end(), ' ');
+#ifdef VNRX_CHECK_TRACKING
+  if (std::any_of(values.begin(), values.end(), [](char c) { return c != ' '; })) {
+    std::fprintf(stderr, "listing: the value line is not blank after a block that did not write it\n");
+    std::abort();
+  }
+#endif
 }
 
 // Every register that was due gets its value back (where an axis rule changed it) and
