@@ -448,7 +448,7 @@ template <int n>
   };
   __m128i differ = four(n - 4);
 #pragma GCC unroll 16
-  for (int k = 0; k + 4 <= n - n % 4 && k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
+  for (int k = 0; k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
   return differ;
 }
 #endif
@@ -496,15 +496,28 @@ void make_value_layout() {
       p.to = s;
     }
     // The column's format as column_text reads it, the digits as xlrcs cuts them to the
-    // field of 11 characters.
-    p.with_point = L(418 + c) != 0;
-    p.digits = std::min<int32_t>(I(600 + c), p.with_point ? 10 : 11);
-    p.decimals = I(610 + c);
-    p.mode = I(620 + c);
-    p.field = std::clamp(p.with_point ? p.digits + 1 : p.digits, 0, 11);
-    p.point = static_cast<char>(code);
-    p.quick = code > ' ' && code <= 255 && I(630 + c) == 2 && p.digits >= 1 && p.digits <= 8 &&
-              p.decimals >= 0 && p.decimals <= p.digits;
+    // field of 11 characters: a quick column (its leading zeros suppressed, at most 8
+    // digits, no fewer than its decimals) has its text made from them.
+    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[c - 1];
+    r = bldbuf_area::ValueLayout::ColumnRecipe{};
+    const bool with_point = L(418 + c) != 0;
+    const int32_t digits = std::min<int32_t>(I(600 + c), with_point ? 10 : 11);
+    const int32_t decimals = I(610 + c);
+    const int32_t mode = I(620 + c);
+    if (code > ' ' && code <= 255 && I(630 + c) == 2 && digits >= 1 && digits <= 8 && decimals >= 0 &&
+        decimals <= digits) {
+      r.below = kTenTo[static_cast<size_t>(digits)];
+      r.decimals = static_cast<int8_t>(decimals);
+      r.end = static_cast<int8_t>(std::clamp(with_point ? digits + 1 : digits, 0, 11));
+      r.with_point = with_point;
+      // With the point, the whole digits shown are the first 8 - decimals places after the
+      // leading zeros, at least one without decimals.
+      r.hidden_most = static_cast<int8_t>(!with_point || decimals == 0 ? 7 : 8 - decimals);
+      r.digit_chars = static_cast<int8_t>(with_point ? 9 : 8);
+      r.sign_place = mode <= 1;
+      r.left_when_short = mode == 2;
+      r.point = static_cast<char>(code);
+    }
     v.printed_columns |= 1u << (c - 1);
     v.place[v.places++] = p;
     s = e;
@@ -519,44 +532,27 @@ void make_value_layout() {
   }
   v.incremental = true;
   for (int k = 0; k < v.places; ++k) {
-    bldbuf_area::ValueLayout::Place& p = v.place[k];
+    const bldbuf_area::ValueLayout::Place& p = v.place[k];
     const int first = static_cast<int>(std::find(std::begin(owner), std::end(owner), k) - std::begin(owner));
     int last = first;
     while (last < kListingLineLength && owner[last] == k) ++last;
-    p.own_from = p.own_to = 0;
     if (first == kListingLineLength) continue;
     // Kept columns in two runs, or beyond the text's 12 characters (where value_columns
     // writes blanks): the line is made whole each time.
     if (std::find(std::begin(owner) + last, std::end(owner), k) != std::end(owner) || first - (p.from - 1) < 0 ||
         last - (p.from - 1) > 12)
       v.incremental = false;
-    p.own_from = first;
-    p.own_to = last;
-    p.from_text = first - (p.from - 1);
+    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[p.column - 1];
+    r.own_from = static_cast<int16_t>(first);
+    r.own_count = static_cast<int16_t>(last - first);
+    r.from_text = static_cast<int16_t>(first - (p.from - 1));
   }
   // A line made whole each time is not kept: its places keep no columns.
   if (!v.incremental)
-    for (int k = 0; k < v.places; ++k) v.place[k].own_from = v.place[k].own_to = 0;
-  for (int k = 0; k < v.places; ++k) {
-    const bldbuf_area::ValueLayout::Place& p = v.place[k];
-    bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[p.column - 1];
-    r = bldbuf_area::ValueLayout::ColumnRecipe{};
-    r.own_from = static_cast<int16_t>(p.own_from);
-    r.own_count = static_cast<int16_t>(p.own_to - p.own_from);
-    r.from_text = static_cast<int16_t>(p.from_text);
-    if (!p.quick) continue;
-    r.below = kTenTo[static_cast<size_t>(p.digits)];
-    r.decimals = static_cast<int8_t>(p.decimals);
-    r.end = static_cast<int8_t>(p.field);
-    r.with_point = p.with_point;
-    // With the point, the whole digits shown are the first 8 - decimals places after the
-    // leading zeros, at least one without decimals.
-    r.hidden_most = static_cast<int8_t>(!p.with_point || p.decimals == 0 ? 7 : 8 - p.decimals);
-    r.digit_chars = static_cast<int8_t>(p.with_point ? 9 : 8);
-    r.sign_place = p.mode <= 1;
-    r.left_when_short = p.mode == 2;
-    r.point = p.point;
-  }
+    for (int k = 0; k < v.places; ++k) {
+      bldbuf_area::ValueLayout::ColumnRecipe& r = v.recipe[v.place[k].column - 1];
+      r.own_from = r.own_count = 0;
+    }
   std::memset(v.line, ' ', sizeof v.line);
   v.known = true;
   bldbuf.columns_known = 0;
@@ -699,9 +695,11 @@ namespace {
 
 // A block's listing given in parts (format_block with parts asked for): text_rows lines of
 // the block text alone, then a line of the rest of the block text and, from values_from on,
-// the value columns' text.
+// the value columns' text. value_line_written: the value line was written (putcm's way, or
+// as the value columns' text where their line is not kept whole) and is to be blanked.
 struct ListingParts {
   bool made = false;
+  bool value_line_written = false;
   // Set when made.
   int text_rows;
   int values_from;
@@ -712,8 +710,8 @@ struct ListingParts {
 // format, with the listing text and its value columns built only when with_values is set:
 // a block written with the listing off needs no listing text, only the record number the
 // value columns start with. With parts given, a block listed with its value columns is
-// given in parts instead (the listing text is not built), and the value line is left for
-// the caller to blank.
+// given in parts instead (the listing text is not built), and the value line, where
+// written, is left for the caller to blank.
 void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts = nullptr) {
   std::span<char> image = block_image_noted();
   int length = 0;
@@ -741,12 +739,8 @@ void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts 
   // Only what the last block wrote is blanked again: the rest of the buffer is blank. A
   // block written without a listing leaves the listing text as it is: nothing reads it.
   note_image_columns(n);  // strspc may have moved text within the block's columns
-  if (L(437) && !with_values) {
-    xcomon.listing[0] = iclrdt.record_number;
-    w = std::min(w, static_cast<int32_t>(kListingSize));
-    return;
-  }
   if (!with_values) {
+    if (L(437)) xcomon.listing[0] = iclrdt.record_number;
     w = std::min(w, static_cast<int32_t>(kListingSize));
     return;
   }
@@ -760,7 +754,9 @@ void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts 
     parts->made = true;
     parts->text_rows = row;
     parts->values_from = start - 1;
-    parts->values = value_line_text() + start - 1;
+    const char* values = value_line_text();
+    parts->value_line_written = values == listing_value_line().data();
+    parts->values = values + start - 1;
     parts->values_length = width - start + 1;
     w = base + width;
     return;
@@ -770,6 +766,7 @@ void format_block(int32_t& n, int32_t& w, bool with_values, ListingParts* parts 
   bldbuf.listing_dirty = n;
   if (L(437)) {
     putcm();
+    if (parts != nullptr) parts->value_line_written = true;
     if (base + width > kListingSize) return;  // no room for a further listing line
     std::span<char> values = listing_value_line();
     for (int c = start; c <= width; ++c) bldbuf.listing_text[base + c - 1] = values[c - 1];
@@ -956,7 +953,8 @@ void block_time(int32_t mode) {
 }
 
 // The block laid out, ended and written: one NC record (two past 264 characters) and the
-// listing lines; then the image and the listing value line are blanked.
+// listing lines; then the image and, where the block wrote it, the listing value line are
+// blanked.
 void write_block() {
   int32_t n = 0, w = 0;
   ListingParts parts;
@@ -1001,12 +999,10 @@ void write_block() {
     // The lines of the listing text: the block text a line at a time, blank-padded, its last
     // line (or a line of their own) with the value columns.
     std::string_view text(image.data(), static_cast<size_t>(n_text));
-    if (parts.text_rows > 0) {
+    for (int k = 0; k < parts.text_rows; ++k) {
       const size_t width = static_cast<size_t>(listing_width());
-      for (int k = 0; k < parts.text_rows; ++k) {
-        block_sink().listing_line_parts(text.substr(0, std::min(width, text.size())), width, std::string_view());
-        text.remove_prefix(std::min(width, text.size()));
-      }
+      block_sink().listing_line_parts(text.substr(0, std::min(width, text.size())), width, std::string_view());
+      text.remove_prefix(std::min(width, text.size()));
     }
     block_sink().listing_line_parts(text, static_cast<size_t>(parts.values_from),
                                     std::string_view(parts.values, static_cast<size_t>(parts.values_length)));
@@ -1019,8 +1015,15 @@ void write_block() {
   // format found the image blank from blank_from on; only the part before it is cleared.
   std::fill(image.begin(), image.begin() + blank_from, ' ');
   note_image_blank();
+  // The value line is blank but where this block wrote it.
   std::span<char> values = listing_value_line();
-  std::fill(values.begin(), values.end(), ' ');
+  if (parts.value_line_written) std::fill(values.begin(), values.end(), ' ');
+#ifdef VNRX_CHECK_TRACKING
+  if (std::any_of(values.begin(), values.end(), [](char c) { return c != ' '; })) {
+    std::fprintf(stderr, "listing: the value line is not blank after a block that did not write it\n");
+    std::abort();
+  }
+#endif
 }
 
 // Every register that was due gets its value back (where an axis rule changed it) and

@@ -32,13 +32,18 @@ void clock_date_time(std::span<char, 9> date, std::span<char, 8> time) {
   two_digits(time.data() + 3, t.tm_min);
 }
 
+std::string_view BlockSink::parts_line(std::span<char, kLinePartsLength> line, std::string_view block,
+                                       size_t values_from, std::string_view values) {
+  const size_t length = std::min(values_from + values.size(), line.size());
+  std::fill(line.begin(), line.begin() + length, ' ');
+  std::copy_n(block.data(), std::min(block.size(), length), line.data());
+  if (values_from < length) std::copy_n(values.data(), length - values_from, line.data() + values_from);
+  return std::string_view(line.data(), length);
+}
+
 void BlockSink::listing_line_parts(std::string_view block, size_t values_from, std::string_view values) {
   char line[kLinePartsLength];
-  const size_t length = std::min(values_from + values.size(), sizeof line);
-  std::fill(line, line + length, ' ');
-  std::copy_n(block.data(), std::min(block.size(), length), line);
-  if (values_from < length) std::copy_n(values.data(), length - values_from, line + values_from);
-  listing_line(std::string_view(line, length));
+  listing_line(parts_line(line, block, values_from, values));
 }
 
 void NullBlockSink::date_time(std::span<char, 9> date, std::span<char, 8> time) {

@@ -24,6 +24,9 @@ class BlockSink {
   // + values.size() characters in all, at most kLinePartsLength).
   static constexpr size_t kLinePartsLength = 256;
   virtual void listing_line_parts(std::string_view block, size_t values_from, std::string_view values);
+  // The line such parts make, laid into line (cut at its kLinePartsLength characters).
+  static std::string_view parts_line(std::span<char, kLinePartsLength> line, std::string_view block,
+                                     size_t values_from, std::string_view values);
   // Numbered message n about the current CL record; field 0 names no field.
   virtual void message(int32_t n, int32_t field) = 0;
   // The date (9 characters: day, blank, month name, blank, year) and the time (8

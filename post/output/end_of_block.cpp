@@ -202,7 +202,7 @@ int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment>
     if (end > n) take(out.data() + n, end - n);
     return finished_length(to, out);
   }
-  Squeeze squeeze{out.data(), std::max(k, 0)};
+  Squeeze squeeze{out.data(), k};
   int32_t column = 1;  // the first column not yet read
   for (int j = 0; j < count; ++j) {
     const int32_t from = std::max<int32_t>(sorted[j].from, column);

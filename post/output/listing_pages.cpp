@@ -91,7 +91,6 @@ void build_header_lines(std::string_view mdf) {
   h.line2 = LineBuffer();
   h.line1.put(1, one, w);
   h.line2.put(1, two, w);
-  h.line2_blank = h.line2.blank();
   h.line1.put(w - 19, std::string("VPO V") + std::string(c_trimmed(489)), std::max(w - 9, 0));
 }
 
@@ -152,7 +151,6 @@ const LineBuffer& kept_value_column_heading() {
   const bool known = heading_inputs(now);
   if (!known || !h.heading_known || !(now == h.heading_inputs)) {
     h.heading = value_column_heading();
-    h.heading_blank = h.heading.blank();
     h.heading_known = known && heading_inputs(h.heading_inputs);
     return h.heading;
   }
@@ -303,7 +301,7 @@ void header() {
   // The part name and the machine-data file as the last header found them, byte for byte:
   // the part is not new and the header lines hold (they were built, or found to hold, for
   // these names then).
-  const bool names_unchanged = h.names_seen && std::memcmp(h.part_seen, headr1.part_name, sizeof h.part_seen) == 0 &&
+  const bool names_unchanged = h.started && std::memcmp(h.part_seen, headr1.part_name, sizeof h.part_seen) == 0 &&
                                std::memcmp(h.mdf_seen, file2.mdf_name, sizeof h.mdf_seen) == 0;
 #ifdef VNRX_CHECK_TRACKING
   if (names_unchanged &&
@@ -328,30 +326,17 @@ void header() {
     if (!h.built || new_part || mdf != trim_right(std::string_view(h.mdf, sizeof h.mdf))) build_header_lines(mdf);
     std::memcpy(h.part_seen, headr1.part_name, sizeof h.part_seen);
     std::memcpy(h.mdf_seen, file2.mdf_name, sizeof h.mdf_seen);
-    h.names_seen = true;
   }
   const int w = h.width;
   char page[5 + sizeof headr1.page] = {'P', 'A', 'G', 'E', ' '};
   std::memcpy(page + 5, headr1.page, sizeof headr1.page);
   h.line1.put(w - 7, std::string_view(page, sizeof page), w);
   header_line(h.line1.view(w));
-#ifdef VNRX_CHECK_TRACKING
-  if (h.line2_blank != h.line2.blank()) {
-    std::fprintf(stderr, "listing: the second header line is not as blank as kept\n");
-    std::abort();
-  }
-#endif
-  if (!h.line2_blank) header_line(h.line2.view(w));
+  if (!h.line2.blank()) header_line(h.line2.view(w));
   if (L(413) == 0) header_line(c_trimmed(7));
   if (L(437) != 0) {
     const LineBuffer& heading = kept_value_column_heading();
-#ifdef VNRX_CHECK_TRACKING
-    if (h.heading_blank != heading.blank()) {
-      std::fprintf(stderr, "listing: the heading of the value columns is not as blank as kept\n");
-      std::abort();
-    }
-#endif
-    if (!h.heading_blank) header_line(heading.view());
+    if (!heading.blank()) header_line(heading.view());
   }
 }
 

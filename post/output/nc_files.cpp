@@ -353,9 +353,12 @@ void prnter_parts(std::string_view block, size_t values_from, std::string_view v
   if (L(834) != 0) return;
   header_when_due();
   const size_t length = values_from + values.size();
-  // With the default routines, the line is laid straight into the listing file's output
-  // buffer where that has room for it untrimmed, and taken when it is plain.
-  if (I(749) == 1 && g_io == nullptr && length <= kEndedLineRoom) {
+  // With the default routines, a line of at most the listing's 132 columns is laid straight
+  // into the listing file's output buffer where that has room for it untrimmed, and taken
+  // when it is plain (a longer one goes below, to be cut as listing_line cuts it, and so
+  // does a block text that reaches into the value columns).
+  if (I(749) == 1 && g_io == nullptr && length <= static_cast<size_t>(kListingColumns) &&
+      block.size() <= values_from) {
     char* at = nullptr;
     if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, static_cast<int32_t>(length) + 1, at); u != nullptr) {
       // The blanks trimmed off are plain: the trimmed line is plain when the whole one is.
@@ -371,10 +374,7 @@ void prnter_parts(std::string_view block, size_t values_from, std::string_view v
     }
   }
   char line[BlockSink::kLinePartsLength];
-  const size_t kept = std::min(length, sizeof line);
-  lay_line_parts(line, block.substr(0, std::min(block.size(), kept)), std::min(values_from, kept),
-                 values.substr(0, kept - std::min(values_from, kept)));
-  listing_to_destination(listing_line(std::string_view(line, kept)));
+  listing_to_destination(listing_line(BlockSink::parts_line(line, block, values_from, values)));
   headr2.line_counter += 1;
 }
 

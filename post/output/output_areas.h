@@ -70,17 +70,9 @@ struct bldbuf_area {
     int32_t points[10] = {};
     int32_t machine = 0, first = 0, point = 0;
     // The printed columns in order: the column (1 .. 10) and the columns from .. to of the
-    // value line that it fills. Of these it keeps those no later column fills, own_from ..
-    // own_to - 1 (0-based; none when own_to is 0); each line column of them shows its text's
-    // character from_text on. A quick column (its leading zeros suppressed, at most 8
-    // digits, no fewer than its decimals) has its text made from its digits, decimals,
-    // point, sign mode and field length.
+    // value line that it fills.
     struct Place {
       int32_t column, from, to;
-      int32_t own_from, own_to, from_text;
-      bool quick, with_point;
-      char point;
-      int32_t digits, decimals, mode, field;
     } place[10] = {};
     int32_t places = 0;
     // The printed columns (bit c - 1), and for each (recipe[c - 1]) what making its text
@@ -88,7 +80,8 @@ struct bldbuf_area {
     // below, its number ends at place end of the text (one before in mode 2 when shorter
     // than the field), of its eight digit places at most hidden_most leading zeros are left
     // out, and it has digit_chars characters with none left out; the line columns it keeps
-    // are own_from .. own_from + own_count - 1, from its text's character from_text on.
+    // (those no later column fills; none when the line is made whole each time) are
+    // own_from .. own_from + own_count - 1 (0-based), from its text's character from_text on.
     uint32_t printed_columns = 0;
     struct ColumnRecipe {
       uint64_t below;
@@ -204,17 +197,14 @@ struct lsthdr_area {
   char mdf[132] = {};
   int width = kListingColumns;
   LineBuffer line1, line2;
-  bool line2_blank = true;  // line2 as last built is blank
   // The part name and machine-data file fields (headr1, file2) as the last page header
-  // found them, byte for byte (names_seen: there was one).
-  bool names_seen = false;
+  // found them, byte for byte (when started).
   char part_seen[66] = {};
   char mdf_seen[132] = {};
   // The heading of the value columns and the inputs it was made from (after making it).
   bool heading_known = false;
   HeadingInputs heading_inputs;
   LineBuffer heading;
-  bool heading_blank = true;  // the heading as last made is blank
 };
 extern lsthdr_area lsthdr;
 // The listing and NC output writers: whether the first listing line of the run is still to

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "include/motion_state.h"
+#include "tests/unit/cfix/scratch_fixture.h"
 #include "tests/unit/output/memory_channels.h"
 
 namespace {
@@ -203,16 +204,24 @@ TEST_F(Pages, LineIsCutAtItsBlanksAnd132Characters) {
 
 // A line given in parts (block text, blanks, value columns) is the line they make: through
 // the channel routines, and straight into a listing file's buffer, where a code outside 1
-// to 127 is dropped and the rest closes up as on any line.
+// to 127 is dropped and the rest closes up and a line is cut at 132 characters as any line;
+// value columns given from within the block text are laid over it.
 TEST_F(Pages, LineGivenInParts) {
   const std::string high = std::string("N0020 X") + static_cast<char>(200) + "2.";
+  const std::string block(100, 'A'), values(30, 'B');
+  // 100 A, 20 blanks, then the first 12 of the 30 B.
+  const std::string cut = block + std::string(20, ' ') + std::string(12, 'B');
   prnter_parts("N0010 X1.", 12, "40  1.0000  ");
   prnter_parts(high, 12, "50  2.0000");
   prnter_parts("", 4, "    ");
-  ASSERT_GE(out().size(), 3u);
-  EXPECT_EQ(out()[out().size() - 3], "N0010 X1.   40  1.0000");
-  EXPECT_EQ(out()[out().size() - 2], "N0020 X2.  50  2.0000");
-  EXPECT_EQ(out()[out().size() - 1], " ");
+  prnter_parts(block, 120, values);
+  prnter_parts("ABCDEFGH", 4, "xy");
+  ASSERT_GE(out().size(), 5u);
+  EXPECT_EQ(out()[out().size() - 5], "N0010 X1.   40  1.0000");
+  EXPECT_EQ(out()[out().size() - 4], "N0020 X2.  50  2.0000");
+  EXPECT_EQ(out()[out().size() - 3], " ");
+  EXPECT_EQ(out()[out().size() - 2], cut);
+  EXPECT_EQ(out()[out().size() - 1], "ABCDxy");
 
   outfiles::set_channel_io(nullptr);
   const std::string path = testing::TempDir() + "parts_listing.lst";
@@ -223,15 +232,12 @@ TEST_F(Pages, LineGivenInParts) {
   prnter_parts("N0010 X1.", 12, "40  1.0000  ");
   prnter_parts(high, 12, "50  2.0000");
   prnter_parts("", 4, "    ");
+  prnter_parts(block, 120, values);
+  prnter_parts("ABCDEFGH", 4, "xy");
   ppclos(channel);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::string text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  std::fclose(f);
+  const std::string text = cfix_test::slurp(path);
   std::remove(path.c_str());
-  const std::string want = "N0010 X1.   40  1.0000\nN0020 X2.  50  2.0000\n \n";
+  const std::string want = "N0010 X1.   40  1.0000\nN0020 X2.  50  2.0000\n \n" + cut + "\nABCDxy\n";
   ASSERT_GE(text.size(), want.size());
   EXPECT_EQ(text.substr(text.size() - want.size()), want);
 }
