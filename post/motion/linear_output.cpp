@@ -201,8 +201,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
   }
 }
 
-void align() {
-  if (!lmtdat.full_position) return;
+void align_full_position() {
   const int k = (L(703) && !L(700)) ? 1 : 2;
   const bool from = lmtdat.from_record != 0;
   const bool two_block_rapid = L(1) && lmtdat.rapid;
