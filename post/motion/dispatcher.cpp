@@ -40,7 +40,7 @@ int32_t whole_reals(int32_t reals, int32_t per_point) {
 
 // The wire-EDM lead-out hold-back: looks ahead for a CUTCOM/OFF before the next motion.
 // Returns true when this record is left to the lead-out.
-bool lead_out_holds_back() {
+[[gnu::always_inline]] inline bool lead_out_holds_back() {
   if (!(I(783) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn) && !lmtdat.cutcom_off_ahead &&
         !lpp(runflag::kCompensationStartPending)))
     return false;
