@@ -9,9 +9,10 @@
 constexpr int kNumRegisters = 75;
 
 // The registers written since setup last rounded them (bit r for register r): every access
-// to a register through cur() or out() marks it, and code that writes the arrays of
-// xcomon directly marks what it wrote (xcomon_touch). setup rounds the marked registers
-// only; those not marked hold what its last rounding left.
+// to a register through cur() or out() marks it, cur_value() and out_value() read it
+// without marking it, set_cur() and set_out() mark it only where they change its bits, and
+// code that writes the arrays of xcomon directly marks what it wrote (xcomon_touch). setup
+// rounds the marked registers only; those not marked hold what its last rounding left.
 struct xcotrk_area {
   uint64_t touched[2] = {~0ULL, ~0ULL};
 };

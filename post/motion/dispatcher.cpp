@@ -34,14 +34,13 @@ int32_t record_reals() {
 }
 
 // The reals of the whole points of the current record (a partial point at its end left out).
-int32_t whole_reals(int32_t per_point) {
-  const int32_t reals = record_reals();
+int32_t whole_reals(int32_t reals, int32_t per_point) {
   return reals - reals % per_point;
 }
 
 // The wire-EDM lead-out hold-back: looks ahead for a CUTCOM/OFF before the next motion.
 // Returns true when this record is left to the lead-out.
-bool lead_out_holds_back() {
+[[gnu::always_inline]] inline bool lead_out_holds_back() {
   if (!(I(783) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn) && !lmtdat.cutcom_off_ahead &&
         !lpp(runflag::kCompensationStartPending)))
     return false;
@@ -102,24 +101,11 @@ bool tool_axis_unchanged() {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-// A user text waits for the end of the motion (udtaft writes it): the five flags are
-// elements 139 to 143 of the run flags; with none of them set no text waits, as is the case
-// after nearly every motion.
-bool text_waits_after_motion() {
-  static_assert(runflag::kTextCutcom == runflag::kTextAfterTurretLoad + 1 &&
-                runflag::kTextCutcomOff == runflag::kTextAfterTurretLoad + 2 &&
-                runflag::kTextLoad == runflag::kTextAfterTurretLoad + 3 &&
-                runflag::kTextTmark == runflag::kTextAfterTurretLoad + 4);
-  const int32_t* waiting = &lpp(runflag::kTextAfterTurretLoad);
-  return (waiting[0] | waiting[1] | waiting[2] | waiting[3] | waiting[4]) != 0;
-}
-
 }  // namespace
 
 void pp_motion() {
-  // 1. Wire-EDM lead-out: the lead-out of the compensation makes this move (never without
-  // I(783) 1, tested first here).
-  if (I(783) == 1 && lead_out_holds_back()) return;
+  // 1. Wire-EDM lead-out: the lead-out of the compensation makes this move.
+  if (lead_out_holds_back()) return;
   // 2. On a production centre milling in polar mode without L(823), no forced Y word.
   const int32_t saved_880 = I(880);
   if (I(1300) == 1 && I(1) == 1 && lmtdat.polar_mode && !L(823)) I(880) = 2;
@@ -151,7 +137,8 @@ void pp_motion() {
   // taking in the record that continues it, rotary moves joined into a record ahead): the
   // points are those of the record in hand (the first test, with nothing done on the
   // record yet, on the reals found above).
-  for (int32_t whole = reals - reals % per_point; imtdat.point_index < whole; whole = whole_reals(per_point)) {
+  for (int32_t whole = whole_reals(reals, per_point); imtdat.point_index < whole;
+       whole = whole_reals(record_reals(), per_point)) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
     if (per_point == 6) {
       movf(6, v, rmtdat.cl_point);
@@ -271,7 +258,7 @@ void pp_motion() {
   if (!circle_done) imtdat.point_index = 0;
   // 13. The forced-Y item back; the user texts after the motion and the per-record flags.
   I(880) = saved_880;
-  if (text_waits_after_motion()) udtaft();
+  udtaft();
   clrflg();
 }
 
@@ -318,8 +305,7 @@ void clrflg() {
   imtdat.rapid_moves = 0;
 }
 
-void udtaft() {
-  if (!text_waits_after_motion()) return;
+void udtaft_waiting() {
   static constexpr struct { int flag, event; } kWaiting[] = {
       {runflag::kTextAfterTurretLoad, 3}, {runflag::kTextCutcom, 7}, {runflag::kTextCutcomOff, 8},
       {runflag::kTextLoad, 4},           {runflag::kTextTmark, 6}};

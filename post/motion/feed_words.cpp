@@ -25,31 +25,13 @@ int32_t rotary_mode(int32_t code, int32_t mode) {
   return mode;
 }
 
-// C_set(to, C_view(from)) for two items: where both are 8 to 16 characters long, alike,
-// the characters are moved as two eight-character halves, both read before either is
-// written, as C_set moves them.
-[[gnu::always_inline]] inline void copy_text_item(int to, int from) {
-  const std::span<char> target = C(to);
-  const std::span<char> source = C(from);
-  const size_t n = source.size();
-  if (n == target.size() && n >= 8 && n <= 16) {
-    uint64_t head, tail;
-    std::memcpy(&head, source.data(), 8);
-    std::memcpy(&tail, source.data() + n - 8, 8);
-    std::memcpy(target.data(), &head, 8);
-    std::memcpy(target.data() + n - 8, &tail, 8);
-    return;
-  }
-  C_set(to, std::string_view(source.data(), n));
-}
-
 // Format and name of the feed word in the given feed mode.
 [[gnu::always_inline]] inline void feed_format(int32_t mode) {
   switch (mode) {
-    case 2: I(162) = I(12); I(237) = I(13); copy_text_item(32, 106); break;
-    case 3: I(162) = I(14); I(237) = I(15); copy_text_item(32, 107); break;
-    case 4: I(162) = I(16); I(237) = I(17); copy_text_item(32, 105); break;
-    default: I(162) = I(10); I(237) = I(11); copy_text_item(32, 105); break;
+    case 2: I(162) = I(12); I(237) = I(13); C_set(32, C_view(106)); break;
+    case 3: I(162) = I(14); I(237) = I(15); C_set(32, C_view(107)); break;
+    case 4: I(162) = I(16); I(237) = I(17); C_set(32, C_view(105)); break;
+    default: I(162) = I(10); I(237) = I(11); C_set(32, C_view(105)); break;
   }
 }
 

@@ -505,83 +505,81 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
       ang[0][sol] += R(1092);
       ang[1][sol] += R(1093);
     }
-  }
-  if (sure != 0) {
-    // Chosen above.
-  } else if (I(3) == 0) {
-    // 2. One rotary axis: the tool axis must lie in its plane.
-    I(1636) = 1;
-    bool reachable;
-    if (I(2) == 1) reachable = small(i) || (small(j) && small(k));
-    else if (I(2) == 2) reachable = small(j) || (small(k) && small(i));
-    else reachable = small(k) || (small(i) && small(j));
-    if (!reachable) {
-      block_sink().message(121, 0);
-      keep_previous(false);
-    }
-  } else if (nviol[0] != 0 && nviol[1] != 0) {
-    // 3. Both solutions outside the travel.
-    if (L(816)) {
-      distances();
-      const int32_t sol = sum[1] < sum[0] ? 2 : 1;
-      imtdat.solution_chosen = sol;
-      after_choice(sol);
-    } else {
-      int32_t sol = 0;
-      bool fifth = false;
-      if (I(1300) != 0) {
-        if (viol[0][0] == 0) { sol = 1; fifth = true; }
-        else if (viol[1][0] == 0) { sol = 2; fifth = true; }
-        else if (viol[0][1] == 0) sol = 1;
-        else if (viol[1][1] == 0) sol = 2;
+    if (I(3) == 0) {
+      // 2. One rotary axis: the tool axis must lie in its plane.
+      I(1636) = 1;
+      bool reachable;
+      if (I(2) == 1) reachable = small(i) || (small(j) && small(k));
+      else if (I(2) == 2) reachable = small(j) || (small(k) && small(i));
+      else reachable = small(k) || (small(i) && small(j));
+      if (!reachable) {
+        block_sink().message(121, 0);
+        keep_previous(false);
       }
-      if (sol != 0) {
-        // A production centre constrains the other axis at the middle of its travel.
-        block_sink().message(fifth ? 117 : 116, 0);
-        I(2171) = fifth ? I(3) : I(2);
-        I(2172) = I(2171) + 3;
-        R(1240) = fifth ? (R(11) + R(12)) / 2.0 : (R(9) + R(10)) / 2.0;
-        I(1636) = sol;
-        flag = 1;
+    } else if (nviol[0] != 0 && nviol[1] != 0) {
+      // 3. Both solutions outside the travel.
+      if (L(816)) {
+        distances();
+        const int32_t sol = sum[1] < sum[0] ? 2 : 1;
+        imtdat.solution_chosen = sol;
+        after_choice(sol);
       } else {
-        block_sink().message(39, 0);
-        keep_previous(true);
-        I(1636) = 1;
-      }
-    }
-  } else if (nviol[0] != 0 || nviol[1] != 0) {
-    // 4. Exactly one solution within the travel; the other is kept as the rejected one.
-    I(1636) = nviol[0] == 0 ? 1 : 2;
-    rejected = 3 - I(1636);
-    L(819) = 1;
-    L(820) = 1;
-  } else {
-    // 5. Both within the travel.
-    distances();
-    int32_t sol;
-    if (std::fabs(sum[0] - sum[1]) <= kPlaneTolerance) {
-      sol = 0;
-      if (L(816) && I(2172) >= 4 && I(2172) <= 6) {
-        const int a = I(2) == I(2171) ? 0 : I(3) == I(2171) ? 1 : -1;
-        if (a >= 0) {
-          if (ang[a][0] == R(1240)) sol = 1;
-          else if (ang[a][1] == R(1240)) sol = 2;
+        int32_t sol = 0;
+        bool fifth = false;
+        if (I(1300) != 0) {
+          if (viol[0][0] == 0) { sol = 1; fifth = true; }
+          else if (viol[1][0] == 0) { sol = 2; fifth = true; }
+          else if (viol[0][1] == 0) sol = 1;
+          else if (viol[1][1] == 0) sol = 2;
+        }
+        if (sol != 0) {
+          // A production centre constrains the other axis at the middle of its travel.
+          block_sink().message(fifth ? 117 : 116, 0);
+          I(2171) = fifth ? I(3) : I(2);
+          I(2172) = I(2171) + 3;
+          R(1240) = fifth ? (R(11) + R(12)) / 2.0 : (R(9) + R(10)) / 2.0;
+          I(1636) = sol;
+          flag = 1;
+        } else {
+          block_sink().message(39, 0);
+          keep_previous(true);
+          I(1636) = 1;
         }
       }
-      if (sol == 0) {
-        if (small(d5[0])) sol = imtdat.solution_chosen = 1;
-        else if (small(d5[1])) sol = imtdat.solution_chosen = 2;
-        else if (small(d4[0])) sol = imtdat.solution_chosen = 1;
-        else if (small(d4[1])) sol = imtdat.solution_chosen = 2;
-        else if (ang[0][0] == 0.0 || ang[1][0] == 0.0) sol = 1;
-        else if (imtdat.solution_chosen != 1 && imtdat.solution_chosen != 2) sol = 2;
-        else sol = imtdat.solution_chosen;
-      }
+    } else if (nviol[0] != 0 || nviol[1] != 0) {
+      // 4. Exactly one solution within the travel; the other is kept as the rejected one.
+      I(1636) = nviol[0] == 0 ? 1 : 2;
+      rejected = 3 - I(1636);
+      L(819) = 1;
+      L(820) = 1;
     } else {
-      sol = sum[1] < sum[0] ? 2 : 1;
-      imtdat.solution_chosen = sol;
+      // 5. Both within the travel.
+      distances();
+      int32_t sol;
+      if (std::fabs(sum[0] - sum[1]) <= kPlaneTolerance) {
+        sol = 0;
+        if (L(816) && I(2172) >= 4 && I(2172) <= 6) {
+          const int a = I(2) == I(2171) ? 0 : I(3) == I(2171) ? 1 : -1;
+          if (a >= 0) {
+            if (ang[a][0] == R(1240)) sol = 1;
+            else if (ang[a][1] == R(1240)) sol = 2;
+          }
+        }
+        if (sol == 0) {
+          if (small(d5[0])) sol = imtdat.solution_chosen = 1;
+          else if (small(d5[1])) sol = imtdat.solution_chosen = 2;
+          else if (small(d4[0])) sol = imtdat.solution_chosen = 1;
+          else if (small(d4[1])) sol = imtdat.solution_chosen = 2;
+          else if (ang[0][0] == 0.0 || ang[1][0] == 0.0) sol = 1;
+          else if (imtdat.solution_chosen != 1 && imtdat.solution_chosen != 2) sol = 2;
+          else sol = imtdat.solution_chosen;
+        }
+      } else {
+        sol = sum[1] < sum[0] ? 2 : 1;
+        imtdat.solution_chosen = sol;
+      }
+      after_choice(sol);
     }
-    after_choice(sol);
   }
   // 6. The machine point of the solution in use, and of the rejected one.
   for (int sol = 0; sol < 2; ++sol) {

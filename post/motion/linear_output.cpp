@@ -189,9 +189,10 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     }
     if (v != rmtdat.prev_output_point[2] || L(kRegisterFlag + a3) || full) m += 4;
     rmtdat.prev_output_point[2] = rmtdat.last_axis[2] = v;
-    xcomon.listing[3] = v * R(19);
-    xcomon.set_cur(11, v * R(19));
-    xcomon.set_out(11, v * R(19));
+    const double scaled = v * R(19);
+    xcomon.listing[3] = scaled;
+    xcomon.set_cur(11, scaled);
+    xcomon.set_out(11, scaled);
   }
   if ((I(958) == 3 || I(958) == 5) && compensation) cincut(lmtdat.circle ? (L(695) ? 2 : 1) : 0);
   if (L(687) && m > 0) stevnt(0, m, "");
@@ -201,8 +202,7 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
   }
 }
 
-void align() {
-  if (!lmtdat.full_position) return;
+void align_full_position() {
   const int k = (L(703) && !L(700)) ? 1 : 2;
   const bool from = lmtdat.from_record != 0;
   const bool two_block_rapid = L(1) && lmtdat.rapid;

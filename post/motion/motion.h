@@ -16,6 +16,7 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "post/motion/motion_areas.h"
+#include "post/motion/run_flags.h"
 #include "post/output/output.h"
 
 // Dispatcher and motion state.
@@ -30,9 +31,24 @@ void fromv();
 // The per-record motion flags cleared (full position, circle, cycle start, rapid, ...).
 // w: lmtdat, imtdat.rapid_moves, lppmsc (time mode), L(573), L(700), L(703).
 void clrflg();
+// A user text waits for the end of the motion (udtaft writes it): the five flags are
+// elements 139 to 143 of the run flags; with none of them set no text waits, as is the case
+// after nearly every motion.
+inline bool text_waits_after_motion() {
+  static_assert(runflag::kTextCutcom == runflag::kTextAfterTurretLoad + 1 &&
+                runflag::kTextCutcomOff == runflag::kTextAfterTurretLoad + 2 &&
+                runflag::kTextLoad == runflag::kTextAfterTurretLoad + 3 &&
+                runflag::kTextTmark == runflag::kTextAfterTurretLoad + 4);
+  const int32_t* waiting = &lppmsc.at(runflag::kTextAfterTurretLoad);
+  return (waiting[0] | waiting[1] | waiting[2] | waiting[3] | waiting[4]) != 0;
+}
+// udtaft with a text waiting.
+void udtaft_waiting();
 // The user texts that wait for the end of a motion (after a turret load, CUTCOM, LOAD, TMARK)
 // go out with timing 2. r, w: their flags in lppmsc.
-void udtaft();
+inline void udtaft() {
+  if (text_waits_after_motion()) udtaft_waiting();
+}
 
 // Part to machine and back (conversion.cpp). r: rmtdat (translation, origin, tool offsets,
 // the machine point's rotary angles), the machine data's offsets and axis rules.
@@ -177,9 +193,13 @@ void linout(int32_t x, int32_t y, int32_t t);
 // The coordinate registers of the axes that move from rmtdat.output_point, with the listing
 // columns and the travel limits (limits). w: xcomon, register flags.
 void setcrd(int32_t x, int32_t y, int32_t t);
+// align with a full position due.
+void align_full_position();
 // After a tool change (lmtdat.full_position): the alignment codes and the full position in
 // the next block. r: toolrun.first_head, rppmsc (index direction). w: register flags, codes.
-void align();
+inline void align() {
+  if (lmtdat.full_position) align_full_position();
+}
 // The same for a block that a post command writes itself (LOAD, TURRET, TMARK): that block is
 // the alignment block, so the first motion after it does not align again.
 void align_in_command();

@@ -44,7 +44,7 @@ void rotary_choice(bool fourth, bool fifth, bool fallback) {
 }  // namespace
 
 void linmot(int32_t x, int32_t y, int32_t t, int32_t r) {
-  if (lmtdat.full_position) align();  // align does nothing without a full position due
+  align();
   if (lmtdat.cycle) {
     if (x == 0) L(893) = 0;
     if (y == 0) L(894) = 0;

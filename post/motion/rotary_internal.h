@@ -16,7 +16,7 @@
 
 // The rounding of the angles of each rotary axis (round_angle), kept between calls: the
 // resolution last used with its factor 1 / (10^-n x res) (rndf's factor, worked out again
-// when R(15 + s) or I(7 + s) changes), and the last two angles the rounding gave. An angle
+// when R(15 + s) or I(7 + s) changes), and the last two angles round_ready gave. An angle
 // that rounding gave comes back unchanged when rounded again: it is q = k / f for a whole k,
 // and for 1 <= |k| <= 2^31 with 10^-6 < |f| < 10^12, q f lies within 2^-20 of k, so the
 // millionth added and the rounding to a whole number give k back, and k / f is q again. The
@@ -33,7 +33,7 @@ struct angrnd_area {
   // a millionth of one and the additions by far less than 1e-9; 0 where the rounding does
   // not keep angles near (f outside its range, or every angle rounded to 0).
   double reach[2] = {0.0, 0.0};
-  // The angles kept: the last one the rounding gave and the one before it.
+  // The angles kept: the last one that round_ready gave and the one before it.
   double newer[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
   double older[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
 };

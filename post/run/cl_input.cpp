@@ -31,6 +31,8 @@ clproc_area clproc;
 namespace {
 
 constexpr int32_t kIsoClFileType = 96;
+// The exponent (biased) of 2^-332, below which an item's value is read as 0.
+constexpr uint64_t kSmallestExponent = 1023 - 332;
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
@@ -43,7 +45,6 @@ inline bool word_item(const int32_t* w) { return w[0] == 0 && w[1] >= 1 && w[1] 
 inline double item_double(const int32_t* record, int32_t k) {
   uint64_t bits;
   std::memcpy(&bits, item_words(record, k), sizeof bits);
-  constexpr uint64_t kSmallestExponent = 1023 - 332;
   if (((bits >> 52) & 0x7FF) < kSmallestExponent) bits &= 0x8000000000000000ull;
   double v;
   std::memcpy(&v, &bits, sizeof v);
@@ -133,6 +134,25 @@ inline void clear_words(int32_t* first, int32_t* last, int32_t* area_end) {
   }
 }
 
+// Clears the split slots (words and value counts) up to end.
+inline void clear_slots(int32_t* words, int32_t* counts, int32_t end) {
+  clear_words(words, words + end, words + kClSlots);
+  clear_words(counts, counts + end, counts + kClSlots);
+}
+
+// Notes that the current record's split wrote slots 1 to written, the slots past them 0.
+inline void note_slots_written(const int32_t* words, const int32_t* counts, int32_t written) {
+#ifdef VNRX_CHECK_TRACKING
+  check_zero(words + written, words + kClSlots, "word slot");
+  check_zero(counts + written, counts + kClSlots, "value count slot");
+#else
+  (void)words;
+  (void)counts;
+#endif
+  slot_dirty_end = slot_end_set ? std::max(slot_dirty_end, written) : written;
+  slot_end_set = true;
+}
+
 // Clears the words of record past its length (bytes): the whole rest of a record the
 // reader does not track, the words up to the tracked end of the current record.
 void clear_past_record(int32_t* record, int32_t length) {
@@ -190,7 +210,8 @@ inline void put_current_record(const char* at, int32_t available, int32_t length
     _mm_storeu_si128(past + 3, zero);
   } else {
     std::memcpy(record, at, static_cast<size_t>(length));
-    if (from < record_dirty_end) clear_words(record + from, record + record_dirty_end, record + kClRecordWords);
+    clear_past_record(record, length);
+    return;
   }
 #ifdef VNRX_CHECK_TRACKING
   check_zero(record + from, record + kClRecordWords, "record");
@@ -273,6 +294,22 @@ struct HeldReference {
   int32_t words[kHeldBytes / 4];
 };
 
+// A record at `at` (available bytes there) of the common kind, with items only (16 bytes and 8
+// for each item, within the largest record), whole in the buffer; its length in bytes.
+inline bool whole_item_record(const char* at, int32_t available, int32_t& length) {
+  if (available < kClMinRecordBytes) return false;
+  std::memcpy(&length, at, 4);
+  return length >= kClMinRecordBytes && length <= kClMaxRecordBytes && (length & 7) == 0 && available >= length;
+}
+
+// Holds the source reference of length bytes at `at`, with kHeldBytes there: the bytes past
+// the reference that come with it are never put in the record.
+inline void hold_reference(HeldReference& held, const char* at, int32_t length) {
+  std::memcpy(held.words, at, kHeldBytes);
+  held.length = length;
+  held.held = true;
+}
+
 // Puts a held source reference in the current record as read_binary_record would. A
 // reference is held only once the first record was read, so the record's end is tracked.
 void put_held_reference(HeldReference& held) {
@@ -287,20 +324,14 @@ void put_held_reference(HeldReference& held) {
 // item). The same as read_binary_record does for it, without its other cases; false, with
 // nothing done, for any other record. A source reference of no items (16 bytes) is held.
 inline bool take_current_record(FmBufferedRun& run, HeldReference& held) {
-  if (!record_end_set || run.available < kClMinRecordBytes) return false;
   int32_t length;
-  std::memcpy(&length, run.at, 4);
-  if (length < kClMinRecordBytes || length > kClMaxRecordBytes || (length & 7) != 0 || run.available < length)
-    return false;
+  if (!record_end_set || !whole_item_record(run.at, run.available, length)) return false;
   iclrdt.record_position = run.position;
   if (length <= kHeldBytes && run.available >= kHeldBytes) {
     int32_t cls_word;
     std::memcpy(&cls_word, run.at + 8, 4);
     if (cls_word / 1000 == kClassSource) {
-      // The bytes past the reference that come with it are never put in the record.
-      std::memcpy(held.words, run.at, kHeldBytes);
-      held.length = length;
-      held.held = true;
+      hold_reference(held, run.at, length);
       clf_take_run(run, length);
       iclrdt.item_count = (length - kClMinRecordBytes) / 8;
       return true;
@@ -377,9 +408,7 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   // The slots of the current record's split are cleared up to their tracked end, those of
   // any other split whole.
   const bool tracked = words == iclrdt.words && counts == iclrdt.value_counts;
-  const int32_t clear_end = tracked ? slot_dirty_end : kClSlots;
-  clear_words(words, words + clear_end, words + kClSlots);
-  clear_words(counts, counts + clear_end, counts + kClSlots);
+  clear_slots(words, counts, tracked ? slot_dirty_end : kClSlots);
   const int32_t n = std::clamp(item_count, 0, kClMaxSplitItems);
   const int32_t* w = item_words(record, 1);
   // The values before the first word (in most records all items) in a loop of their own.
@@ -403,15 +432,7 @@ void cldata(const int32_t* record, int32_t item_count, double* values, int32_t* 
   }
   if (m != 0) counts[j - 1] = m;
   minor_word_count = j - 1;
-  if (tracked) {
-#ifdef VNRX_CHECK_TRACKING
-    check_zero(words + j, words + kClSlots, "word slot");
-    check_zero(counts + j, counts + kClSlots, "value count slot");
-#endif
-    // Slots 1 to j were written.
-    slot_dirty_end = slot_end_set ? std::max(slot_dirty_end, j) : j;
-    slot_end_set = true;
-  }
+  if (tracked) note_slots_written(words, counts, j);
 }
 
 namespace {
@@ -469,7 +490,6 @@ bool take_motion_record(double length_factor) {
 // not a vocabulary word (a word's 8 bytes read as a number below 2^-1022), read as it
 // stands (no value below 2^-332) and within kMaxClValue (1e15, above 2^49).
 inline bool plain_value(uint64_t bits) {
-  constexpr uint64_t kSmallestExponent = 1023 - 332;
   constexpr uint64_t kExponentsBelow2To49 = 1023 + 49 - kSmallestExponent;
   return (bits << 1) == 0 || ((bits >> 52) & 0x7FF) - kSmallestExponent < kExponentsBelow2To49;
 }
@@ -491,17 +511,10 @@ bool take_plain_motion_record(double length_factor) {
   }
   int32_t* words = iclrdt.words;
   int32_t* counts = iclrdt.value_counts;
-  clear_words(words, words + slot_dirty_end, words + kClSlots);
-  clear_words(counts, counts + slot_dirty_end, counts + kClSlots);
+  clear_slots(words, counts, slot_dirty_end);
   if (n != 0) counts[0] = n;
   iclrdt.minor_word_count = 0;
-#ifdef VNRX_CHECK_TRACKING
-  check_zero(words + 1, words + kClSlots, "word slot");
-  check_zero(counts + 1, counts + kClSlots, "value count slot");
-#endif
-  // Slot 1 was written.
-  slot_dirty_end = slot_end_set ? std::max(slot_dirty_end, 1) : 1;
-  slot_end_set = true;
+  note_slots_written(words, counts, 1);
   scale_points(n, length_factor);
   return true;
 }
@@ -523,11 +536,10 @@ QuickRead read_toolpath_records(FmBufferedRun& run, HeldReference& held, double 
   const char* source = nullptr;  // the last source reference read, in the buffer
   int32_t source_length = 0;
   for (;;) {
-    if (available < kClMinRecordBytes) break;
+    int32_t length;
+    if (!whole_item_record(at, available, length)) break;
     int32_t head[4];
     std::memcpy(head, at, sizeof head);
-    const int32_t length = head[0];
-    if (length < kClMinRecordBytes || length > kClMaxRecordBytes || (length & 7) != 0 || available < length) break;
     const int32_t cls = head[2] / 1000;
     if (cls == kClassSource) {
       // Its number only: its position, item count and class, which the record loop notes
@@ -550,11 +562,7 @@ QuickRead read_toolpath_records(FmBufferedRun& run, HeldReference& held, double 
     return take_plain_motion_record(length_factor) ? QuickRead::kMotion : QuickRead::kSkipped;
   }
   clf_take_run(run, static_cast<int32_t>(at - run.at));
-  if (source != nullptr) {
-    std::memcpy(held.words, source, kHeldBytes);
-    held.length = source_length;
-    held.held = true;
-  }
+  if (source != nullptr) hold_reference(held, source, source_length);
   return QuickRead::kLeft;
 }
 

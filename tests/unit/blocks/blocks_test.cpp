@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,6 +104,36 @@ TEST_F(Blocks, SetupRoundsAgainWhenItsRulesChange) {
   xcomon.cur(2) = xcomon.out(2) = 1.03;
   setup(2, 2, 0);
   EXPECT_DOUBLE_EQ(xcomon.cur(2), 1.0);
+}
+
+// set_cur and set_out mark a settled register only where they change its bits: the same
+// bits leave it unmarked and as it is, -0 over +0 and a new value mark it, and setup then
+// rounds it (-0 to +0, the new value to its 3 decimals).
+TEST_F(Blocks, SettingARegisterMarksItOnlyWhereItsBitsChange) {
+  I(1) = 0;  // a lathe: register 2 without L(432) is written as it stands
+  L(432) = 0;
+  I(213 + 2) = 3;
+  auto marked = [] { return ((xcotrk.touched[0] >> 2) & 1u) != 0; };
+  struct { const char* name; double settled; bool last; double written; bool marks; double rounded; } cases[] = {
+      {"the same value", 1.235, false, 1.235, false, 1.235},
+      {"the same last output", 1.235, true, 1.235, false, 1.235},
+      {"-0 over +0", 0.0, false, -0.0, true, 0.0},
+      {"-0 over +0 as last output", 0.0, true, -0.0, true, 0.0},
+      {"a new value", 1.235, false, 1.23456, true, 1.235},
+      {"a new last output", 1.235, true, 2.0004, true, 2.0}};
+  for (const auto& c : cases) {
+    xcomon.cur(2) = xcomon.out(2) = c.settled;
+    setup(2, 2, 0);
+    ASSERT_FALSE(marked()) << c.name;  // rounding left it as it was: settled
+    if (c.last) xcomon.set_out(2, c.written);
+    else xcomon.set_cur(2, c.written);
+    EXPECT_EQ(marked(), c.marks) << c.name;
+    const double written = c.last ? xcomon.out_value(2) : xcomon.cur_value(2);
+    EXPECT_EQ(std::bit_cast<uint64_t>(written), std::bit_cast<uint64_t>(c.written)) << c.name;
+    setup(2, 2, 0);
+    const double after = c.last ? xcomon.out_value(2) : xcomon.cur_value(2);
+    EXPECT_EQ(std::bit_cast<uint64_t>(after), std::bit_cast<uint64_t>(c.rounded)) << c.name;
+  }
 }
 
 TEST_F(Blocks, SqueezingBlanks) {

@@ -152,12 +152,29 @@ TEST_F(ClReadTest, TruncatedRecordAndMissingFiniEndAsFini) {
   }
 }
 
+// A circle record reads items 6 to 12 (centre, axis, radius) whatever its length: those
+// past a short record read 0, never the items of the longer record before it. The long
+// records are put in the current record by each of its ways (the first record read, a
+// 64-byte move, a 128-byte move, a copy past 128 bytes), and so are the short ones; the
+// skipped circle records around them only make the buffer hold enough bytes past them.
 TEST_F(ClReadTest, ShortRecordDoesNotShowItemsOfTheRecordBefore) {
-  ClFile f;
-  f.record(3000, 2, std::vector<ClItem>(12, V(7))).record(3000, 2, {V(0)}).fini();
-  f.open("short.clf");
-  clread();
-  EXPECT_EQ(rcircl.radius, 0.0);  // the second circle record has no radius item
+  rclrdt.length_factor = 1.0;
+  struct { bool record_before; int longer, shorter; } cases[] = {
+      {false, 12, 1}, {true, 6, 5}, {true, 12, 1}, {true, 13, 10}, {true, 20, 1}};
+  for (const auto& c : cases) {
+    ClFile f;
+    if (c.record_before) f.record(3000, 7, {V(1)});
+    f.record(3000, 2, std::vector<ClItem>(static_cast<size_t>(c.longer), V(7)))
+        .record(3000, 2, std::vector<ClItem>(static_cast<size_t>(c.shorter), V(3)))
+        .record(3000, 7, {V(1), V(1)})
+        .fini();
+    f.open("short.clf");
+    clread();
+    const double read[7] = {rcircl.centre[0], rcircl.centre[1], rcircl.centre[2], rcircl.axis[0],
+                            rcircl.axis[1],   rcircl.axis[2],   rcircl.radius};
+    for (int k = 6; k <= 12; ++k)
+      EXPECT_EQ(read[k - 6], k <= c.shorter ? 3.0 : 0.0) << c.longer << " then " << c.shorter << ", item " << k;
+  }
 }
 
 TEST_F(ClReadTest, StateOnlyRecordsAreTakenAndNotHandedOn) {
