@@ -43,13 +43,17 @@ void addeob(std::span<char> text, int32_t& n) {
   const std::string_view cr(ccomon_text(kCrTokenPos, kCrTokenLength).data(), kCrTokenLength);
   const std::string_view lf(ccomon_text(kLfTokenPos, kLfTokenLength).data(), kLfTokenLength);
   static_assert(kCrTokenLength == 4 && kLfTokenLength == 4);
-  if (L(417) && L(418) && static_cast<int32_t>(text.size()) - n >= 8) {
-    // Both tokens with room for them: two moves of four characters.
-    std::memcpy(text.data() + n, cr.data(), 4);
-    std::memcpy(text.data() + n + 4, lf.data(), 4);
-    n += 8;
-  } else if (L(417) && L(418)) { append(text, n, cr); append(text, n, lf); }
-  else if (L(418)) append(text, n, lf);
+  if (L(417) && L(418)) {
+    if (static_cast<int32_t>(text.size()) - n >= 8) {
+      // Both tokens with room for them: two moves of four characters.
+      std::memcpy(text.data() + n, cr.data(), 4);
+      std::memcpy(text.data() + n + 4, lf.data(), 4);
+      n += 8;
+    } else {
+      append(text, n, cr);
+      append(text, n, lf);
+    }
+  } else if (L(418)) append(text, n, lf);
   else if (L(417)) append(text, n, cr);
   else append(text, n, c_prefix(424, I(1752)));
 }
