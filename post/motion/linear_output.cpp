@@ -11,6 +11,7 @@
 #include "include/output_state.h"
 #include "include/post_words.h"
 #include "include/run_state.h"
+#include "post/motion/machining_time.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/run_flags.h"
@@ -71,69 +72,8 @@ void check_limits(double* v, int32_t k) {
   if (code != 0) flgset(code, 0);
 }
 
-}  // namespace
-
-void linout(int32_t x, int32_t y, int32_t t) {
-  if (lmtdat.rapid && lmtdat.cycle && I(1468) != 2 && I(1468) != 4) cyonsb();
-  adjsub(x, y, t);
-  if (I(2145) != 0) ccmchk(x, y, t);
-  if (y == 1) spnchk();
-  if (lpp(runflag::kSwitchGiven)) {
-    L(920) = 1;
-    lpp(runflag::kSwitchGiven) = 0;
-  }
-  if (lmtdat.stan_pending) {
-    L(919) = 1;
-    lmtdat.stan_pending = 0;
-  }
-  // The block's end: the output point where all three axes are written, else the axes
-  // not written where they were.
-  double target[3];
-  const double* end = rmtdat.output_point;
-  if (x != 1 || y != 1 || t == 0) {
-    for (int k = 0; k < 3; ++k) target[k] = rmtdat.prev_output_point[k];
-    if (x == 1) target[0] = rmtdat.output_point[0];
-    if (y == 1) target[1] = rmtdat.output_point[1];
-    if (t != 0) target[2] = rmtdat.output_point[2];
-    end = target;
-  }
-  double d;
-  discal(0, end, rmtdat.prev_output_point, d);
-  if (I(1424) == 0) fedset();
-  motion_code_of_block();
-  // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
-  // is due in this block (looked at for a rapid only).
-  const auto motion_due = [] {
-    const int32_t motion = I(kCodeInForce + 3);
-    return motion >= 1 && motion <= 600 && I(kCodeActive + motion) == 1;
-  };
-  if (lmtdat.rapid && I(8009) != 0 && motion_due()) {
-    if (I(8009) >= 1 && I(8009) <= 3) {
-      I(1028) = I(8009);
-      flgset(102 + I(8009), 1);
-    } else if (I(8009) == 4) {
-      flgset(group_code_in_force(103), 1);
-    }
-  }
-  setime();
-  if (L(689)) {
-    despan(x, y, t);
-  } else {
-    if (lpp(runflag::kSlowdownGiven)) {
-      L(945) = 1;
-      lpp(runflag::kSlowdownGiven) = 0;
-    }
-    setcrd(x, y, t);
-    setup(1, 75, 1);
-  }
-  // The rotation belongs to the block just written: a further block of the move (the
-  // linear block after a block of the rotary axes) neither turns nor is timed or fed as
-  // turning.
-  rmtdat.rotary_travel[0] = rmtdat.rotary_travel[1] = 0.0;
-  lmtdat.rotary_in_block = 0;
-}
-
-void setcrd(int32_t x, int32_t y, int32_t t) {
+// setcrd: the coordinate registers of the block, inline in the linear block.
+[[gnu::always_inline]] inline void set_coordinates(int32_t x, int32_t y, int32_t t) {
   int32_t m = 0;
   const bool full = lmtdat.full_position || lmtdat.full_position_in_rapid;
   const bool lathe = I(1) == 0;
@@ -201,6 +141,70 @@ void setcrd(int32_t x, int32_t y, int32_t t) {
     if (I(2156) == 1) L(914) = 1;
   }
 }
+
+}  // namespace
+
+void linout(int32_t x, int32_t y, int32_t t) {
+  if (lmtdat.rapid && lmtdat.cycle && I(1468) != 2 && I(1468) != 4) cyonsb();
+  adjsub(x, y, t);
+  if (I(2145) != 0) ccmchk(x, y, t);
+  if (y == 1) spnchk();
+  if (lpp(runflag::kSwitchGiven)) {
+    L(920) = 1;
+    lpp(runflag::kSwitchGiven) = 0;
+  }
+  if (lmtdat.stan_pending) {
+    L(919) = 1;
+    lmtdat.stan_pending = 0;
+  }
+  // The block's end: the output point where all three axes are written, else the axes
+  // not written where they were.
+  double target[3];
+  const double* end = rmtdat.output_point;
+  if (x != 1 || y != 1 || t == 0) {
+    for (int k = 0; k < 3; ++k) target[k] = rmtdat.prev_output_point[k];
+    if (x == 1) target[0] = rmtdat.output_point[0];
+    if (y == 1) target[1] = rmtdat.output_point[1];
+    if (t != 0) target[2] = rmtdat.output_point[2];
+    end = target;
+  }
+  double d;
+  machining_time::move_length(0, end, rmtdat.prev_output_point, d);
+  if (I(1424) == 0) fedset();
+  motion_code_of_block();
+  // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
+  // is due in this block (looked at for a rapid only).
+  const auto motion_due = [] {
+    const int32_t motion = I(kCodeInForce + 3);
+    return motion >= 1 && motion <= 600 && I(kCodeActive + motion) == 1;
+  };
+  if (lmtdat.rapid && I(8009) != 0 && motion_due()) {
+    if (I(8009) >= 1 && I(8009) <= 3) {
+      I(1028) = I(8009);
+      flgset(102 + I(8009), 1);
+    } else if (I(8009) == 4) {
+      flgset(group_code_in_force(103), 1);
+    }
+  }
+  machining_time::block_time();
+  if (L(689)) {
+    despan(x, y, t);
+  } else {
+    if (lpp(runflag::kSlowdownGiven)) {
+      L(945) = 1;
+      lpp(runflag::kSlowdownGiven) = 0;
+    }
+    set_coordinates(x, y, t);
+    setup(1, 75, 1);
+  }
+  // The rotation belongs to the block just written: a further block of the move (the
+  // linear block after a block of the rotary axes) neither turns nor is timed or fed as
+  // turning.
+  rmtdat.rotary_travel[0] = rmtdat.rotary_travel[1] = 0.0;
+  lmtdat.rotary_in_block = 0;
+}
+
+void setcrd(int32_t x, int32_t y, int32_t t) { set_coordinates(x, y, t); }
 
 void align_full_position() {
   const int k = (L(703) && !L(700)) ? 1 : 2;
