@@ -24,13 +24,6 @@ namespace {
 
 int32_t& lpp(int k) { return lppmsc.at(k); }
 
-// Limit checks are left out while the FROM sets the registers, and for the spindle axis
-// while LOAD or RETRCT suspend them.
-bool limit_check_due(int32_t axis) {
-  if (lmtdat.from_in_progress) return false;
-  return !(axis == I(1079) && lpp(runflag::kSpindleLimitSuspended));
-}
-
 // Listing value of a lathe coordinate: the output, the output with the turret offset, or
 // the CL value (I(590)). A circle is written a piece (a quadrant) a block, and the CL point
 // is the end of the whole circle: each piece shows the CL value of its own end, its output
@@ -48,16 +41,6 @@ double lathe_listing(int k, double value) {
   return value;
 }
 
-// limits(v, k) for a coordinate register of a milling machine whose value lies within its
-// travel limits reports nothing and changes nothing: that test first, limits for the rest.
-void check_limits(double* v, int32_t k) {
-  if (I(1) != 0 && k >= 1 && k <= 3) {
-    const double value = v[k - 1];
-    if (value <= M(26 + 2 * k) && value >= M(27 + 2 * k)) return;
-  }
-  limits(v, k);
-}
-
 // The motion code of the block (gset), inline in the linear block.
 [[gnu::always_inline]] inline void motion_code_of_block() {
   int32_t code = 0;
@@ -72,30 +55,47 @@ void check_limits(double* v, int32_t k) {
   if (code != 0) flgset(code, 0);
 }
 
-// setcrd: the coordinate registers of the block, inline in the linear block.
+// setcrd: the coordinate registers of the block, inline in the linear block. What the limit
+// checks of its axes look at is taken once: nothing in setcrd sets the FROM's state, the
+// spindle axis, its suspended limits or the machine kind.
 [[gnu::always_inline]] inline void set_coordinates(int32_t x, int32_t y, int32_t t) {
   int32_t m = 0;
   const bool full = lmtdat.full_position || lmtdat.full_position_in_rapid;
   const bool lathe = I(1) == 0;
   const bool compensation = lpp(runflag::kCompensationOn) != 0;
   if (I(958) == 6 && compensation) gricut(lmtdat.circle ? 1 : 0);
+  const bool from = lmtdat.from_in_progress != 0;
+  const int32_t spindle = I(1079);
+  const bool spindle_suspended = lpp(runflag::kSpindleLimitSuspended) != 0;
+  // The travel-limit check of register k (axis 1 to 3): left out while the FROM sets the
+  // registers, and for the spindle axis while LOAD or RETRCT suspend it; a coordinate of a
+  // milling machine within its limits reports nothing and changes nothing, so that test
+  // goes before limits.
+  auto limit_check = [&](double* v, int32_t axis, int32_t k) {
+    if (from || (axis == spindle && spindle_suspended)) return;
+    if (!lathe && k >= 1 && k <= 3) {
+      const double value = v[k - 1];
+      if (value <= M(26 + 2 * k) && value >= M(27 + 2 * k)) return;
+    }
+    limits(v, k);
+  };
   if (x == 1) {
     const double v = rmtdat.output_point[0];
     xcomon.cur(1) = v;
-    if (I(2135) == 1 && !lmtdat.from_in_progress) L(893) = 1;
+    if (I(2135) == 1 && !from) L(893) = 1;
     xcomon.listing[1] = lathe ? lathe_listing(0, v) : v;
     if (v != rmtdat.prev_output_point[0] || L(893) || full) m += 1;
     rmtdat.prev_output_point[0] = rmtdat.last_axis[0] = v;
-    if (limit_check_due(1)) check_limits(xcomon.current, 1);
+    limit_check(xcomon.current, 1, 1);
   }
   if (y == 1) {
     const double v = rmtdat.output_point[1];
     xcomon.cur(2) = v;
-    if (I(2136) == 1 && !lmtdat.from_in_progress) L(894) = 1;
+    if (I(2136) == 1 && !from) L(894) = 1;
     xcomon.listing[2] = lathe ? lathe_listing(1, v) : v;
     if (v != rmtdat.prev_output_point[1] || L(894) || full) m += 2;
     rmtdat.prev_output_point[1] = rmtdat.last_axis[1] = v;
-    if (limit_check_due(2)) check_limits(xcomon.current, 2);
+    limit_check(xcomon.current, 2, 2);
   }
   if (t != 0) {
     const int32_t a3 = third_axis_register(t);
@@ -107,7 +107,7 @@ void check_limits(double* v, int32_t k) {
       L(902) = 1;
       xcomon.cur(10) = (v - R(1214)) * R(19);
       flgset(18, 0);
-      if (limit_check_due(3)) check_limits(rmtdat.output_point, 3);
+      limit_check(rmtdat.output_point, 3, 3);
     } else if (lmtdat.rapid && I(1468) == 3 && I(1) == 1) {
       xcomon.cur(10) = (v - R(1214)) * R(19);
       xcomon.cur(a3) = v * R(19);
@@ -121,11 +121,11 @@ void check_limits(double* v, int32_t k) {
       lmtdat.rapid = 1;
       lmtdat.cycle_code_check = 1;
       lpp(runflag::kTimeMode) = 0;
-      if (limit_check_due(3)) check_limits(rmtdat.output_point, 3);
+      limit_check(rmtdat.output_point, 3, 3);
     } else {
       xcomon.cur(a3) = v * R(19);
-      if (I(2137) == 1 && !lmtdat.from_in_progress) L(kRegisterFlag + a3) = 1;
-      if (limit_check_due(3)) check_limits(xcomon.current, a3);
+      if (I(2137) == 1 && !from) L(kRegisterFlag + a3) = 1;
+      limit_check(xcomon.current, 3, a3);
     }
     if (v != rmtdat.prev_output_point[2] || L(kRegisterFlag + a3) || full) m += 4;
     rmtdat.prev_output_point[2] = rmtdat.last_axis[2] = v;
@@ -136,7 +136,7 @@ void check_limits(double* v, int32_t k) {
   }
   if ((I(958) == 3 || I(958) == 5) && compensation) cincut(lmtdat.circle ? (L(695) ? 2 : 1) : 0);
   if (L(687) && m > 0) stevnt(0, m, "");
-  if (I(1709) == 2 && x == 1 && y == 1 && !lmtdat.from_in_progress) {
+  if (I(1709) == 2 && x == 1 && y == 1 && !from) {
     if (I(2155) == 1) L(913) = 1;
     if (I(2156) == 1) L(914) = 1;
   }

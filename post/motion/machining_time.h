@@ -104,9 +104,13 @@ void part_travel(const double* a, double* D);
   rmtdat.move_length = ll;
   d = ll;
   if (mode != 0) return;
+  // Without rotary travel in the block both parts are 0, and each kind of length below is the
+  // square root of 0 + ll * ll: ll itself where its square is a normal number (the rounded
+  // square root of a rounded square gives the value back in binary arithmetic), and 0 for 0.
+  const bool turns = rmtdat.rotary_travel[0] != 0.0 || rmtdat.rotary_travel[1] != 0.0;
+  if (!turns && (ll == 0.0 || (ll >= 0x1p-500 && ll <= 0x1p500))) return;
   double part[2] = {0.0, 0.0};
-  // Without rotary travel in the block both parts stay 0.
-  if (rmtdat.rotary_travel[0] != 0.0 || rmtdat.rotary_travel[1] != 0.0) rotary_parts(k, part);
+  if (turns) rotary_parts(k, part);
   switch (I(2133)) {
     case 1: d = ll; break;
     case 2: {
