@@ -494,6 +494,38 @@ inline bool plain_value(uint64_t bits) {
   return (bits << 1) == 0 || ((bits >> 52) & 0x7FF) - kSmallestExponent < kExponentsBelow2To49;
 }
 
+// Whether the four items whose first words are at w are all plain values (plain_value),
+// taken on the two halves of their bits: the high half with the sign cleared holds an
+// exponent from 2^-332 to below 2^49 as a range of its own, and a 0 has both halves 0 (a high
+// half of 0 with a low half not 0 is a denormal, not plain). Only moves and integer
+// operations touch the bits.
+inline bool four_plain_items(const int32_t* w) {
+  const __m128i sign_off = _mm_set1_epi32(0x7FFFFFFF);
+  const __m128i below = _mm_set1_epi32(static_cast<int32_t>(kSmallestExponent << 20) - 1);
+  const __m128i above = _mm_set1_epi32(static_cast<int32_t>(uint64_t{1023 + 49} << 20));
+  const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+  const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4)));
+  const __m128i high = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), sign_off);
+  const __m128i low = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i in_range = _mm_and_si128(_mm_cmpgt_epi32(high, below), _mm_cmpgt_epi32(above, high));
+  const __m128i zero = _mm_cmpeq_epi32(_mm_or_si128(high, low), _mm_setzero_si128());
+  const bool plain = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(in_range, zero))) == 0xF;
+#ifdef VNRX_CHECK_TRACKING
+  bool each = true;
+  for (int j = 0; j < 4; ++j) {
+    uint64_t bits;
+    std::memcpy(&bits, w + 2 * j, sizeof bits);
+    each = each && plain_value(bits);
+  }
+  if (each != plain) {
+    std::fprintf(stderr, "CL input: four items taken as %s values, one by one they are %s\n",
+                 plain ? "plain" : "not all plain", each ? "plain" : "not all plain");
+    std::abort();
+  }
+#endif
+  return plain;
+}
+
 // take_motion_record for the current record, split in one pass where every item is a plain
 // value, as nearly every motion record is: cldata would give every item as a value, in
 // slot 1 and no minor word, and no value can be out of reach. Any other record goes the
@@ -503,7 +535,15 @@ bool take_plain_motion_record(double length_factor) {
   const int32_t n = std::clamp(iclrdt.item_count, 0, kClMaxSplitItems);
   const int32_t* w = item_words(iclrdt.record, 1);
   double* values = rclrdt.values;
-  for (int32_t k = 0; k < n; ++k) {
+  // Four items at a time while four are left, each group moved once it is found plain; the
+  // rest one at a time.
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    if (!four_plain_items(w + 2 * k)) return take_motion_record(length_factor);
+    std::memcpy(values + k, w + 2 * k, 16);
+    std::memcpy(values + k + 2, w + 2 * k + 4, 16);
+  }
+  for (; k < n; ++k) {
     uint64_t bits;
     std::memcpy(&bits, w + 2 * k, sizeof bits);
     if (!plain_value(bits)) return take_motion_record(length_factor);
