@@ -10,6 +10,7 @@
 #include "include/output_state.h"
 #include "include/run_state.h"
 #include "post/motion/circles.h"
+#include "post/motion/linear_move.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
 #include "post/motion/rotary_checks.h"
@@ -239,7 +240,7 @@ void pp_motion() {
         if (lpp(runflag::kSlowdownRequested) || L(689)) slomot();
         if (lmtdat.wrap && (!lmtdat.multi_axis || I(1426) == 0) && tool_axis_unchanged()) subrot(2);
         if (I(1709) == 1 && I(958) == 4 && lpp(runflag::kCompensationOn)) flgset(113, 0);
-        linmot(1, 1, I(6), 3);
+        linear_moves::linear_move(1, 1, I(6), 3);
       }
       // 9. The point becomes the previous point.
       if (!lmtdat.cycle && I(1079) >= 1 && I(1079) <= 3)
