@@ -11,6 +11,7 @@
 #include "include/output_state.h"
 #include "include/post_words.h"
 #include "include/run_state.h"
+#include "post/motion/feed_word.h"
 #include "post/motion/machining_time.h"
 #include "post/motion/motion.h"
 #include "post/motion/motion_areas.h"
@@ -170,7 +171,7 @@ void linout(int32_t x, int32_t y, int32_t t) {
   }
   double d;
   machining_time::move_length(0, end, rmtdat.prev_output_point, d);
-  if (I(1424) == 0) fedset();
+  if (I(1424) == 0) feed_words::feed_word();
   motion_code_of_block();
   // The rapid feed-mode code goes with a rapid whose motion code (functional group 3)
   // is due in this block (looked at for a rapid only).
