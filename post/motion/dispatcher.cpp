@@ -138,8 +138,16 @@ void pp_motion() {
   // taking in the record that continues it, rotary moves joined into a record ahead): the
   // points are those of the record in hand (the first test, with nothing done on the
   // record yet, on the reals found above).
-  for (int32_t whole = whole_reals(reals, per_point); imtdat.point_index < whole;
-       whole = whole_reals(record_reals(), per_point)) {
+  // The reals follow from the record's item count alone: worked out again where the count
+  // changed.
+  int32_t counted_items = iclrdt.item_count;
+  int32_t whole = whole_reals(reals, per_point);
+  auto recount = [&] {
+    if (iclrdt.item_count == counted_items) return;
+    counted_items = iclrdt.item_count;
+    whole = whole_reals(record_reals(), per_point);
+  };
+  for (; imtdat.point_index < whole; recount()) {
     const double* v = &rclrdt.values[2 + imtdat.point_index];
     if (per_point == 6) {
       movf(6, v, rmtdat.cl_point);

@@ -66,14 +66,14 @@ double lathe_listing(int k, double value) {
   const bool compensation = lpp(runflag::kCompensationOn) != 0;
   if (I(958) == 6 && compensation) gricut(lmtdat.circle ? 1 : 0);
   const bool from = lmtdat.from_in_progress != 0;
-  const int32_t spindle = I(1079);
-  const bool spindle_suspended = lpp(runflag::kSpindleLimitSuspended) != 0;
+  // The axis whose check LOAD or RETRCT suspend: the spindle axis, or none (0, no axis).
+  const int32_t suspended_axis = lpp(runflag::kSpindleLimitSuspended) != 0 ? I(1079) : 0;
   // The travel-limit check of register k (axis 1 to 3): left out while the FROM sets the
   // registers, and for the spindle axis while LOAD or RETRCT suspend it; a coordinate of a
   // milling machine within its limits reports nothing and changes nothing, so that test
   // goes before limits.
   auto limit_check = [&](double* v, int32_t axis, int32_t k) {
-    if (from || (axis == spindle && spindle_suspended)) return;
+    if (from || axis == suspended_axis) return;
     if (!lathe && k >= 1 && k <= 3) {
       const double value = v[k - 1];
       if (value <= M(26 + 2 * k) && value >= M(27 + 2 * k)) return;

@@ -47,7 +47,7 @@ constexpr double kDegreesToRadians = 0.01745329251994328;
 
 // The lengths along the rotary moves of the block (part, 0 for an axis that does not turn)
 // for the spindle axis k.
-inline void rotary_parts(int32_t k, double* part) {
+[[gnu::always_inline]] inline void rotary_parts(int32_t k, double* part) {
 #pragma GCC unroll 2
   for (int j = 0; j < 2; ++j) {
     const double delta = rmtdat.rotary_travel[j];
