@@ -351,30 +351,6 @@ SureBandKept sure_bands = {{{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}, {{0.0, 1.0,
   return v >= b.lo && v <= b.hi;
 }
 
-#ifdef VNRX_CHECK_TRACKING
-// The check build: a solution chosen without rounding both must be the one the rounded
-// angles, their travel codes and their distances choose. given: the angles as the tool axis
-// gives them; distances_of works out sum from angles with the offsets R(1092), R(1093).
-template <class Distances>
-void check_sure_choice(const double (&given)[2][2], int32_t chosen, Distances& distances_of, const double* sum) {
-  double full[2][2] = {{given[0][0], given[0][1]}, {given[1][0], given[1][1]}};
-  int32_t nviol[2], viol[2][2];
-  rounded_codes(full, nviol, viol);
-  for (int sol = 0; sol < 2; ++sol) {
-    full[0][sol] += R(1092);
-    full[1][sol] += R(1093);
-  }
-  distances_of(full);
-  const int32_t full_choice = sum[1] < sum[0] ? 2 : 1;
-  if (nviol[0] != 0 || nviol[1] != 0 || std::fabs(sum[0] - sum[1]) <= kPlaneTolerance || full_choice != chosen) {
-    std::fprintf(stderr,
-                 "cnvpt5: solution %d chosen for certain, but rounded the codes are %d %d and the distances "
-                 "%.17g %.17g\n",
-                 chosen, nviol[0], nviol[1], sum[0], sum[1]);
-    std::abort();
-  }
-}
-#endif
 
 // cnvert, inline in the conversion of every point.
 [[gnu::always_inline]] inline void solution_point(const double* p, const double ang[2][2], int32_t k,
@@ -432,13 +408,89 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   rounded_codes(ang, nviol, viol);
 }
 
-void cnvpt5(const double* p, double* q, int32_t& flag) {
-  flag = 0;
-  L(820) = 0;
-  double ang[2][2];
+namespace {
+// The distance rule: how far each solution turns the axes from the previous angles (d4, d5,
+// and their sum), angles with the offsets R(1092), R(1093).
+struct Distances {
+  double d4[2] = {0, 0}, d5[2] = {0, 0}, sum[2] = {0, 0};
+};
+[[gnu::always_inline]] inline void solution_distances(const double (&angles)[2][2], Distances& t) {
+  double ref4 = ang360(previous_angle(0)), ref5 = ang360(previous_angle(1));
+  if (lmtdat.rotate_flags[0]) ref4 = rmtdat.rotate_angle[0];
+  if (lmtdat.rotate_flags[1]) ref5 = rmtdat.rotate_angle[1];
+  for (int sol = 0; sol < 2; ++sol) {
+    t.d4[sol] = folded(angles[0][sol] - ref4);
+    t.d5[sol] = folded(angles[1][sol] - ref5);
+    if (lmtdat.rotate_flags[0] && !lmtdat.rotate_flags[1]) t.d5[sol] = 0.0;
+    if (lmtdat.rotate_flags[1] && !lmtdat.rotate_flags[0]) t.d4[sol] = 0.0;
+    t.sum[sol] = t.d4[sol] + t.d5[sol];
+  }
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The check build: a solution chosen without rounding both must be the one the rounded
+// angles, their travel codes and their distances choose. given: the angles as the tool axis
+// gives them.
+void check_sure_choice(const double (&given)[2][2], int32_t chosen) {
+  double full[2][2] = {{given[0][0], given[0][1]}, {given[1][0], given[1][1]}};
   int32_t nviol[2], viol[2][2];
-  tool_axis_angles(p, ang);
-  int32_t rejected = 0;
+  rounded_codes(full, nviol, viol);
+  for (int sol = 0; sol < 2; ++sol) {
+    full[0][sol] += R(1092);
+    full[1][sol] += R(1093);
+  }
+  Distances t;
+  solution_distances(full, t);
+  const double* sum = t.sum;
+  const int32_t full_choice = sum[1] < sum[0] ? 2 : 1;
+  if (nviol[0] != 0 || nviol[1] != 0 || std::fabs(sum[0] - sum[1]) <= kPlaneTolerance || full_choice != chosen) {
+    std::fprintf(stderr,
+                 "cnvpt5: solution %d chosen for certain, but rounded the codes are %d %d and the distances "
+                 "%.17g %.17g\n",
+                 chosen, nviol[0], nviol[1], sum[0], sum[1]);
+    std::abort();
+  }
+}
+#endif
+
+// The solution in use set: turned round where ROTATE asks for the other one.
+inline void after_choice(int32_t sol) {
+  if (lmtdat.rotate_flags[2]) sol = 3 - sol;
+  I(1636) = sol;
+  L(819) = 0;
+}
+
+// 5. as the distance rule decides it, without rounding the solution not chosen nor working
+// out the travel codes: where the angles of both solutions have the code 0 however they
+// round, and their distances as the tool axis gives the angles differ by more than the
+// tolerance and the most rounding can change that difference by: a distance moves by no
+// more than its angle (e of the axis), and by 1e-8 more where ang360 leaves an angle just
+// below 0 as it is. Not where ROTATE turns the choice round to the solution not chosen.
+// The solution (1, 2) so chosen, else 0.
+[[gnu::always_inline]] inline int32_t sure_solution(const double (&ang)[2][2]) {
+  if (I(3) == 0 || lmtdat.rotate_flags[2]) return 0;
+  const SureBand &b4 = sure_band(0), &b5 = sure_band(1);
+  if (!(in_sure_band(b4, 0, ang[0][0]) && in_sure_band(b4, 0, ang[0][1]) && in_sure_band(b5, 1, ang[1][0]) &&
+        in_sure_band(b5, 1, ang[1][1])))
+    return 0;
+  const double given[2][2] = {{ang[0][0] + R(1092), ang[0][1] + R(1092)}, {ang[1][0] + R(1093), ang[1][1] + R(1093)}};
+  Distances t;
+  solution_distances(given, t);
+  const double margin = kPlaneTolerance + 2.0 * (b4.e + b5.e) + 1e-7;
+  int32_t sure = 0;
+  if (t.sum[1] - t.sum[0] > margin) sure = 1;
+  else if (t.sum[0] - t.sum[1] > margin) sure = 2;
+#ifdef VNRX_CHECK_TRACKING
+  if (sure != 0) check_sure_choice(ang, sure);
+#endif
+  return sure;
+}
+
+// The choice between the solutions by their travel codes and distances, both rounded (with
+// the offsets R(1092), R(1093) on return), where the distance rule alone does not decide it
+// for certain; rejected the solution kept as the one not in use.
+[[gnu::noinline]] void choose_by_codes(const double* p, double (&ang)[2][2], int32_t& flag, int32_t& rejected) {
+  int32_t nviol[2], viol[2][2];
   // The previous rotary positions are kept: the tool axis and the angles of the point are
   // those of the previous point.
   auto keep_previous = [&](bool both) {
@@ -451,135 +503,104 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
   };
   const double i = p[3], j = p[4], k = p[5];
   auto small = [](double v) { return std::fabs(v) < kPlaneTolerance; };
-  // The distance rule: the solution nearer the previous angles.
-  double d4[2] = {0, 0}, d5[2] = {0, 0}, sum[2] = {0, 0};
-  auto distances_of = [&](const double (&angles)[2][2]) {
-    double ref4 = ang360(previous_angle(0)), ref5 = ang360(previous_angle(1));
-    if (lmtdat.rotate_flags[0]) ref4 = rmtdat.rotate_angle[0];
-    if (lmtdat.rotate_flags[1]) ref5 = rmtdat.rotate_angle[1];
-    for (int sol = 0; sol < 2; ++sol) {
-      d4[sol] = folded(angles[0][sol] - ref4);
-      d5[sol] = folded(angles[1][sol] - ref5);
-      if (lmtdat.rotate_flags[0] && !lmtdat.rotate_flags[1]) d5[sol] = 0.0;
-      if (lmtdat.rotate_flags[1] && !lmtdat.rotate_flags[0]) d4[sol] = 0.0;
-      sum[sol] = d4[sol] + d5[sol];
-    }
-  };
-  auto distances = [&] { distances_of(ang); };
-  auto after_choice = [&](int32_t sol) {
-    if (lmtdat.rotate_flags[2]) sol = 3 - sol;
-    I(1636) = sol;
-    L(819) = 0;
-  };
-  // 5. as the distance rule decides it, without rounding the solution not chosen nor working
-  // out the travel codes: where the angles of both solutions have the code 0 however they
-  // round, and their distances as the tool axis gives the angles differ by more than the
-  // tolerance and the most rounding can change that difference by: a distance moves by no
-  // more than its angle (e of the axis), and by 1e-8 more where ang360 leaves an angle just
-  // below 0 as it is. Not where ROTATE turns the choice round to the solution not chosen.
-  int32_t sure = 0;
-  if (I(3) != 0 && !lmtdat.rotate_flags[2]) {
-    const SureBand &b4 = sure_band(0), &b5 = sure_band(1);
-    if (in_sure_band(b4, 0, ang[0][0]) && in_sure_band(b4, 0, ang[0][1]) && in_sure_band(b5, 1, ang[1][0]) &&
-        in_sure_band(b5, 1, ang[1][1])) {
-      const double given[2][2] = {{ang[0][0] + R(1092), ang[0][1] + R(1092)},
-                                  {ang[1][0] + R(1093), ang[1][1] + R(1093)}};
-      distances_of(given);
-      const double margin = kPlaneTolerance + 2.0 * (b4.e + b5.e) + 1e-7;
-      if (sum[1] - sum[0] > margin) sure = 1;
-      else if (sum[0] - sum[1] > margin) sure = 2;
-    }
+  Distances t;
+  rounded_codes(ang, nviol, viol);
+  for (int sol = 0; sol < 2; ++sol) {
+    ang[0][sol] += R(1092);
+    ang[1][sol] += R(1093);
   }
-  if (sure != 0) {
-#ifdef VNRX_CHECK_TRACKING
-    check_sure_choice(ang, sure, distances_of, sum);
-#endif
+  if (I(3) == 0) {
+    // 2. One rotary axis: the tool axis must lie in its plane.
+    I(1636) = 1;
+    bool reachable;
+    if (I(2) == 1) reachable = small(i) || (small(j) && small(k));
+    else if (I(2) == 2) reachable = small(j) || (small(k) && small(i));
+    else reachable = small(k) || (small(i) && small(j));
+    if (!reachable) {
+      block_sink().message(121, 0);
+      keep_previous(false);
+    }
+  } else if (nviol[0] != 0 && nviol[1] != 0) {
+    // 3. Both solutions outside the travel.
+    if (L(816)) {
+      solution_distances(ang, t);
+      const int32_t sol = t.sum[1] < t.sum[0] ? 2 : 1;
+      imtdat.solution_chosen = sol;
+      after_choice(sol);
+    } else {
+      int32_t sol = 0;
+      bool fifth = false;
+      if (I(1300) != 0) {
+        if (viol[0][0] == 0) { sol = 1; fifth = true; }
+        else if (viol[1][0] == 0) { sol = 2; fifth = true; }
+        else if (viol[0][1] == 0) sol = 1;
+        else if (viol[1][1] == 0) sol = 2;
+      }
+      if (sol != 0) {
+        // A production centre constrains the other axis at the middle of its travel.
+        block_sink().message(fifth ? 117 : 116, 0);
+        I(2171) = fifth ? I(3) : I(2);
+        I(2172) = I(2171) + 3;
+        R(1240) = fifth ? (R(11) + R(12)) / 2.0 : (R(9) + R(10)) / 2.0;
+        I(1636) = sol;
+        flag = 1;
+      } else {
+        block_sink().message(39, 0);
+        keep_previous(true);
+        I(1636) = 1;
+      }
+    }
+  } else if (nviol[0] != 0 || nviol[1] != 0) {
+    // 4. Exactly one solution within the travel; the other is kept as the rejected one.
+    I(1636) = nviol[0] == 0 ? 1 : 2;
+    rejected = 3 - I(1636);
+    L(819) = 1;
+    L(820) = 1;
+  } else {
+    // 5. Both within the travel.
+    solution_distances(ang, t);
+    int32_t sol;
+    if (std::fabs(t.sum[0] - t.sum[1]) <= kPlaneTolerance) {
+      sol = 0;
+      if (L(816) && I(2172) >= 4 && I(2172) <= 6) {
+        const int a = I(2) == I(2171) ? 0 : I(3) == I(2171) ? 1 : -1;
+        if (a >= 0) {
+          if (ang[a][0] == R(1240)) sol = 1;
+          else if (ang[a][1] == R(1240)) sol = 2;
+        }
+      }
+      if (sol == 0) {
+        if (small(t.d5[0])) sol = imtdat.solution_chosen = 1;
+        else if (small(t.d5[1])) sol = imtdat.solution_chosen = 2;
+        else if (small(t.d4[0])) sol = imtdat.solution_chosen = 1;
+        else if (small(t.d4[1])) sol = imtdat.solution_chosen = 2;
+        else if (ang[0][0] == 0.0 || ang[1][0] == 0.0) sol = 1;
+        else if (imtdat.solution_chosen != 1 && imtdat.solution_chosen != 2) sol = 2;
+        else sol = imtdat.solution_chosen;
+      }
+    } else {
+      sol = t.sum[1] < t.sum[0] ? 2 : 1;
+      imtdat.solution_chosen = sol;
+    }
+    after_choice(sol);
+  }
+}
+}  // namespace
+
+void cnvpt5(const double* p, double* q, int32_t& flag) {
+  flag = 0;
+  L(820) = 0;
+  double ang[2][2];
+  tool_axis_angles(p, ang);
+  int32_t rejected = 0;
+  if (const int32_t sure = sure_solution(ang); sure != 0) {
     const int c = sure - 1;
     ang[0][c] = rotary::round_ready(ang[0][c], 1) + R(1092);
     ang[1][c] = rotary::round_ready(ang[1][c], 2) + R(1093);
     imtdat.solution_chosen = sure;
     after_choice(sure);
   } else {
-    rounded_codes(ang, nviol, viol);
-    for (int sol = 0; sol < 2; ++sol) {
-      ang[0][sol] += R(1092);
-      ang[1][sol] += R(1093);
-    }
-    if (I(3) == 0) {
-      // 2. One rotary axis: the tool axis must lie in its plane.
-      I(1636) = 1;
-      bool reachable;
-      if (I(2) == 1) reachable = small(i) || (small(j) && small(k));
-      else if (I(2) == 2) reachable = small(j) || (small(k) && small(i));
-      else reachable = small(k) || (small(i) && small(j));
-      if (!reachable) {
-        block_sink().message(121, 0);
-        keep_previous(false);
-      }
-    } else if (nviol[0] != 0 && nviol[1] != 0) {
-      // 3. Both solutions outside the travel.
-      if (L(816)) {
-        distances();
-        const int32_t sol = sum[1] < sum[0] ? 2 : 1;
-        imtdat.solution_chosen = sol;
-        after_choice(sol);
-      } else {
-        int32_t sol = 0;
-        bool fifth = false;
-        if (I(1300) != 0) {
-          if (viol[0][0] == 0) { sol = 1; fifth = true; }
-          else if (viol[1][0] == 0) { sol = 2; fifth = true; }
-          else if (viol[0][1] == 0) sol = 1;
-          else if (viol[1][1] == 0) sol = 2;
-        }
-        if (sol != 0) {
-          // A production centre constrains the other axis at the middle of its travel.
-          block_sink().message(fifth ? 117 : 116, 0);
-          I(2171) = fifth ? I(3) : I(2);
-          I(2172) = I(2171) + 3;
-          R(1240) = fifth ? (R(11) + R(12)) / 2.0 : (R(9) + R(10)) / 2.0;
-          I(1636) = sol;
-          flag = 1;
-        } else {
-          block_sink().message(39, 0);
-          keep_previous(true);
-          I(1636) = 1;
-        }
-      }
-    } else if (nviol[0] != 0 || nviol[1] != 0) {
-      // 4. Exactly one solution within the travel; the other is kept as the rejected one.
-      I(1636) = nviol[0] == 0 ? 1 : 2;
-      rejected = 3 - I(1636);
-      L(819) = 1;
-      L(820) = 1;
-    } else {
-      // 5. Both within the travel.
-      distances();
-      int32_t sol;
-      if (std::fabs(sum[0] - sum[1]) <= kPlaneTolerance) {
-        sol = 0;
-        if (L(816) && I(2172) >= 4 && I(2172) <= 6) {
-          const int a = I(2) == I(2171) ? 0 : I(3) == I(2171) ? 1 : -1;
-          if (a >= 0) {
-            if (ang[a][0] == R(1240)) sol = 1;
-            else if (ang[a][1] == R(1240)) sol = 2;
-          }
-        }
-        if (sol == 0) {
-          if (small(d5[0])) sol = imtdat.solution_chosen = 1;
-          else if (small(d5[1])) sol = imtdat.solution_chosen = 2;
-          else if (small(d4[0])) sol = imtdat.solution_chosen = 1;
-          else if (small(d4[1])) sol = imtdat.solution_chosen = 2;
-          else if (ang[0][0] == 0.0 || ang[1][0] == 0.0) sol = 1;
-          else if (imtdat.solution_chosen != 1 && imtdat.solution_chosen != 2) sol = 2;
-          else sol = imtdat.solution_chosen;
-        }
-      } else {
-        sol = sum[1] < sum[0] ? 2 : 1;
-        imtdat.solution_chosen = sol;
-      }
-      after_choice(sol);
-    }
+    choose_by_codes(p, ang, flag, rejected);
   }
   // 6. The machine point of the solution in use, and of the rejected one.
   for (int sol = 0; sol < 2; ++sol) {

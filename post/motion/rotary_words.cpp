@@ -336,7 +336,7 @@ void rotset_axis() {
   // (the rounding stays ready while nothing but plain arithmetic and the inline travel
   // check comes between)
   bool ready = true;
-  auto target = [&] { return rotary::round_ready(ang360(r), s); };
+  auto target = [&]() __attribute__((always_inline)) { return rotary::round_ready(ang360(r), s); };
   double a = 0.0;
   double d = rotary::round_fresh(ang360(r - previous), s);
   double rounded = d;  // the rotation as the rounding last gave it
