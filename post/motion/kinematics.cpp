@@ -310,41 +310,59 @@ SureBand band_of(double max, double min, double step, double shift, double offse
   b.hi = hi >= 359.9 - 2.0 * e ? 359.9 - 2.0 * e : hi;
   return b;
 }
-// The band of each axis as last worked out, with what it was worked out from, bit for bit:
-// the limits R(7 + 2s), R(8 + 2s), the resolution R(15 + s), the offsets R(1092 + k) and
-// rotary_offset[k], and the reach of the rounding (never the bits 1 it starts from, a reach
-// being 0 or above 1e-9).
+// The bands of both axes as last worked out, with what they were worked out from, bit for
+// bit: the limits R(9) to R(12), the resolutions R(16), R(17), the offsets R(1092), R(1093)
+// and rotary_offset, and the reach of the rounding of each axis (never the bits 1 they start
+// from, a reach being 0 or above 1e-9). Each group lies in one run of memory, so that
+// comparing them takes a few wide loads.
 struct SureBandKept {
-  uint64_t from[2][6];
+  uint64_t limits[4], steps[2], shifts[2], offsets[2], reaches[2];
   SureBand band[2];
 };
-SureBandKept sure_bands = {{{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}, {{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}};
-// The band of axis k + 1, the rounding of the axis made ready.
-[[gnu::always_inline]] inline const SureBand& sure_band(int k) {
-  const int32_t s = k + 1;
-  rotary::rounding_ready(s);
-  const double max = R(7 + 2 * s), min = R(8 + 2 * s), step = R(15 + s), shift = R(1092 + k),
-               offset = rmtdat.rotary_offset[k], e = angrnd.reach[k];
-  const uint64_t from[6] = {std::bit_cast<uint64_t>(max),   std::bit_cast<uint64_t>(min),
-                            std::bit_cast<uint64_t>(step),  std::bit_cast<uint64_t>(shift),
-                            std::bit_cast<uint64_t>(offset), std::bit_cast<uint64_t>(e)};
-  uint64_t* kept = sure_bands.from[k];
-  if ((from[0] ^ kept[0]) | (from[1] ^ kept[1]) | (from[2] ^ kept[2]) | (from[3] ^ kept[3]) | (from[4] ^ kept[4]) |
-      (from[5] ^ kept[5])) [[unlikely]] {
-    for (int n = 0; n < 6; ++n) kept[n] = from[n];
-    sure_bands.band[k] = band_of(max, min, step, shift, offset, e);
+SureBandKept sure_bands = {{1, 1, 1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}};
+// n values at v, bit for bit, are those kept.
+template <int N>
+[[gnu::always_inline]] inline uint64_t differ(const double* v, const uint64_t* kept) {
+  uint64_t d = 0;
+  for (int k = 0; k < N; ++k) d |= std::bit_cast<uint64_t>(v[k]) ^ kept[k];
+  return d;
+}
+[[gnu::noinline]] void keep_sure_bands() {
+  SureBandKept& b = sure_bands;
+  for (int k = 0; k < 2; ++k) {
+    const int32_t s = k + 1;
+    b.limits[2 * k] = std::bit_cast<uint64_t>(R(7 + 2 * s));
+    b.limits[2 * k + 1] = std::bit_cast<uint64_t>(R(8 + 2 * s));
+    b.steps[k] = std::bit_cast<uint64_t>(R(15 + s));
+    b.shifts[k] = std::bit_cast<uint64_t>(R(1092 + k));
+    b.offsets[k] = std::bit_cast<uint64_t>(rmtdat.rotary_offset[k]);
+    b.reaches[k] = std::bit_cast<uint64_t>(angrnd.reach[k]);
+    b.band[k] = band_of(R(7 + 2 * s), R(8 + 2 * s), R(15 + s), R(1092 + k), rmtdat.rotary_offset[k], angrnd.reach[k]);
   }
+}
+// The bands of both axes, the rounding of both made ready.
+[[gnu::always_inline]] inline const SureBand* sure_band_pair() {
+  rotary::rounding_ready(1);
+  rotary::rounding_ready(2);
+  const SureBandKept& b = sure_bands;
+  if (differ<4>(&R(9), b.limits) | differ<2>(&R(16), b.steps) | differ<2>(&R(1092), b.shifts) |
+      differ<2>(rmtdat.rotary_offset, b.offsets) | differ<2>(angrnd.reach, b.reaches)) [[unlikely]]
+    keep_sure_bands();
 #ifdef VNRX_CHECK_TRACKING
-  const SureBand fresh = band_of(max, min, step, shift, offset, e);
-  const SureBand& b = sure_bands.band[k];
-  if (std::memcmp(&fresh.lo, &b.lo, sizeof b.lo) != 0 || std::memcmp(&fresh.hi, &b.hi, sizeof b.hi) != 0 ||
-      fresh.e != b.e) {
-    std::fprintf(stderr, "cnvpt5: the band of axis %d kept as %.17g..%.17g is %.17g..%.17g\n", s, b.lo, b.hi,
-                 fresh.lo, fresh.hi);
-    std::abort();
+  for (int k = 0; k < 2; ++k) {
+    const int32_t s = k + 1;
+    const SureBand fresh =
+        band_of(R(7 + 2 * s), R(8 + 2 * s), R(15 + s), R(1092 + k), rmtdat.rotary_offset[k], angrnd.reach[k]);
+    const SureBand& kept = b.band[k];
+    if (std::memcmp(&fresh.lo, &kept.lo, sizeof kept.lo) != 0 ||
+        std::memcmp(&fresh.hi, &kept.hi, sizeof kept.hi) != 0 || fresh.e != kept.e) {
+      std::fprintf(stderr, "cnvpt5: the band of axis %d kept as %.17g..%.17g is %.17g..%.17g\n", s, kept.lo,
+                   kept.hi, fresh.lo, fresh.hi);
+      std::abort();
+    }
   }
 #endif
-  return sure_bands.band[k];
+  return b.band;
 }
 [[gnu::always_inline]] inline bool in_sure_band(const SureBand& b, int k, double u) {
   const double v = u + R(1092 + k) + rmtdat.rotary_offset[k];
@@ -469,7 +487,8 @@ inline void after_choice(int32_t sol) {
 // The solution (1, 2) so chosen, else 0.
 [[gnu::always_inline]] inline int32_t sure_solution(const double (&ang)[2][2]) {
   if (I(3) == 0 || lmtdat.rotate_flags[2]) return 0;
-  const SureBand &b4 = sure_band(0), &b5 = sure_band(1);
+  const SureBand* bands = sure_band_pair();
+  const SureBand &b4 = bands[0], &b5 = bands[1];
   if (!(in_sure_band(b4, 0, ang[0][0]) && in_sure_band(b4, 0, ang[0][1]) && in_sure_band(b5, 1, ang[1][0]) &&
         in_sure_band(b5, 1, ang[1][1])))
     return 0;
