@@ -102,7 +102,7 @@ void maxone(double& x) {
 namespace {
 // One rotary axis of the type and plane given applied to a point and an offset vector by the
 // angle of cosine c and sine s.
-inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double c, double s,
+[[gnu::always_inline]] inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double c, double s,
                         double* pout, double* vout) {
   const bool table = type == 0 || type == 1, head = type == 2 || type == 3;
   if (table) turn_point(p, pout, c, s, plane);
@@ -371,11 +371,10 @@ template <int N>
 
 
 // cnvert, inline in the conversion of every point.
-[[gnu::always_inline]] inline void solution_point(const double* p, const double ang[2][2], int32_t k,
-                                                  double* q) {
-  const int sol = k == 2 ? 1 : 0;
-  q[3] = ang[0][sol];
-  q[4] = ang[1][sol];
+// a4, a5: the angles of the solution.
+[[gnu::always_inline]] inline void solution_point(const double* p, double a4, double a5, double* q) {
+  q[3] = a4;
+  q[4] = a5;
   double r1 = q[3] * kRadians, r2 = q[4] * kRadians;
   if (L(570)) r1 = -r1;
   if (!head_type(I(4))) r1 = -r1;
@@ -613,25 +612,30 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
   tool_axis_angles(p, ang);
   int32_t rejected = 0;
   if (const int32_t sure = sure_solution(ang); sure != 0) {
+    // The solution in use is the one chosen (ROTATE does not turn it round here) and none
+    // is rejected.
     const int c = sure - 1;
-    ang[0][c] = rotary::round_ready(ang[0][c], 1) + R(1092);
-    ang[1][c] = rotary::round_ready(ang[1][c], 2) + R(1093);
+    const double a4 = rotary::round_ready(ang[0][c], 1) + R(1092);
+    const double a5 = rotary::round_ready(ang[1][c], 2) + R(1093);
     imtdat.solution_chosen = sure;
     after_choice(sure);
-  } else {
-    choose_by_codes(p, ang, flag, rejected);
+    // 6. The machine point of the solution in use.
+    solution_point(p, a4 - R(1092), a5 - R(1093), q);
+    return;
   }
+  choose_by_codes(p, ang, flag, rejected);
   // 6. The machine point of the solution in use, and of the rejected one.
   for (int sol = 0; sol < 2; ++sol) {
     ang[0][sol] -= R(1092);
     ang[1][sol] -= R(1093);
   }
   if (L(820)) cnvert(p, ang, rejected, &R(1241));
-  solution_point(p, ang, I(1636), q);
+  cnvert(p, ang, I(1636), q);
 }
 
 void cnvert(const double* p, const double ang[2][2], int32_t k, double* q) {
-  solution_point(p, ang, k, q);
+  const int sol = k == 2 ? 1 : 0;
+  solution_point(p, ang[0][sol], ang[1][sol], q);
 }
 
 void lokpos(double* q, int32_t& code) {
