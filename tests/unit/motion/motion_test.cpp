@@ -137,6 +137,26 @@ TEST(MotionNumbers, OppositeAnglesAreTwoAngles) {
   EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
 }
 
+// A vector off both axes is placed by its quadrant alone, as the general rule places it: the
+// angle of a vector is the general rule applied to its arc tangent, on the axes or off them.
+TEST(MotionNumbers, QuadrantOffTheAxesIsTheGeneralRule) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 1e-10, -1e-10, 1.0000000000000002e-10, 2e-10, -2e-10,
+                           0.3, -0.3, 1.0, -1.0, 1e300, -1e-300, inf, -inf, std::nan("")};
+  for (double y : values) {
+    for (double x : values) {
+      SCOPED_TRACE(testing::Message() << "y " << y << " x " << x);
+      const bool off = plane_angle::off_axes(y, x);
+      EXPECT_EQ(off, !(std::fabs(y) <= 1e-10) && !(std::fabs(x) <= 1e-10));
+      const double t = off ? std::atan(y / x) : 0.0;
+      EXPECT_EQ(bits(plane_angle::of(y, x)), bits(plane_angle::placed(y, x, t)));
+      if (!off) continue;
+      for (double u : {t, -0.5, 0.0, 1.25})
+        EXPECT_EQ(bits(plane_angle::placed_off_axes(y, x, u)), bits(plane_angle::placed(y, x, u)));
+    }
+  }
+}
+
 // The arc tangent of a mirror image is the arc tangent negated over the whole range of the
 // quotient: the tool axes of a sweep of the sphere.
 TEST(MotionNumbers, MirroredAnglesOverTheSphere) {
