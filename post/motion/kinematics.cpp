@@ -429,7 +429,7 @@ namespace {
 // The distance rule: how far each solution turns the axes from the previous angles (d4, d5,
 // and their sum), angles with the offsets R(1092), R(1093).
 struct Distances {
-  double d4[2] = {0, 0}, d5[2] = {0, 0}, sum[2] = {0, 0};
+  double d4[2], d5[2], sum[2];  // all three set by solution_distances
 };
 [[gnu::always_inline]] inline void solution_distances(const double (&angles)[2][2], Distances& t) {
   double ref4 = ang360(previous_angle(0)), ref5 = ang360(previous_angle(1));
