@@ -65,7 +65,8 @@ int32_t head_attachment() { return I(2173) >= 1 && I(2173) <= 6 ? I(2173) : 0; }
 // solution: such a head is taken as not inclined (report gives message 8 for it).
 bool inclined_head_angle(double& phi, bool report);
 inline bool inclined_head(double& phi, bool report) {
-  if (!L(698) || I(2) != 2 || I(3) != 3 || I(4) != 2 || I(5) != 2) return false;
+  // (the 5th axis a head first: most machines have it a table)
+  if (I(5) != 2 || I(4) != 2 || I(3) != 3 || I(2) != 2 || !L(698)) return false;
   return inclined_head_angle(phi, report);
 }
 bool inclined_head_angle(double& phi, bool report) {
