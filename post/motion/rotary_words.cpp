@@ -437,8 +437,8 @@ void rotset_axis() {
   if (L(kRegisterFlag + w) || d != 0.0) {
     xcomon.cur(w) = f * value;
     reg(s) = previous_reg(s) = a;
-    const double shown = ang360(a);
-    xcomon.listing[3 + s] = shown == 360.0 ? 0.0 : shown;
+    // (ang360 gives an angle below a whole turn, or one that is not finite)
+    xcomon.listing[3 + s] = ang360(a);
     L(kRegisterFlag + w) = 1;
     rmtdat.rotary_travel[s - 1] = d;
     if (d != 0.0) lmtdat.rotary_in_block = 1;

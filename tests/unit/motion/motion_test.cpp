@@ -42,6 +42,40 @@ TEST(MotionNumbers, Ang360) {
   EXPECT_GE(ang360(-1e20), 0.0);
 }
 
+// No angle comes out as a whole turn, however near one it goes in: the rotary words show the
+// angle as it comes out.
+TEST(MotionNumbers, Ang360StaysBelowATurn) {
+  const double turn = 360.0;
+  const double values[] = {turn,
+                           std::nextafter(turn, 0.0),
+                           std::nextafter(turn, 1e9),
+                           turn - 1e-8,
+                           std::nextafter(turn - 1e-8, 0.0),
+                           std::nextafter(turn - 1e-8, 1e9),
+                           turn + 1e-8,
+                           359.9,
+                           std::nextafter(359.9, 1e9),
+                           -1e-8,
+                           std::nextafter(-1e-8, -1e9),
+                           -std::numeric_limits<double>::denorm_min(),
+                           -360.0,
+                           std::nextafter(-360.0, -1e9),
+                           -turn + 1e-8,
+                           720.0,
+                           std::nextafter(720.0, 0.0),
+                           720.0 + 1e-8,
+                           -720.0,
+                           1080.0 - 1e-9,
+                           1e17,
+                           -1e17,
+                           1e300};
+  for (double v : values) EXPECT_LT(ang360(v), turn) << v;
+  for (int k = -2000; k <= 2000; ++k) {
+    const double v = k * 0.36 + 1e-12 * k;
+    EXPECT_LT(ang360(v), turn) << v;
+  }
+}
+
 TEST(MotionNumbers, MinmxfPeqztlRndf) {
   double v = 10.0 + 5e-10;
   int32_t r = -1;
