@@ -347,9 +347,9 @@ void rotset_axis() {
   double& dir = rmtdat.rotate_direction[s - 1];
   if (mode == kShortest) dir = 0.0;
   double value = 0.0;
-  const bool incremental = L(86 + w) && I(1050) == 1;
   if (mode == kSignClw || mode == kSignCclw) {
     // 4. Sign of angle: the sign of the word gives the direction.
+    const bool incremental = L(86 + w) && I(1050) == 1;
     a = target();
     ready = check_target(s, a, d);
     a = ang360(a);
