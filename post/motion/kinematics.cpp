@@ -10,10 +10,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #ifdef VNRX_CHECK_TRACKING
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #endif
 
 #include "include/machine_data.h"
@@ -321,11 +321,18 @@ struct SureBandKept {
   SureBand band[2];
 };
 SureBandKept sure_bands = {{1, 1, 1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}};
-// n values at v, bit for bit, are those kept.
+// The bits of n values at v (n even) that differ from those kept, or-ed two by two.
+typedef uint64_t BitPair __attribute__((vector_size(16)));
 template <int N>
-[[gnu::always_inline]] inline uint64_t differ(const double* v, const uint64_t* kept) {
-  uint64_t d = 0;
-  for (int k = 0; k < N; ++k) d |= std::bit_cast<uint64_t>(v[k]) ^ kept[k];
+[[gnu::always_inline]] inline BitPair differ(const double* v, const uint64_t* kept) {
+  static_assert(N % 2 == 0);
+  BitPair d = {0, 0};
+  for (int k = 0; k < N; k += 2) {
+    BitPair a, b;
+    std::memcpy(&a, v + k, sizeof a);
+    std::memcpy(&b, kept + k, sizeof b);
+    d |= a ^ b;
+  }
   return d;
 }
 [[gnu::noinline]] void keep_sure_bands() {
@@ -346,8 +353,9 @@ template <int N>
   rotary::rounding_ready(1);
   rotary::rounding_ready(2);
   const SureBandKept& b = sure_bands;
-  if (differ<4>(&R(9), b.limits) | differ<2>(&R(16), b.steps) | differ<2>(&R(1092), b.shifts) |
-      differ<2>(rmtdat.rotary_offset, b.offsets) | differ<2>(angrnd.reach, b.reaches)) [[unlikely]]
+  const BitPair d = differ<4>(&R(9), b.limits) | differ<2>(&R(16), b.steps) | differ<2>(&R(1092), b.shifts) |
+                    differ<2>(rmtdat.rotary_offset, b.offsets) | differ<2>(angrnd.reach, b.reaches);
+  if ((d[0] | d[1]) != 0) [[unlikely]]
     keep_sure_bands();
 #ifdef VNRX_CHECK_TRACKING
   for (int k = 0; k < 2; ++k) {
