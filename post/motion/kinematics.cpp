@@ -373,10 +373,9 @@ template <int N>
 #endif
   return b.band;
 }
-[[gnu::always_inline]] inline bool in_sure_band(const SureBand& b, int k, double u) {
-  const double v = u + R(1092 + k) + rmtdat.rotary_offset[k];
-  return v >= b.lo && v <= b.hi;
-}
+// The two solutions' angles of one axis, side by side, and whether each lies in a band.
+typedef double AnglePair __attribute__((vector_size(16)));
+typedef int64_t InPair __attribute__((vector_size(16)));
 
 
 // cnvert, inline in the conversion of every point.
@@ -497,10 +496,16 @@ inline void after_choice(int32_t sol) {
   if (I(3) == 0 || lmtdat.rotate_flags[2]) return 0;
   const SureBand* bands = sure_band_pair();
   const SureBand &b4 = bands[0], &b5 = bands[1];
-  if (!(in_sure_band(b4, 0, ang[0][0]) && in_sure_band(b4, 0, ang[0][1]) && in_sure_band(b5, 1, ang[1][0]) &&
-        in_sure_band(b5, 1, ang[1][1])))
-    return 0;
-  const double given[2][2] = {{ang[0][0] + R(1092), ang[0][1] + R(1092)}, {ang[1][0] + R(1093), ang[1][1] + R(1093)}};
+  // Each angle u of axis k + 1 in its band: v = u + R(1092 + k) + the rotary offset, both
+  // solutions at once (each lane as the sum of its own angle; not a number lies in none).
+  AnglePair u4, u5;
+  std::memcpy(&u4, ang[0], sizeof u4);
+  std::memcpy(&u5, ang[1], sizeof u5);
+  const AnglePair g4 = u4 + R(1092), g5 = u5 + R(1093);
+  const AnglePair v4 = g4 + rmtdat.rotary_offset[0], v5 = g5 + rmtdat.rotary_offset[1];
+  const InPair in = (v4 >= b4.lo) & (v4 <= b4.hi) & (v5 >= b5.lo) & (v5 <= b5.hi);
+  if ((in[0] & in[1]) == 0) return 0;
+  const double given[2][2] = {{g4[0], g4[1]}, {g5[0], g5[1]}};
   Distances t;
   solution_distances(given, t);
   const double margin = kPlaneTolerance + 2.0 * (b4.e + b5.e) + 1e-7;
