@@ -335,9 +335,10 @@ template <int N>
   }
   return d;
 }
-[[gnu::noinline]] void keep_sure_bands() {
+// The band of axis k + 1 worked out and kept with what it is worked out from.
+void keep_sure_band(int k) {
   SureBandKept& b = sure_bands;
-  for (int k = 0; k < 2; ++k) {
+  {
     const int32_t s = k + 1;
     b.limits[2 * k] = std::bit_cast<uint64_t>(R(7 + 2 * s));
     b.limits[2 * k + 1] = std::bit_cast<uint64_t>(R(8 + 2 * s));
@@ -348,15 +349,39 @@ template <int N>
     b.band[k] = band_of(R(7 + 2 * s), R(8 + 2 * s), R(15 + s), R(1092 + k), rmtdat.rotary_offset[k], angrnd.reach[k]);
   }
 }
+// The items of axis k + 1 are those its band was worked out from, bit for bit.
+bool sure_band_kept(int k) {
+  const SureBandKept& b = sure_bands;
+  const int32_t s = k + 1;
+  return std::bit_cast<uint64_t>(R(7 + 2 * s)) == b.limits[2 * k] &&
+         std::bit_cast<uint64_t>(R(8 + 2 * s)) == b.limits[2 * k + 1] &&
+         std::bit_cast<uint64_t>(R(15 + s)) == b.steps[k] && std::bit_cast<uint64_t>(R(1092 + k)) == b.shifts[k] &&
+         std::bit_cast<uint64_t>(rmtdat.rotary_offset[k]) == b.offsets[k] &&
+         std::bit_cast<uint64_t>(angrnd.reach[k]) == b.reaches[k];
+}
+// The rounding of the 5th axis made ready and the bands kept, the axes taken one after the
+// other: the band of the 4th worked out (where its items changed) before the rounding of the
+// 5th is set, then the band of the 5th.
+[[gnu::noinline]] void keep_sure_bands() {
+  if (!sure_band_kept(0)) keep_sure_band(0);
+  rotary::rounding_ready(2);
+  if (!sure_band_kept(1)) keep_sure_band(1);
+}
 // The bands of both axes, the rounding of both made ready.
 [[gnu::always_inline]] inline const SureBand* sure_band_pair() {
   rotary::rounding_ready(1);
-  rotary::rounding_ready(2);
   const SureBandKept& b = sure_bands;
+  // All the items but the reach of the 5th axis' rounding, which its setting may change.
   const BitPair d = differ<4>(&R(9), b.limits) | differ<2>(&R(16), b.steps) | differ<2>(&R(1092), b.shifts) |
-                    differ<2>(rmtdat.rotary_offset, b.offsets) | differ<2>(angrnd.reach, b.reaches);
-  if ((d[0] | d[1]) != 0) [[unlikely]]
+                    differ<2>(rmtdat.rotary_offset, b.offsets);
+  if ((d[0] | d[1] | (std::bit_cast<uint64_t>(angrnd.reach[0]) ^ b.reaches[0])) != 0) [[unlikely]] {
     keep_sure_bands();
+  } else {
+    // The band of the 4th axis stands: the rounding of the 5th, and its reach.
+    rotary::rounding_ready(2);
+    if (std::bit_cast<uint64_t>(angrnd.reach[1]) != b.reaches[1]) [[unlikely]]
+      keep_sure_band(1);
+  }
 #ifdef VNRX_CHECK_TRACKING
   for (int k = 0; k < 2; ++k) {
     const int32_t s = k + 1;
