@@ -82,9 +82,8 @@ void limchk_turns(int32_t s, int32_t& code, double reg, double previous, double 
   // Renumbering by whole turns brings any target of a travel of a turn or more within it, so
   // only the magnitude modes, which reach the renumbered target by resetting the table, can
   // find the move beyond; a travel narrower than a turn counts as kept.
-  if (mode != kMagnitudeClw && mode != kMagnitudeCclw) return;
   const double max = R(7 + 2 * s), min = R(8 + 2 * s);
-  if (!(max - min >= 360.0)) return;
+  if (!(max - min >= 360.0) || (mode != kMagnitudeClw && mode != kMagnitudeCclw)) return;
   // Without a ROTATE direction the rotation is at most half a turn (a step more with the
   // rounding): from a previous register that far inside the travel the target is within.
   if (rmtdat.rotate_direction[s - 1] == 0.0 && previous - 181.0 >= min && previous + 181.0 <= max) return;
