@@ -140,6 +140,7 @@ namespace {
   } else if (multi_axis) {
     double w[5];
     cnvpt5(t, w, flag);
+    const double a4 = w[3] + rmtdat.rotary_offset[0], a5 = w[4] + rmtdat.rotary_offset[1];
     if (L(820)) {
       R(1244) += rmtdat.rotary_offset[0];
       R(1245) += rmtdat.rotary_offset[1];
@@ -152,8 +153,8 @@ namespace {
     q[0] = w[0] + M(7);
     q[1] = w[1] + M(8);
     q[2] = w[2] + M(9);
-    q[3] = w[3] + rmtdat.rotary_offset[0];
-    q[4] = w[4] + rmtdat.rotary_offset[1];
+    q[3] = a4;
+    q[4] = a5;
     return;
   } else {
     // The rotary axes are not driven by the tool axis: they keep their angles.

@@ -103,8 +103,8 @@ void maxone(double& x) {
 namespace {
 // One rotary axis of the type and plane given applied to a point and an offset vector by the
 // angle of cosine c and sine s.
-[[gnu::always_inline]] inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double c, double s,
-                        double* pout, double* vout) {
+[[gnu::always_inline]] inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v,
+                                               double c, double s, double* pout, double* vout) {
   const bool table = type == 0 || type == 1, head = type == 2 || type == 3;
   if (table) turn_point(p, pout, c, s, plane);
   else turn_point(p, pout, 1.0, 0.0, 0);  // unchanged
@@ -338,16 +338,14 @@ template <int N>
 // The band of axis k + 1 worked out and kept with what it is worked out from.
 void keep_sure_band(int k) {
   SureBandKept& b = sure_bands;
-  {
-    const int32_t s = k + 1;
-    b.limits[2 * k] = std::bit_cast<uint64_t>(R(7 + 2 * s));
-    b.limits[2 * k + 1] = std::bit_cast<uint64_t>(R(8 + 2 * s));
-    b.steps[k] = std::bit_cast<uint64_t>(R(15 + s));
-    b.shifts[k] = std::bit_cast<uint64_t>(R(1092 + k));
-    b.offsets[k] = std::bit_cast<uint64_t>(rmtdat.rotary_offset[k]);
-    b.reaches[k] = std::bit_cast<uint64_t>(angrnd.reach[k]);
-    b.band[k] = band_of(R(7 + 2 * s), R(8 + 2 * s), R(15 + s), R(1092 + k), rmtdat.rotary_offset[k], angrnd.reach[k]);
-  }
+  const int32_t s = k + 1;
+  b.limits[2 * k] = std::bit_cast<uint64_t>(R(7 + 2 * s));
+  b.limits[2 * k + 1] = std::bit_cast<uint64_t>(R(8 + 2 * s));
+  b.steps[k] = std::bit_cast<uint64_t>(R(15 + s));
+  b.shifts[k] = std::bit_cast<uint64_t>(R(1092 + k));
+  b.offsets[k] = std::bit_cast<uint64_t>(rmtdat.rotary_offset[k]);
+  b.reaches[k] = std::bit_cast<uint64_t>(angrnd.reach[k]);
+  b.band[k] = band_of(R(7 + 2 * s), R(8 + 2 * s), R(15 + s), R(1092 + k), rmtdat.rotary_offset[k], angrnd.reach[k]);
 }
 // The items of axis k + 1 are those its band was worked out from, bit for bit.
 bool sure_band_kept(int k) {
@@ -401,7 +399,6 @@ bool sure_band_kept(int k) {
 // The two solutions' angles of one axis, side by side, and whether each lies in a band.
 typedef double AnglePair __attribute__((vector_size(16)));
 typedef int64_t InPair __attribute__((vector_size(16)));
-
 
 // cnvert, inline in the conversion of every point.
 // a4, a5: the angles of the solution.
@@ -522,14 +519,18 @@ inline void after_choice(int32_t sol) {
   const SureBand* bands = sure_band_pair();
   const SureBand &b4 = bands[0], &b5 = bands[1];
   // Each angle u of axis k + 1 in its band: v = u + R(1092 + k) + the rotary offset, both
-  // solutions at once (each lane as the sum of its own angle; not a number lies in none).
+  // solutions of an axis at once (each lane as the sum of its own angle; not a number lies in
+  // none), the 4th axis before the 5th, which is not looked at where the 4th is not in its
+  // band.
   AnglePair u4, u5;
   std::memcpy(&u4, ang[0], sizeof u4);
+  const AnglePair g4 = u4 + R(1092), v4 = g4 + rmtdat.rotary_offset[0];
+  const InPair in4 = (v4 >= b4.lo) & (v4 <= b4.hi);
+  if ((in4[0] & in4[1]) == 0) return 0;
   std::memcpy(&u5, ang[1], sizeof u5);
-  const AnglePair g4 = u4 + R(1092), g5 = u5 + R(1093);
-  const AnglePair v4 = g4 + rmtdat.rotary_offset[0], v5 = g5 + rmtdat.rotary_offset[1];
-  const InPair in = (v4 >= b4.lo) & (v4 <= b4.hi) & (v5 >= b5.lo) & (v5 <= b5.hi);
-  if ((in[0] & in[1]) == 0) return 0;
+  const AnglePair g5 = u5 + R(1093), v5 = g5 + rmtdat.rotary_offset[1];
+  const InPair in5 = (v5 >= b5.lo) & (v5 <= b5.hi);
+  if ((in5[0] & in5[1]) == 0) return 0;
   const double given[2][2] = {{g4[0], g4[1]}, {g5[0], g5[1]}};
   Distances t;
   solution_distances(given, t);
