@@ -140,8 +140,7 @@ namespace {
   } else if (multi_axis) {
     double w[5];
     cnvpt5(t, w, flag);
-    w[3] += rmtdat.rotary_offset[0];
-    w[4] += rmtdat.rotary_offset[1];
+    const double a4 = w[3] + rmtdat.rotary_offset[0], a5 = w[4] + rmtdat.rotary_offset[1];
     if (L(820)) {
       R(1244) += rmtdat.rotary_offset[0];
       R(1245) += rmtdat.rotary_offset[1];
@@ -151,7 +150,12 @@ namespace {
     }
     rmtdat.conversion_offset[0] = rmtdat.rotary_offset[0];
     rmtdat.conversion_offset[1] = rmtdat.rotary_offset[1];
-    for (int k = 0; k < 5; ++k) t[k] = w[k];
+    q[0] = w[0] + M(7);
+    q[1] = w[1] + M(8);
+    q[2] = w[2] + M(9);
+    q[3] = a4;
+    q[4] = a5;
+    return;
   } else {
     // The rotary axes are not driven by the tool axis: they keep their angles.
     t[3] = rmtdat.machine_point[3];

@@ -10,10 +10,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #ifdef VNRX_CHECK_TRACKING
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #endif
 
 #include "include/machine_data.h"
@@ -65,7 +65,8 @@ int32_t head_attachment() { return I(2173) >= 1 && I(2173) <= 6 ? I(2173) : 0; }
 // solution: such a head is taken as not inclined (report gives message 8 for it).
 bool inclined_head_angle(double& phi, bool report);
 inline bool inclined_head(double& phi, bool report) {
-  if (!L(698) || I(2) != 2 || I(3) != 3 || I(4) != 2 || I(5) != 2) return false;
+  // (the 5th axis a head first: most machines have it a table)
+  if (I(5) != 2 || I(4) != 2 || I(3) != 3 || I(2) != 2 || !L(698)) return false;
   return inclined_head_angle(phi, report);
 }
 bool inclined_head_angle(double& phi, bool report) {
@@ -102,8 +103,8 @@ void maxone(double& x) {
 namespace {
 // One rotary axis of the type and plane given applied to a point and an offset vector by the
 // angle of cosine c and sine s.
-inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v, double c, double s,
-                        double* pout, double* vout) {
+[[gnu::always_inline]] inline void rotary_axis(int32_t type, int32_t plane, const double* p, const double* v,
+                                               double c, double s, double* pout, double* vout) {
   const bool table = type == 0 || type == 1, head = type == 2 || type == 3;
   if (table) turn_point(p, pout, c, s, plane);
   else turn_point(p, pout, 1.0, 0.0, 0);  // unchanged
@@ -310,78 +311,100 @@ SureBand band_of(double max, double min, double step, double shift, double offse
   b.hi = hi >= 359.9 - 2.0 * e ? 359.9 - 2.0 * e : hi;
   return b;
 }
-// The band of each axis as last worked out, with what it was worked out from, bit for bit:
-// the limits R(7 + 2s), R(8 + 2s), the resolution R(15 + s), the offsets R(1092 + k) and
-// rotary_offset[k], and the reach of the rounding (never the bits 1 it starts from, a reach
-// being 0 or above 1e-9).
+// The bands of both axes as last worked out, with what they were worked out from, bit for
+// bit: the limits R(9) to R(12), the resolutions R(16), R(17), the offsets R(1092), R(1093)
+// and rotary_offset, and the reach of the rounding of each axis (never the bits 1 they start
+// from, a reach being 0 or above 1e-9). Each group lies in one run of memory, so that
+// comparing them takes a few wide loads.
 struct SureBandKept {
-  uint64_t from[2][6];
+  uint64_t limits[4], steps[2], shifts[2], offsets[2], reaches[2];
   SureBand band[2];
 };
-SureBandKept sure_bands = {{{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}, {{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}};
-// The band of axis k + 1, the rounding of the axis made ready.
-[[gnu::always_inline]] inline const SureBand& sure_band(int k) {
+SureBandKept sure_bands = {{1, 1, 1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}};
+// The bits of n values at v (n even) that differ from those kept, or-ed two by two.
+typedef uint64_t BitPair __attribute__((vector_size(16)));
+template <int N>
+[[gnu::always_inline]] inline BitPair differ(const double* v, const uint64_t* kept) {
+  static_assert(N % 2 == 0);
+  BitPair d = {0, 0};
+  for (int k = 0; k < N; k += 2) {
+    BitPair a, b;
+    std::memcpy(&a, v + k, sizeof a);
+    std::memcpy(&b, kept + k, sizeof b);
+    d |= a ^ b;
+  }
+  return d;
+}
+// The band of axis k + 1 worked out and kept with what it is worked out from.
+void keep_sure_band(int k) {
+  SureBandKept& b = sure_bands;
   const int32_t s = k + 1;
-  rotary::rounding_ready(s);
-  const double max = R(7 + 2 * s), min = R(8 + 2 * s), step = R(15 + s), shift = R(1092 + k),
-               offset = rmtdat.rotary_offset[k], e = angrnd.reach[k];
-  const uint64_t from[6] = {std::bit_cast<uint64_t>(max),   std::bit_cast<uint64_t>(min),
-                            std::bit_cast<uint64_t>(step),  std::bit_cast<uint64_t>(shift),
-                            std::bit_cast<uint64_t>(offset), std::bit_cast<uint64_t>(e)};
-  uint64_t* kept = sure_bands.from[k];
-  if ((from[0] ^ kept[0]) | (from[1] ^ kept[1]) | (from[2] ^ kept[2]) | (from[3] ^ kept[3]) | (from[4] ^ kept[4]) |
-      (from[5] ^ kept[5])) [[unlikely]] {
-    for (int n = 0; n < 6; ++n) kept[n] = from[n];
-    sure_bands.band[k] = band_of(max, min, step, shift, offset, e);
+  b.limits[2 * k] = std::bit_cast<uint64_t>(R(7 + 2 * s));
+  b.limits[2 * k + 1] = std::bit_cast<uint64_t>(R(8 + 2 * s));
+  b.steps[k] = std::bit_cast<uint64_t>(R(15 + s));
+  b.shifts[k] = std::bit_cast<uint64_t>(R(1092 + k));
+  b.offsets[k] = std::bit_cast<uint64_t>(rmtdat.rotary_offset[k]);
+  b.reaches[k] = std::bit_cast<uint64_t>(angrnd.reach[k]);
+  b.band[k] = band_of(R(7 + 2 * s), R(8 + 2 * s), R(15 + s), R(1092 + k), rmtdat.rotary_offset[k], angrnd.reach[k]);
+}
+// The items of axis k + 1 are those its band was worked out from, bit for bit.
+bool sure_band_kept(int k) {
+  const SureBandKept& b = sure_bands;
+  const int32_t s = k + 1;
+  return std::bit_cast<uint64_t>(R(7 + 2 * s)) == b.limits[2 * k] &&
+         std::bit_cast<uint64_t>(R(8 + 2 * s)) == b.limits[2 * k + 1] &&
+         std::bit_cast<uint64_t>(R(15 + s)) == b.steps[k] && std::bit_cast<uint64_t>(R(1092 + k)) == b.shifts[k] &&
+         std::bit_cast<uint64_t>(rmtdat.rotary_offset[k]) == b.offsets[k] &&
+         std::bit_cast<uint64_t>(angrnd.reach[k]) == b.reaches[k];
+}
+// The rounding of the 5th axis made ready and the bands kept, the axes taken one after the
+// other: the band of the 4th worked out (where its items changed) before the rounding of the
+// 5th is set, then the band of the 5th.
+[[gnu::noinline]] void keep_sure_bands() {
+  if (!sure_band_kept(0)) keep_sure_band(0);
+  rotary::rounding_ready(2);
+  if (!sure_band_kept(1)) keep_sure_band(1);
+}
+// The bands of both axes, the rounding of both made ready.
+[[gnu::always_inline]] inline const SureBand* sure_band_pair() {
+  rotary::rounding_ready(1);
+  const SureBandKept& b = sure_bands;
+  // All the items but the reach of the 5th axis' rounding, which its setting may change.
+  const BitPair d = differ<4>(&R(9), b.limits) | differ<2>(&R(16), b.steps) | differ<2>(&R(1092), b.shifts) |
+                    differ<2>(rmtdat.rotary_offset, b.offsets);
+  if ((d[0] | d[1] | (std::bit_cast<uint64_t>(angrnd.reach[0]) ^ b.reaches[0])) != 0) [[unlikely]] {
+    keep_sure_bands();
+  } else {
+    // The band of the 4th axis stands: the rounding of the 5th, and its reach.
+    rotary::rounding_ready(2);
+    if (std::bit_cast<uint64_t>(angrnd.reach[1]) != b.reaches[1]) [[unlikely]]
+      keep_sure_band(1);
   }
 #ifdef VNRX_CHECK_TRACKING
-  const SureBand fresh = band_of(max, min, step, shift, offset, e);
-  const SureBand& b = sure_bands.band[k];
-  if (std::memcmp(&fresh.lo, &b.lo, sizeof b.lo) != 0 || std::memcmp(&fresh.hi, &b.hi, sizeof b.hi) != 0 ||
-      fresh.e != b.e) {
-    std::fprintf(stderr, "cnvpt5: the band of axis %d kept as %.17g..%.17g is %.17g..%.17g\n", s, b.lo, b.hi,
-                 fresh.lo, fresh.hi);
-    std::abort();
+  for (int k = 0; k < 2; ++k) {
+    const int32_t s = k + 1;
+    const SureBand fresh =
+        band_of(R(7 + 2 * s), R(8 + 2 * s), R(15 + s), R(1092 + k), rmtdat.rotary_offset[k], angrnd.reach[k]);
+    const SureBand& kept = b.band[k];
+    if (std::memcmp(&fresh.lo, &kept.lo, sizeof kept.lo) != 0 ||
+        std::memcmp(&fresh.hi, &kept.hi, sizeof kept.hi) != 0 || fresh.e != kept.e) {
+      std::fprintf(stderr, "cnvpt5: the band of axis %d kept as %.17g..%.17g is %.17g..%.17g\n", s, kept.lo,
+                   kept.hi, fresh.lo, fresh.hi);
+      std::abort();
+    }
   }
 #endif
-  return sure_bands.band[k];
+  return b.band;
 }
-[[gnu::always_inline]] inline bool in_sure_band(const SureBand& b, int k, double u) {
-  const double v = u + R(1092 + k) + rmtdat.rotary_offset[k];
-  return v >= b.lo && v <= b.hi;
-}
-
-#ifdef VNRX_CHECK_TRACKING
-// The check build: a solution chosen without rounding both must be the one the rounded
-// angles, their travel codes and their distances choose. given: the angles as the tool axis
-// gives them; distances_of works out sum from angles with the offsets R(1092), R(1093).
-template <class Distances>
-void check_sure_choice(const double (&given)[2][2], int32_t chosen, Distances& distances_of, const double* sum) {
-  double full[2][2] = {{given[0][0], given[0][1]}, {given[1][0], given[1][1]}};
-  int32_t nviol[2], viol[2][2];
-  rounded_codes(full, nviol, viol);
-  for (int sol = 0; sol < 2; ++sol) {
-    full[0][sol] += R(1092);
-    full[1][sol] += R(1093);
-  }
-  distances_of(full);
-  const int32_t full_choice = sum[1] < sum[0] ? 2 : 1;
-  if (nviol[0] != 0 || nviol[1] != 0 || std::fabs(sum[0] - sum[1]) <= kPlaneTolerance || full_choice != chosen) {
-    std::fprintf(stderr,
-                 "cnvpt5: solution %d chosen for certain, but rounded the codes are %d %d and the distances "
-                 "%.17g %.17g\n",
-                 chosen, nviol[0], nviol[1], sum[0], sum[1]);
-    std::abort();
-  }
-}
-#endif
+// The two solutions' angles of one axis, side by side, and whether each lies in a band.
+typedef double AnglePair __attribute__((vector_size(16)));
+typedef int64_t InPair __attribute__((vector_size(16)));
 
 // cnvert, inline in the conversion of every point.
-[[gnu::always_inline]] inline void solution_point(const double* p, const double ang[2][2], int32_t k,
-                                                  double* q) {
-  const int sol = k == 2 ? 1 : 0;
-  q[3] = ang[0][sol];
-  q[4] = ang[1][sol];
+// a4, a5: the angles of the solution.
+[[gnu::always_inline]] inline void solution_point(const double* p, double a4, double a5, double* q) {
+  q[3] = a4;
+  q[4] = a5;
   double r1 = q[3] * kRadians, r2 = q[4] * kRadians;
   if (L(570)) r1 = -r1;
   if (!head_type(I(4))) r1 = -r1;
@@ -432,13 +455,100 @@ void cvpt5(const double* p, double ang[2][2], int32_t nviol[2], int32_t viol[2][
   rounded_codes(ang, nviol, viol);
 }
 
-void cnvpt5(const double* p, double* q, int32_t& flag) {
-  flag = 0;
-  L(820) = 0;
-  double ang[2][2];
+namespace {
+// The distance rule: how far each solution turns the axes from the previous angles (d4, d5,
+// and their sum), angles with the offsets R(1092), R(1093).
+struct Distances {
+  double d4[2], d5[2], sum[2];  // all three set by solution_distances
+};
+[[gnu::always_inline]] inline void solution_distances(const double (&angles)[2][2], Distances& t) {
+  double ref4 = ang360(previous_angle(0)), ref5 = ang360(previous_angle(1));
+  if (lmtdat.rotate_flags[0]) ref4 = rmtdat.rotate_angle[0];
+  if (lmtdat.rotate_flags[1]) ref5 = rmtdat.rotate_angle[1];
+  for (int sol = 0; sol < 2; ++sol) {
+    t.d4[sol] = folded(angles[0][sol] - ref4);
+    t.d5[sol] = folded(angles[1][sol] - ref5);
+    if (lmtdat.rotate_flags[0] && !lmtdat.rotate_flags[1]) t.d5[sol] = 0.0;
+    if (lmtdat.rotate_flags[1] && !lmtdat.rotate_flags[0]) t.d4[sol] = 0.0;
+    t.sum[sol] = t.d4[sol] + t.d5[sol];
+  }
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The check build: a solution chosen without rounding both must be the one the rounded
+// angles, their travel codes and their distances choose. given: the angles as the tool axis
+// gives them.
+void check_sure_choice(const double (&given)[2][2], int32_t chosen) {
+  double full[2][2] = {{given[0][0], given[0][1]}, {given[1][0], given[1][1]}};
   int32_t nviol[2], viol[2][2];
-  tool_axis_angles(p, ang);
-  int32_t rejected = 0;
+  rounded_codes(full, nviol, viol);
+  for (int sol = 0; sol < 2; ++sol) {
+    full[0][sol] += R(1092);
+    full[1][sol] += R(1093);
+  }
+  Distances t;
+  solution_distances(full, t);
+  const double* sum = t.sum;
+  const int32_t full_choice = sum[1] < sum[0] ? 2 : 1;
+  if (nviol[0] != 0 || nviol[1] != 0 || std::fabs(sum[0] - sum[1]) <= kPlaneTolerance || full_choice != chosen) {
+    std::fprintf(stderr,
+                 "cnvpt5: solution %d chosen for certain, but rounded the codes are %d %d and the distances "
+                 "%.17g %.17g\n",
+                 chosen, nviol[0], nviol[1], sum[0], sum[1]);
+    std::abort();
+  }
+}
+#endif
+
+// The solution in use set: turned round where ROTATE asks for the other one.
+inline void after_choice(int32_t sol) {
+  if (lmtdat.rotate_flags[2]) sol = 3 - sol;
+  I(1636) = sol;
+  L(819) = 0;
+}
+
+// 5. as the distance rule decides it, without rounding the solution not chosen nor working
+// out the travel codes: where the angles of both solutions have the code 0 however they
+// round, and their distances as the tool axis gives the angles differ by more than the
+// tolerance and the most rounding can change that difference by: a distance moves by no
+// more than its angle (e of the axis), and by 1e-8 more where ang360 leaves an angle just
+// below 0 as it is. Not where ROTATE turns the choice round to the solution not chosen.
+// The solution (1, 2) so chosen, else 0.
+[[gnu::always_inline]] inline int32_t sure_solution(const double (&ang)[2][2]) {
+  if (I(3) == 0 || lmtdat.rotate_flags[2]) return 0;
+  const SureBand* bands = sure_band_pair();
+  const SureBand &b4 = bands[0], &b5 = bands[1];
+  // Each angle u of axis k + 1 in its band: v = u + R(1092 + k) + the rotary offset, both
+  // solutions of an axis at once (each lane as the sum of its own angle; not a number lies in
+  // none), the 4th axis before the 5th, which is not looked at where the 4th is not in its
+  // band.
+  AnglePair u4, u5;
+  std::memcpy(&u4, ang[0], sizeof u4);
+  const AnglePair g4 = u4 + R(1092), v4 = g4 + rmtdat.rotary_offset[0];
+  const InPair in4 = (v4 >= b4.lo) & (v4 <= b4.hi);
+  if ((in4[0] & in4[1]) == 0) return 0;
+  std::memcpy(&u5, ang[1], sizeof u5);
+  const AnglePair g5 = u5 + R(1093), v5 = g5 + rmtdat.rotary_offset[1];
+  const InPair in5 = (v5 >= b5.lo) & (v5 <= b5.hi);
+  if ((in5[0] & in5[1]) == 0) return 0;
+  const double given[2][2] = {{g4[0], g4[1]}, {g5[0], g5[1]}};
+  Distances t;
+  solution_distances(given, t);
+  const double margin = kPlaneTolerance + 2.0 * (b4.e + b5.e) + 1e-7;
+  int32_t sure = 0;
+  if (t.sum[1] - t.sum[0] > margin) sure = 1;
+  else if (t.sum[0] - t.sum[1] > margin) sure = 2;
+#ifdef VNRX_CHECK_TRACKING
+  if (sure != 0) check_sure_choice(ang, sure);
+#endif
+  return sure;
+}
+
+// The choice between the solutions by their travel codes and distances, both rounded (with
+// the offsets R(1092), R(1093) on return), where the distance rule alone does not decide it
+// for certain; rejected the solution kept as the one not in use.
+[[gnu::noinline]] void choose_by_codes(const double* p, double (&ang)[2][2], int32_t& flag, int32_t& rejected) {
+  int32_t nviol[2], viol[2][2];
   // The previous rotary positions are kept: the tool axis and the angles of the point are
   // those of the previous point.
   auto keep_previous = [&](bool both) {
@@ -451,147 +561,121 @@ void cnvpt5(const double* p, double* q, int32_t& flag) {
   };
   const double i = p[3], j = p[4], k = p[5];
   auto small = [](double v) { return std::fabs(v) < kPlaneTolerance; };
-  // The distance rule: the solution nearer the previous angles.
-  double d4[2] = {0, 0}, d5[2] = {0, 0}, sum[2] = {0, 0};
-  auto distances_of = [&](const double (&angles)[2][2]) {
-    double ref4 = ang360(previous_angle(0)), ref5 = ang360(previous_angle(1));
-    if (lmtdat.rotate_flags[0]) ref4 = rmtdat.rotate_angle[0];
-    if (lmtdat.rotate_flags[1]) ref5 = rmtdat.rotate_angle[1];
-    for (int sol = 0; sol < 2; ++sol) {
-      d4[sol] = folded(angles[0][sol] - ref4);
-      d5[sol] = folded(angles[1][sol] - ref5);
-      if (lmtdat.rotate_flags[0] && !lmtdat.rotate_flags[1]) d5[sol] = 0.0;
-      if (lmtdat.rotate_flags[1] && !lmtdat.rotate_flags[0]) d4[sol] = 0.0;
-      sum[sol] = d4[sol] + d5[sol];
-    }
-  };
-  auto distances = [&] { distances_of(ang); };
-  auto after_choice = [&](int32_t sol) {
-    if (lmtdat.rotate_flags[2]) sol = 3 - sol;
-    I(1636) = sol;
-    L(819) = 0;
-  };
-  // 5. as the distance rule decides it, without rounding the solution not chosen nor working
-  // out the travel codes: where the angles of both solutions have the code 0 however they
-  // round, and their distances as the tool axis gives the angles differ by more than the
-  // tolerance and the most rounding can change that difference by: a distance moves by no
-  // more than its angle (e of the axis), and by 1e-8 more where ang360 leaves an angle just
-  // below 0 as it is. Not where ROTATE turns the choice round to the solution not chosen.
-  int32_t sure = 0;
-  if (I(3) != 0 && !lmtdat.rotate_flags[2]) {
-    const SureBand &b4 = sure_band(0), &b5 = sure_band(1);
-    if (in_sure_band(b4, 0, ang[0][0]) && in_sure_band(b4, 0, ang[0][1]) && in_sure_band(b5, 1, ang[1][0]) &&
-        in_sure_band(b5, 1, ang[1][1])) {
-      const double given[2][2] = {{ang[0][0] + R(1092), ang[0][1] + R(1092)},
-                                  {ang[1][0] + R(1093), ang[1][1] + R(1093)}};
-      distances_of(given);
-      const double margin = kPlaneTolerance + 2.0 * (b4.e + b5.e) + 1e-7;
-      if (sum[1] - sum[0] > margin) sure = 1;
-      else if (sum[0] - sum[1] > margin) sure = 2;
-    }
+  Distances t;
+  rounded_codes(ang, nviol, viol);
+  for (int sol = 0; sol < 2; ++sol) {
+    ang[0][sol] += R(1092);
+    ang[1][sol] += R(1093);
   }
-  if (sure != 0) {
-#ifdef VNRX_CHECK_TRACKING
-    check_sure_choice(ang, sure, distances_of, sum);
-#endif
+  if (I(3) == 0) {
+    // 2. One rotary axis: the tool axis must lie in its plane.
+    I(1636) = 1;
+    bool reachable;
+    if (I(2) == 1) reachable = small(i) || (small(j) && small(k));
+    else if (I(2) == 2) reachable = small(j) || (small(k) && small(i));
+    else reachable = small(k) || (small(i) && small(j));
+    if (!reachable) {
+      block_sink().message(121, 0);
+      keep_previous(false);
+    }
+  } else if (nviol[0] != 0 && nviol[1] != 0) {
+    // 3. Both solutions outside the travel.
+    if (L(816)) {
+      solution_distances(ang, t);
+      const int32_t sol = t.sum[1] < t.sum[0] ? 2 : 1;
+      imtdat.solution_chosen = sol;
+      after_choice(sol);
+    } else {
+      int32_t sol = 0;
+      bool fifth = false;
+      if (I(1300) != 0) {
+        if (viol[0][0] == 0) { sol = 1; fifth = true; }
+        else if (viol[1][0] == 0) { sol = 2; fifth = true; }
+        else if (viol[0][1] == 0) sol = 1;
+        else if (viol[1][1] == 0) sol = 2;
+      }
+      if (sol != 0) {
+        // A production centre constrains the other axis at the middle of its travel.
+        block_sink().message(fifth ? 117 : 116, 0);
+        I(2171) = fifth ? I(3) : I(2);
+        I(2172) = I(2171) + 3;
+        R(1240) = fifth ? (R(11) + R(12)) / 2.0 : (R(9) + R(10)) / 2.0;
+        I(1636) = sol;
+        flag = 1;
+      } else {
+        block_sink().message(39, 0);
+        keep_previous(true);
+        I(1636) = 1;
+      }
+    }
+  } else if (nviol[0] != 0 || nviol[1] != 0) {
+    // 4. Exactly one solution within the travel; the other is kept as the rejected one.
+    I(1636) = nviol[0] == 0 ? 1 : 2;
+    rejected = 3 - I(1636);
+    L(819) = 1;
+    L(820) = 1;
+  } else {
+    // 5. Both within the travel.
+    solution_distances(ang, t);
+    int32_t sol;
+    if (std::fabs(t.sum[0] - t.sum[1]) <= kPlaneTolerance) {
+      sol = 0;
+      if (L(816) && I(2172) >= 4 && I(2172) <= 6) {
+        const int a = I(2) == I(2171) ? 0 : I(3) == I(2171) ? 1 : -1;
+        if (a >= 0) {
+          if (ang[a][0] == R(1240)) sol = 1;
+          else if (ang[a][1] == R(1240)) sol = 2;
+        }
+      }
+      if (sol == 0) {
+        if (small(t.d5[0])) sol = imtdat.solution_chosen = 1;
+        else if (small(t.d5[1])) sol = imtdat.solution_chosen = 2;
+        else if (small(t.d4[0])) sol = imtdat.solution_chosen = 1;
+        else if (small(t.d4[1])) sol = imtdat.solution_chosen = 2;
+        else if (ang[0][0] == 0.0 || ang[1][0] == 0.0) sol = 1;
+        else if (imtdat.solution_chosen != 1 && imtdat.solution_chosen != 2) sol = 2;
+        else sol = imtdat.solution_chosen;
+      }
+    } else {
+      sol = t.sum[1] < t.sum[0] ? 2 : 1;
+      imtdat.solution_chosen = sol;
+    }
+    after_choice(sol);
+  }
+}
+}  // namespace
+
+void cnvpt5(const double* p, double* q, int32_t& flag) {
+  flag = 0;
+  L(820) = 0;
+  double ang[2][2];
+  tool_axis_angles(p, ang);
+  int32_t rejected = 0;
+  if (const int32_t sure = sure_solution(ang); sure != 0) {
+    // The solution in use is the one chosen (ROTATE does not turn it round here) and none
+    // is rejected.
     const int c = sure - 1;
-    ang[0][c] = rotary::round_ready(ang[0][c], 1) + R(1092);
-    ang[1][c] = rotary::round_ready(ang[1][c], 2) + R(1093);
+    const double a4 = rotary::round_ready(ang[0][c], 1) + R(1092);
+    const double a5 = rotary::round_ready(ang[1][c], 2) + R(1093);
     imtdat.solution_chosen = sure;
     after_choice(sure);
-  } else {
-    rounded_codes(ang, nviol, viol);
-    for (int sol = 0; sol < 2; ++sol) {
-      ang[0][sol] += R(1092);
-      ang[1][sol] += R(1093);
-    }
-    if (I(3) == 0) {
-      // 2. One rotary axis: the tool axis must lie in its plane.
-      I(1636) = 1;
-      bool reachable;
-      if (I(2) == 1) reachable = small(i) || (small(j) && small(k));
-      else if (I(2) == 2) reachable = small(j) || (small(k) && small(i));
-      else reachable = small(k) || (small(i) && small(j));
-      if (!reachable) {
-        block_sink().message(121, 0);
-        keep_previous(false);
-      }
-    } else if (nviol[0] != 0 && nviol[1] != 0) {
-      // 3. Both solutions outside the travel.
-      if (L(816)) {
-        distances();
-        const int32_t sol = sum[1] < sum[0] ? 2 : 1;
-        imtdat.solution_chosen = sol;
-        after_choice(sol);
-      } else {
-        int32_t sol = 0;
-        bool fifth = false;
-        if (I(1300) != 0) {
-          if (viol[0][0] == 0) { sol = 1; fifth = true; }
-          else if (viol[1][0] == 0) { sol = 2; fifth = true; }
-          else if (viol[0][1] == 0) sol = 1;
-          else if (viol[1][1] == 0) sol = 2;
-        }
-        if (sol != 0) {
-          // A production centre constrains the other axis at the middle of its travel.
-          block_sink().message(fifth ? 117 : 116, 0);
-          I(2171) = fifth ? I(3) : I(2);
-          I(2172) = I(2171) + 3;
-          R(1240) = fifth ? (R(11) + R(12)) / 2.0 : (R(9) + R(10)) / 2.0;
-          I(1636) = sol;
-          flag = 1;
-        } else {
-          block_sink().message(39, 0);
-          keep_previous(true);
-          I(1636) = 1;
-        }
-      }
-    } else if (nviol[0] != 0 || nviol[1] != 0) {
-      // 4. Exactly one solution within the travel; the other is kept as the rejected one.
-      I(1636) = nviol[0] == 0 ? 1 : 2;
-      rejected = 3 - I(1636);
-      L(819) = 1;
-      L(820) = 1;
-    } else {
-      // 5. Both within the travel.
-      distances();
-      int32_t sol;
-      if (std::fabs(sum[0] - sum[1]) <= kPlaneTolerance) {
-        sol = 0;
-        if (L(816) && I(2172) >= 4 && I(2172) <= 6) {
-          const int a = I(2) == I(2171) ? 0 : I(3) == I(2171) ? 1 : -1;
-          if (a >= 0) {
-            if (ang[a][0] == R(1240)) sol = 1;
-            else if (ang[a][1] == R(1240)) sol = 2;
-          }
-        }
-        if (sol == 0) {
-          if (small(d5[0])) sol = imtdat.solution_chosen = 1;
-          else if (small(d5[1])) sol = imtdat.solution_chosen = 2;
-          else if (small(d4[0])) sol = imtdat.solution_chosen = 1;
-          else if (small(d4[1])) sol = imtdat.solution_chosen = 2;
-          else if (ang[0][0] == 0.0 || ang[1][0] == 0.0) sol = 1;
-          else if (imtdat.solution_chosen != 1 && imtdat.solution_chosen != 2) sol = 2;
-          else sol = imtdat.solution_chosen;
-        }
-      } else {
-        sol = sum[1] < sum[0] ? 2 : 1;
-        imtdat.solution_chosen = sol;
-      }
-      after_choice(sol);
-    }
+    // 6. The machine point of the solution in use.
+    solution_point(p, a4 - R(1092), a5 - R(1093), q);
+    return;
   }
+  choose_by_codes(p, ang, flag, rejected);
   // 6. The machine point of the solution in use, and of the rejected one.
   for (int sol = 0; sol < 2; ++sol) {
     ang[0][sol] -= R(1092);
     ang[1][sol] -= R(1093);
   }
   if (L(820)) cnvert(p, ang, rejected, &R(1241));
-  solution_point(p, ang, I(1636), q);
+  cnvert(p, ang, I(1636), q);
 }
 
 void cnvert(const double* p, const double ang[2][2], int32_t k, double* q) {
-  solution_point(p, ang, k, q);
+  const int sol = k == 2 ? 1 : 0;
+  solution_point(p, ang[0][sol], ang[1][sol], q);
 }
 
 void lokpos(double* q, int32_t& code) {

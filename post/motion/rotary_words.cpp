@@ -336,7 +336,7 @@ void rotset_axis() {
   // (the rounding stays ready while nothing but plain arithmetic and the inline travel
   // check comes between)
   bool ready = true;
-  auto target = [&] { return rotary::round_ready(ang360(r), s); };
+  auto target = [&]() __attribute__((always_inline)) { return rotary::round_ready(ang360(r), s); };
   double a = 0.0;
   double d = rotary::round_fresh(ang360(r - previous), s);
   double rounded = d;  // the rotation as the rounding last gave it
@@ -347,9 +347,9 @@ void rotset_axis() {
   double& dir = rmtdat.rotate_direction[s - 1];
   if (mode == kShortest) dir = 0.0;
   double value = 0.0;
-  const bool incremental = L(86 + w) && I(1050) == 1;
   if (mode == kSignClw || mode == kSignCclw) {
     // 4. Sign of angle: the sign of the word gives the direction.
+    const bool incremental = L(86 + w) && I(1050) == 1;
     a = target();
     ready = check_target(s, a, d);
     a = ang360(a);
@@ -437,8 +437,8 @@ void rotset_axis() {
   if (L(kRegisterFlag + w) || d != 0.0) {
     xcomon.cur(w) = f * value;
     reg(s) = previous_reg(s) = a;
-    const double shown = ang360(a);
-    xcomon.listing[3 + s] = shown == 360.0 ? 0.0 : shown;
+    // (ang360 gives an angle below a whole turn, or one that is not finite)
+    xcomon.listing[3 + s] = ang360(a);
     L(kRegisterFlag + w) = 1;
     rmtdat.rotary_travel[s - 1] = d;
     if (d != 0.0) lmtdat.rotary_in_block = 1;

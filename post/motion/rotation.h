@@ -37,13 +37,22 @@ inline double placed(double y, double x, double t) {
   if (x < 0.0) return t + kPi;
   return t;
 }
+// placed for a vector off both axes (off_axes), whose coordinates are not within the
+// tolerance of 0, so that the quadrant alone decides.
+[[gnu::always_inline]] inline double placed_off_axes(double y, double x, double t) {
+  if (x > 0.0 && y < 0.0) return t + 6.283185307179586;
+  if (x < 0.0) return t + kPi;
+  return t;
+}
 // Neither coordinate within the tolerance of 0 (a coordinate that is not a number is not).
 inline bool off_axes(double y, double x) {
   return !(std::fabs(y) <= kZeroTolerance) && !(std::fabs(x) <= kZeroTolerance);
 }
 
 // The angle of (y, x) in radians, 0 up to 2 pi, as arctan gives it.
-[[gnu::always_inline]] inline double of(double y, double x) { return placed(y, x, off_axes(y, x) ? std::atan(y / x) : 0.0); }
+[[gnu::always_inline]] inline double of(double y, double x) {
+  return off_axes(y, x) ? placed_off_axes(y, x, std::atan(y / x)) : placed(y, x, 0.0);
+}
 
 // The angles of (y, x) and of (-y, -x), each as arctan gives it, with one arc tangent: the
 // signs of the quotient -y / -x cancel (a quotient that is not a number excepted, whose sign
@@ -55,10 +64,11 @@ inline bool off_axes(double y, double x) {
     opposite = placed(-y, -x, 0.0);
     return;
   }
+  // (-y, -x) is off both axes too: its coordinates have the magnitudes of (y, x).
   const double q = y / x;
   const double t = std::atan(q);
-  angle = placed(y, x, t);
-  opposite = placed(-y, -x, std::isnan(q) ? std::atan(-y / -x) : t);
+  angle = placed_off_axes(y, x, t);
+  opposite = placed_off_axes(-y, -x, std::isnan(q) ? std::atan(-y / -x) : t);
 }
 
 // of, out of line: the quotient is divided afresh, not taken as one already known negated
@@ -78,9 +88,10 @@ inline bool off_axes(double y, double x) {
     mirrored = placed(my, mx, 0.0);
     return;
   }
+  // The mirror image is off both axes too: its coordinates have the magnitudes of (y, x).
   const double q = y / x;
   const double t = std::atan(q);
-  angle = placed(y, x, t);
+  angle = placed_off_axes(y, x, t);
   if (std::isnan(q)) [[unlikely]] {
     mirrored = of_apart(my, mx);
     return;
@@ -94,7 +105,7 @@ inline bool off_axes(double y, double x) {
     std::abort();
   }
 #endif
-  mirrored = placed(my, mx, tm);
+  mirrored = placed_off_axes(my, mx, tm);
 }
 
 }  // namespace plane_angle

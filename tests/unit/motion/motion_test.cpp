@@ -42,6 +42,40 @@ TEST(MotionNumbers, Ang360) {
   EXPECT_GE(ang360(-1e20), 0.0);
 }
 
+// No angle comes out as a whole turn, however near one it goes in: the rotary words show the
+// angle as it comes out.
+TEST(MotionNumbers, Ang360StaysBelowATurn) {
+  const double turn = 360.0;
+  const double values[] = {turn,
+                           std::nextafter(turn, 0.0),
+                           std::nextafter(turn, 1e9),
+                           turn - 1e-8,
+                           std::nextafter(turn - 1e-8, 0.0),
+                           std::nextafter(turn - 1e-8, 1e9),
+                           turn + 1e-8,
+                           359.9,
+                           std::nextafter(359.9, 1e9),
+                           -1e-8,
+                           std::nextafter(-1e-8, -1e9),
+                           -std::numeric_limits<double>::denorm_min(),
+                           -360.0,
+                           std::nextafter(-360.0, -1e9),
+                           -turn + 1e-8,
+                           720.0,
+                           std::nextafter(720.0, 0.0),
+                           720.0 + 1e-8,
+                           -720.0,
+                           1080.0 - 1e-9,
+                           1e17,
+                           -1e17,
+                           1e300};
+  for (double v : values) EXPECT_LT(ang360(v), turn) << v;
+  for (int k = -2000; k <= 2000; ++k) {
+    const double v = k * 0.36 + 1e-12 * k;
+    EXPECT_LT(ang360(v), turn) << v;
+  }
+}
+
 TEST(MotionNumbers, MinmxfPeqztlRndf) {
   double v = 10.0 + 5e-10;
   int32_t r = -1;
@@ -135,6 +169,26 @@ TEST(MotionNumbers, OppositeAnglesAreTwoAngles) {
   EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
   plane_angle::of_mirrors(1.0, std::nan(""), true, angle, opposite);
   EXPECT_TRUE(std::isnan(angle) && std::isnan(opposite));
+}
+
+// A vector off both axes is placed by its quadrant alone, as the general rule places it: the
+// angle of a vector is the general rule applied to its arc tangent, on the axes or off them.
+TEST(MotionNumbers, QuadrantOffTheAxesIsTheGeneralRule) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 1e-10, -1e-10, 1.0000000000000002e-10, 2e-10, -2e-10,
+                           0.3, -0.3, 1.0, -1.0, 1e300, -1e-300, inf, -inf, std::nan("")};
+  for (double y : values) {
+    for (double x : values) {
+      SCOPED_TRACE(testing::Message() << "y " << y << " x " << x);
+      const bool off = plane_angle::off_axes(y, x);
+      EXPECT_EQ(off, !(std::fabs(y) <= 1e-10) && !(std::fabs(x) <= 1e-10));
+      const double t = off ? std::atan(y / x) : 0.0;
+      EXPECT_EQ(bits(plane_angle::of(y, x)), bits(plane_angle::placed(y, x, t)));
+      if (!off) continue;
+      for (double u : {t, -0.5, 0.0, 1.25})
+        EXPECT_EQ(bits(plane_angle::placed_off_axes(y, x, u)), bits(plane_angle::placed(y, x, u)));
+    }
+  }
 }
 
 // The arc tangent of a mirror image is the arc tangent negated over the whole range of the
