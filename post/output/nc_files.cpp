@@ -54,9 +54,8 @@ std::string_view listing_line(std::string_view text) {
 constexpr size_t kEndedLineRoom = 256;
 
 namespace {
-// Copies text (at most kEndedLineRoom characters) to to; true when every code of it is 1 to
-// 127 and none is a line feed (as plain_line tells), tested sixteen codes at a time as they
-// are copied.
+// Copies text to to; true when every code of it is 1 to 127 and none is a line feed (as
+// plain_line tells), tested sixteen codes at a time as they are copied.
 [[gnu::always_inline]] inline bool copy_plain(char* to, std::string_view text) {
   const size_t n = text.size();
   const char* from = text.data();
@@ -301,6 +300,19 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
 void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
   if (text.empty()) return gpwrit(channel, text, 0, which);
   const std::string_view line = text.substr(0, text.size() - 1);
+  // With the default routines, the line is copied with its check straight into the output
+  // buffer where that has room for it, as the channel layer would copy it there; a line
+  // with codes that are dropped goes the way that drops them.
+  if (g_io == nullptr) {
+    const int32_t length = static_cast<int32_t>(text.size());
+    char* at = nullptr;
+    if (UdFcb* u = fm_ended_line_room(channel, length, at); u != nullptr) {
+      if (!copy_plain(at, line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
+      at[line.size()] = '\n';
+      udLineTaken(*u, length);
+      return;
+    }
+  }
   if (!plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
   gpwrit_plain_ended(channel, text, which);
 }
