@@ -1,12 +1,16 @@
 // What goes around the words of a block: the end of block of the tape code, the squeezing
 // of blanks, the sequence number and the control-out and control-in codes.
 #include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "include/cl_record.h"
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "post/output/output.h"
+#include "post/output/output_areas.h"
 
 namespace {
 
@@ -224,6 +228,109 @@ int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment>
   return finished_length(squeeze.to, out);
 }
 
+namespace {
+
+// Whether the count characters at p (none for a count below 1) are all blanks: up to 16 in
+// two overlapping moves.
+bool all_blanks(const char* p, int count) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  if (count <= 0) return true;
+  if (count >= 8 && count <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + count - 8, 8);
+    return ((a ^ kBlanks) | (b ^ kBlanks)) == 0;
+  }
+  if (count >= 4 && count < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + count - 4, 4);
+    return ((a ^ static_cast<uint32_t>(kBlanks)) | (b ^ static_cast<uint32_t>(kBlanks))) == 0;
+  }
+  for (int j = 0; j < count; ++j)
+    if (p[j] != ' ') return false;
+  return true;
+}
+
+// The sequence number word as put lays it, where it takes the common way: an address of
+// letters and a number of whole units written with all its digits (no point, neither end's
+// zeros suppressed), the number positive and below 10^8, no characters after it, nothing
+// in its columns and no first-column character due. There the number's text is its units'
+// digits with zeros before them: the rounding to 0 decimals leaves a whole number, which the
+// number format takes as its units. false, with nothing changed, where put must lay it.
+bool put_sequence_word() {
+  constexpr int r = 46;
+  const int32_t digits = I(kRegisterDigits + r);
+  if (L(161 + r) || digits < 1 || digits > 12 || I(kRegisterDecimals + r) != 0 || L(kRegisterPoint + r) ||
+      I(kRegisterZeros + r) == 1 || I(kRegisterZeros + r) == 2 || L(86 + r) || L(477 + r) || outrun.first_column)
+    return false;
+  const double v = rnd_units(xcomon.cur_value(r));
+  if (!(v >= 1.0 && v < 1e8)) return false;
+  const uint64_t units = static_cast<uint64_t>(v);
+  if (units >= kTenTo[static_cast<size_t>(std::min(digits, 19))]) return false;
+  char word[32];
+  const std::string_view name = C_view(kRegisterName + r);
+  int len = std::clamp(static_cast<int>(I(kRegisterNameLength + r)), 0, static_cast<int>(name.size()));
+  if (len > 8) return false;
+  if (name.size() >= 8) std::memcpy(word, name.data(), 8);
+  else std::memcpy(word, name.data(), static_cast<size_t>(len));
+  while (len > 0 && word[len - 1] == ' ') --len;
+  if (I(363 + r) == 0) word[len++] = '+';
+  // The digits: the last of the eight places of the units, or all eight after zeros where
+  // the number has more (the word has room for eight characters past its end).
+  const uint64_t places = digit_bytes(static_cast<uint32_t>(units)) + 0x3030303030303030ULL;
+  if (digits <= 8) {
+    const uint64_t last = places >> (8 * (8 - digits));
+    std::memcpy(word + len, &last, 8);
+  } else {
+    std::memcpy(word + len, "0000", 4);
+    std::memcpy(word + len + digits - 8, &places, 8);
+  }
+  len += digits;
+
+  const int start = std::max(2, static_cast<int>(I(kRegisterColumn + r)));
+  const int end = start + len - 1;
+  if (end > kBlockImageLength) return false;
+  std::span<char> image = block_image_noted();
+  if (!all_blanks(&image[static_cast<size_t>(start - 1)], std::min(end, static_cast<int>(imgtrk.used_to)) - start + 1))
+    return false;
+  xcomon.cur(r) = v;
+  note_image_segment(start, end);
+  copy_text(&image[static_cast<size_t>(start - 1)], word, static_cast<size_t>(len));
+  note_image_columns(1);
+  return true;
+}
+
+#ifdef VNRX_CHECK_TRACKING
+// The check build: the word put_sequence_word laid must be what put lays from the same
+// state. The state before is put back and put lays the word again over it.
+void check_sequence_word(const char (&image_before)[kBlockImageLength], const imgtrk_area& track_before,
+                         double value_before) {
+  std::span<char> image = block_image_noted();
+  char laid[kBlockImageLength];
+  std::memcpy(laid, image.data(), sizeof laid);
+  const imgtrk_area track_laid = imgtrk;
+  const double value_laid = xcomon.cur_value(46);
+  std::memcpy(image.data(), image_before, sizeof laid);
+  imgtrk = track_before;
+  xcomon.cur(46) = value_before;
+  const auto messages = bldbuf.word_messages;
+  int32_t first = 0;
+  const bool placed = put(46, first);
+  bool same = placed && bldbuf.word_messages == messages && std::memcmp(laid, image.data(), sizeof laid) == 0 &&
+              track_laid.used_to == imgtrk.used_to && track_laid.segment_count == imgtrk.segment_count &&
+              std::bit_cast<uint64_t>(value_laid) == std::bit_cast<uint64_t>(xcomon.cur_value(46));
+  for (int k = 0; same && k < std::max(imgtrk.segment_count, 0); ++k)
+    same = track_laid.segment[k].from == imgtrk.segment[k].from && track_laid.segment[k].to == imgtrk.segment[k].to;
+  if (!same) {
+    std::fprintf(stderr, "sequence number: the word laid directly differs from the one put lays\n");
+    std::abort();
+  }
+}
+#endif
+
+}  // namespace
+
 void nsub() {
   if (I(924) != 1) return;
   const std::string_view ordinary = C_view(88);
@@ -253,8 +360,20 @@ void nsub() {
       if (numbered && xcomon.cur(46) > R(1204)) xcomon.cur(46) = R(1211);
     }
     if (numbered) {
-      int32_t first = 0;
-      put(46, first);
+#ifdef VNRX_CHECK_TRACKING
+      static char image_before[kBlockImageLength];
+      std::memcpy(image_before, block_image_noted().data(), sizeof image_before);
+      const imgtrk_area track_before = imgtrk;
+      const double value_before = xcomon.cur_value(46);
+#endif
+      if (put_sequence_word()) {
+#ifdef VNRX_CHECK_TRACKING
+        check_sequence_word(image_before, track_before, value_before);
+#endif
+      } else {
+        int32_t first = 0;
+        put(46, first);
+      }
       xcomon.out(46) = xcomon.cur(46);
     }
   }

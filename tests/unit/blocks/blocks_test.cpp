@@ -267,6 +267,65 @@ TEST_F(Blocks, SignsAndZeroWithMinus) {
   }
 }
 
+// The sequence number word by its format, beside an X word at column 20: all its digits with
+// the zeros before them up to twelve, a plus sign, another letter or none, either end's zeros
+// suppressed, a number with more digits than the format (written whole, with message 81)
+// and a word laid over another (message 77).
+TEST_F(Blocks, SequenceNumberFormats) {
+  struct {
+    const char* what;
+    int digits, sign_mode, zeros;
+    const char* letter;
+    int letters;
+    int column;
+    double value;
+    const char* want;
+    int message;
+  } cases[] = {
+      {"four digits", 4, 1, 0, "N", 1, 2, 10.0, "N0010X1.5", 0},
+      {"the largest of four", 4, 1, 0, "N", 1, 2, 9999.0, "N9999X1.5", 0},
+      {"one digit", 1, 1, 0, "N", 1, 2, 7.0, "N7X1.5", 0},
+      {"eight digits", 8, 1, 0, "N", 1, 2, 12345678.0, "N12345678X1.5", 0},
+      {"ten digits", 10, 1, 0, "N", 1, 2, 12345.0, "N0000012345X1.5", 0},
+      {"twelve digits of nine places", 12, 1, 0, "N", 1, 2, 123456789.0, "N000123456789X1.5", 0},
+      {"both ends' zeros kept", 4, 1, 3, "N", 1, 2, 100.0, "N0100X1.5", 0},
+      {"a plus sign", 4, 0, 0, "N", 1, 2, 10.0, "N+0010X1.5", 0},
+      {"another letter", 4, 1, 0, "O", 1, 2, 10.0, "O0010X1.5", 0},
+      {"no letter", 4, 1, 0, "N", 0, 2, 10.0, "0010X1.5", 0},
+      {"leading zeros suppressed", 4, 1, 2, "N", 1, 2, 10.0, "N10X1.5", 0},
+      {"trailing zeros suppressed", 4, 1, 1, "N", 1, 2, 10.0, "N001X1.5", 0},
+      {"more digits than the format", 2, 1, 0, "N", 1, 2, 123.0, "N123X1.5", 81},
+      {"over the X word", 4, 1, 0, "N", 1, 20, 10.0, "N0010", 77},
+  };
+  R(1204) = 1e15;
+  I(438 + 1) = 20;
+  I(363 + 1) = 1;
+  for (const auto& c : cases) {
+    sink.nc.clear();
+    sink.messages.clear();
+    I(138 + 46) = c.digits;
+    I(363 + 46) = c.sign_mode;
+    I(288 + 46) = c.zeros;
+    C_set(88, c.letter);  // the sequence letter nsub gives the address name C(8 + 46)
+    I(513 + 46) = c.letters;
+    I(438 + 46) = c.column;
+    outrun.block_counter = I(135) - 1;
+    xcomon.cur(46) = xcomon.out(46) = c.value - R(1210);
+    xcomon.cur(1) = 1.5;
+    L(892 + 1) = 1;
+    output(1);
+    ASSERT_EQ(sink.nc.size(), 1u) << c.what;
+    EXPECT_EQ(sink.nc[0], std::string(c.want) + "<CR><LF>") << c.what;
+    EXPECT_EQ(xcomon.cur(46), c.value) << c.what;
+    if (c.message == 0) {
+      EXPECT_TRUE(sink.messages.empty()) << c.what;
+    } else {
+      ASSERT_EQ(sink.messages.size(), 1u) << c.what;
+      EXPECT_EQ(sink.messages[0].n, c.message) << c.what;
+    }
+  }
+}
+
 TEST_F(Blocks, IncrementalWordAndTooManyDigits) {
   I(924) = 2;
   L(86 + 1) = 1;
