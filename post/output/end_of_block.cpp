@@ -257,8 +257,9 @@ bool all_blanks(const char* p, int count) {
 // zeros suppressed), the number positive and below 10^8, no characters after it, nothing
 // in its columns and no first-column character due. There the number's text is its units'
 // digits with zeros before them: the rounding to 0 decimals leaves a whole number, which the
-// number format takes as its units. false, with nothing changed, where put must lay it.
-bool put_sequence_word() {
+// number format takes as its units. name is the address name C(8 + 46). false, with nothing
+// changed, where put must lay it.
+bool put_sequence_word(std::string_view name) {
   constexpr int r = 46;
   const int32_t digits = I(kRegisterDigits + r);
   if (L(161 + r) || digits < 1 || digits > 12 || I(kRegisterDecimals + r) != 0 || L(kRegisterPoint + r) ||
@@ -269,7 +270,6 @@ bool put_sequence_word() {
   const uint64_t units = static_cast<uint64_t>(v);
   if (units >= kTenTo[static_cast<size_t>(std::min(digits, 19))]) return false;
   char word[32];
-  const std::string_view name = C_view(kRegisterName + r);
   int len = std::clamp(static_cast<int>(I(kRegisterNameLength + r)), 0, static_cast<int>(name.size()));
   if (len > 8) return false;
   if (name.size() >= 8) std::memcpy(word, name.data(), 8);
@@ -344,7 +344,17 @@ void nsub() {
       letter = ordinary;
     due_by_flag = outrun.sequence_on || C_view(87) != C_view(88);
   }
-  C_set(54, letter);
+  // The letter becomes the address name C(54), blank-padded (as C_set puts it), in one move
+  // where the name has room for it and is no longer than 16 characters.
+  const std::span<char> name = C(kRegisterName + 46);
+  if (letter.size() <= name.size() && name.size() <= 16) {
+    char padded[16];
+    std::memset(padded, ' ', sizeof padded);
+    for (size_t j = 0; j < letter.size(); ++j) padded[j] = letter[j];
+    copy_text(name.data(), padded, name.size());
+  } else {
+    C_set(kRegisterName + 46, letter);
+  }
   const bool due = outrun.sequence_on || outrun.forced_sequence || due_by_flag;
   if (due) {
     bool numbered = true;
@@ -366,7 +376,7 @@ void nsub() {
       const imgtrk_area track_before = imgtrk;
       const double value_before = xcomon.cur_value(46);
 #endif
-      if (put_sequence_word()) {
+      if (put_sequence_word(std::string_view(name.data(), name.size()))) {
 #ifdef VNRX_CHECK_TRACKING
         check_sequence_word(image_before, track_before, value_before);
 #endif
