@@ -1,5 +1,6 @@
 // NC output and listing files: open, write and close both, the line printer, and the
 // listing-line writer that starts a new page when one is full.
+#include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -344,12 +345,22 @@ void header_when_due() {
   }
 }
 
+// The blanks between the parts of a listing line, sixteen a move: as many as 15 more
+// are written after those columns (to has room for them).
+constexpr size_t kLinePartsSlack = 16;
 // The parts of a listing line laid side by side into to (values_from + values.size()
-// characters); true when every code of the line is 1 to 127 and none is a line feed.
+// characters, and room for kLinePartsSlack after the value columns' start); true when every
+// code of the line is 1 to 127 and none is a line feed.
 [[gnu::always_inline]] inline bool lay_line_parts(char* to, std::string_view block, size_t values_from,
                                                   std::string_view values) {
   const bool block_plain = copy_plain(to, block);
+#ifdef __SSE2__
+  // The blanks first written past the value columns' start are written over by them.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (size_t k = block.size(); k < values_from; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), blanks);
+#else
   std::memset(to + block.size(), ' ', values_from - block.size());
+#endif
   return copy_plain(to + values_from, values) && block_plain;
 }
 }  // namespace
@@ -366,13 +377,15 @@ void prnter_parts(std::string_view block, size_t values_from, std::string_view v
   header_when_due();
   const size_t length = values_from + values.size();
   // With the default routines, a line of at most the listing's 132 columns is laid straight
-  // into the listing file's output buffer where that has room for it untrimmed, and taken
+  // into the listing file's output buffer where that has room for it untrimmed (and for the
+  // last move of the blanks between its parts), and taken
   // when it is plain (a longer one goes below, to be cut as listing_line cuts it, and so
   // does a block text that reaches into the value columns).
   if (I(749) == 1 && g_io == nullptr && length <= static_cast<size_t>(kListingColumns) &&
       block.size() <= values_from) {
     char* at = nullptr;
-    if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, static_cast<int32_t>(length) + 1, at); u != nullptr) {
+    const size_t room = std::max(length + 1, values_from + kLinePartsSlack);
+    if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, static_cast<int32_t>(room), at); u != nullptr) {
       // The blanks trimmed off are plain: the trimmed line is plain when the whole one is.
       const bool plain = lay_line_parts(at, block, values_from, values);
       size_t kept = trim_right(std::string_view(at, length)).size();
