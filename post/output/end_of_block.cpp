@@ -169,22 +169,57 @@ int32_t finish_block(const char* image, int32_t n, std::span<char> out, int32_t 
   return finished_length(squeeze.to, out);
 }
 
+namespace {
+
+// Calls f(from, to) for each of the runs within the first n columns (from at least 1, to at
+// most n, the runs left empty by that passed over) by rising first column, runs of the same
+// first column in the order they were noted. The builder notes the words by rising column
+// but for the sequence number, noted last and laid before them: runs in either order are
+// taken as they lie, any other order is sorted first.
+template <typename F>
+void each_run_by_column(std::span<const ImageSegment> runs, int32_t n, F f) {
+  const size_t m = std::min(runs.size(), static_cast<size_t>(imgtrk_area::kMaxSegments));
+  auto first = [](const ImageSegment& r) { return std::max<int16_t>(r.from, 1); };
+  auto visit = [&](const ImageSegment& r) {
+    const int16_t from = first(r);
+    const int16_t to = static_cast<int16_t>(std::min<int32_t>(r.to, n));
+    if (from <= to) f(from, to);
+  };
+  size_t j = 1;
+  while (j + 1 < m && first(runs[j]) >= first(runs[j - 1])) ++j;
+  if (m <= 1 || (j + 1 >= m && first(runs[m - 1]) >= first(runs[m - 2]))) {
+    for (size_t k = 0; k < m; ++k) visit(runs[k]);
+    return;
+  }
+  if (j + 1 >= m && first(runs[m - 1]) < first(runs[0])) {
+    visit(runs[m - 1]);
+    for (size_t k = 0; k + 1 < m; ++k) visit(runs[k]);
+    return;
+  }
+  // Any other order: sorted by insertion, which keeps runs of one first column in order.
+  ImageSegment sorted[imgtrk_area::kMaxSegments];
+  int count = 0;
+  for (const ImageSegment& r : runs.first(m)) {
+    const int16_t from = first(r);
+    const int16_t to = static_cast<int16_t>(std::min<int32_t>(r.to, n));
+    if (from > to) continue;
+    int i = count++;
+    for (; i > 0 && sorted[i - 1].from > from; --i) sorted[i] = sorted[i - 1];
+    sorted[i] = ImageSegment{from, to};
+  }
+  for (int i = 0; i < count; ++i) f(sorted[i].from, sorted[i].to);
+}
+
+}  // namespace
+
 int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment> runs, std::span<char> out,
                      int32_t k) {
   n = std::clamp(n, 0, static_cast<int32_t>(out.size()));
   int32_t end = n;
   addeob(out, end);
-  // The runs within the first n columns, by first column, overlapping ones joined.
-  ImageSegment sorted[imgtrk_area::kMaxSegments];
-  int count = 0;
-  for (const ImageSegment& r : runs.first(std::min(runs.size(), std::size(sorted)))) {
-    const int16_t from = std::max<int16_t>(r.from, 1);
-    const int16_t to = static_cast<int16_t>(std::min<int32_t>(r.to, n));
-    if (from > to) continue;
-    int j = count++;
-    for (; j > 0 && sorted[j - 1].from > from; --j) sorted[j] = sorted[j - 1];
-    sorted[j] = ImageSegment{from, to};
-  }
+  // The runs within the first n columns, by first column, overlapping ones joined: a run's
+  // columns before the first not yet read are passed over.
+  int32_t column = 1;  // the first column not yet read
   if (k <= 0) {
     // No blank is kept: the record is the characters of the runs and of the end of block
     // but their blanks, a run without blanks moved whole. Nothing is written ahead of what
@@ -200,26 +235,23 @@ int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment>
       for (const char* e = p + count; p < e; ++p)
         if (*p != ' ') *to++ = *p;
     };
-    int32_t column = 1;
-    for (int j = 0; j < count; ++j) {
-      const int32_t from = std::max<int32_t>(sorted[j].from, column);
-      if (from > sorted[j].to) continue;
-      take(image + from - 1, sorted[j].to - from + 1);
-      column = sorted[j].to + 1;
-    }
+    each_run_by_column(runs, n, [&](int32_t run_from, int32_t run_to) {
+      const int32_t from = std::max(run_from, column);
+      if (from > run_to) return;
+      take(image + from - 1, run_to - from + 1);
+      column = run_to + 1;
+    });
     if (end > n) take(out.data() + n, end - n);
     return finished_length(to, out);
   }
   Squeeze squeeze{out.data(), k};
-  int32_t column = 1;  // the first column not yet read
-  for (int j = 0; j < count; ++j) {
-    const int32_t from = std::max<int32_t>(sorted[j].from, column);
-    const int32_t to = sorted[j].to;
-    if (from > to) continue;
+  each_run_by_column(runs, n, [&](int32_t run_from, int32_t run_to) {
+    const int32_t from = std::max(run_from, column);
+    if (from > run_to) return;
     squeeze.blanks(from - column);
-    squeeze.columns(image + from - 1, to - from + 1);
-    column = to + 1;
-  }
+    squeeze.columns(image + from - 1, run_to - from + 1);
+    column = run_to + 1;
+  });
   squeeze.blanks(n + 1 - column);
   // The end of block lies ahead of what is written: a run of it without blanks is moved
   // whole as well (after a word the run of blanks is 0, as at the start of a word).

@@ -186,6 +186,42 @@ TEST_F(Blocks, RecordOfABlockInOnePass) {
   }
 }
 
+// The record from runs noted in the orders the builder notes them (by rising column, or so
+// but for the first, noted last) and in others: the columns outside the runs are never
+// read, a run's columns already read are passed over, and the runs are cut to the block.
+TEST_F(Blocks, RecordFromRunsInAnyOrder) {
+  const std::string image = "  N10  X1.   Y2.";
+  struct {
+    const char* what;
+    std::vector<ImageSegment> runs;
+    int k;
+    const char* want;
+  } cases[] = {
+      {"rising", {{3, 5}, {8, 10}, {14, 16}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"rising, no blank kept", {{3, 5}, {8, 10}, {14, 16}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"the first noted last", {{8, 10}, {14, 16}, {3, 5}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"the first noted last, no blank kept", {{8, 10}, {14, 16}, {3, 5}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"one first column twice", {{3, 5}, {8, 10}, {8, 16}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"past the block's end", {{3, 5}, {8, 10}, {14, 40}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"beyond the block", {{3, 5}, {8, 10}, {14, 16}, {30, 35}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"the first noted last beyond the block", {{3, 5}, {14, 16}, {30, 35}}, 0, "N10Y2.<CR><LF>"},
+      {"out of order", {{3, 5}, {14, 16}, {8, 10}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"the last noted at the first's column", {{3, 5}, {8, 10}, {3, 4}}, 1, "N10 X1. <CR><LF>"},
+      {"the last noted before the first", {{8, 10}, {3, 16}}, 0, "N10X1.Y2.<CR><LF>"},
+  };
+  I(1686) = 0;
+  L(579) = 0;
+  for (const auto& c : cases) {
+    std::string blanked(image.size(), '#');
+    for (const auto& r : c.runs)
+      for (int col = r.from; col <= std::min<int>(r.to, static_cast<int>(image.size())); ++col)
+        blanked[static_cast<size_t>(col - 1)] = image[static_cast<size_t>(col - 1)];
+    char out[64];
+    const int32_t n = finish_block(blanked.data(), static_cast<int32_t>(blanked.size()), c.runs, out, c.k);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.want) << c.what;
+  }
+}
+
 TEST_F(Blocks, ModalCodeAgainIsNotOutputUnlessForced) {
   xcomon.cur(1) = 1.0;
   flgset(2, 0);
