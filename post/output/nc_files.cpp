@@ -388,7 +388,10 @@ void prnter_parts(std::string_view block, size_t values_from, std::string_view v
     if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, static_cast<int32_t>(room), at); u != nullptr) {
       // The blanks trimmed off are plain: the trimmed line is plain when the whole one is.
       const bool plain = lay_line_parts(at, block, values_from, values);
-      size_t kept = trim_right(std::string_view(at, length)).size();
+      // The line trimmed: up to the last of the values that is not a blank, or where they
+      // are all blanks, as the blanks between the parts, to the block text trimmed.
+      const size_t values_kept = trim_right(values).size();
+      size_t kept = values_kept != 0 ? values_from + values_kept : trim_right(block).size();
       if (kept == 0) at[kept++] = ' ';
       if (plain) {
         at[kept] = '\n';
