@@ -28,9 +28,8 @@ std::string_view c_prefix(int k, int32_t length) {
   return t.substr(0, static_cast<size_t>(std::clamp(length, 0, static_cast<int32_t>(t.size()))));
 }
 
-}  // namespace
-
-void addeob(std::span<char> text, int32_t& n) {
+// addeob's work, inline where every block's record is finished.
+[[gnu::always_inline]] inline void add_end_of_block(std::span<char> text, int32_t& n) {
   n = std::clamp(n, 0, static_cast<int32_t>(text.size()));
   if (I(1686) > 0) {
     const int32_t blanks = std::min(I(1686), static_cast<int32_t>(text.size()) - n);
@@ -61,6 +60,10 @@ void addeob(std::span<char> text, int32_t& n) {
   else if (L(417)) append(text, n, cr);
   else append(text, n, c_prefix(424, I(1752)));
 }
+
+}  // namespace
+
+void addeob(std::span<char> text, int32_t& n) { add_end_of_block(text, n); }
 
 void strspc(std::span<char> text, int32_t& n, int32_t k) {
   const int32_t end = std::clamp(n, 0, static_cast<int32_t>(text.size()));
@@ -162,7 +165,7 @@ int32_t finish_block(const char* image, int32_t n, std::span<char> out, int32_t 
   // copied words; the squeeze then reads the words from the image and the end of block
   // from out, and writes out from its start: it never writes ahead of what it reads.
   int32_t end = n;
-  addeob(out, end);
+  add_end_of_block(out, end);
   Squeeze squeeze{out.data(), std::max(k, 0)};
   squeeze.chars(image, image + n);
   squeeze.chars(out.data() + n, out.data() + end);
@@ -216,7 +219,7 @@ int32_t finish_block(const char* image, int32_t n, std::span<const ImageSegment>
                      int32_t k) {
   n = std::clamp(n, 0, static_cast<int32_t>(out.size()));
   int32_t end = n;
-  addeob(out, end);
+  add_end_of_block(out, end);
   // The runs within the first n columns, by first column, overlapping ones joined: a run's
   // columns before the first not yet read are passed over.
   int32_t column = 1;  // the first column not yet read
