@@ -298,7 +298,9 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
   write_failed(channel_io().write_line(channel, line), which);
 }
 
-void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
+namespace {
+// gpwrit_ended's work, inline where every NC record is written.
+[[gnu::always_inline]] inline void write_ended(int32_t channel, std::string_view text, int32_t which) {
   if (text.empty()) return gpwrit(channel, text, 0, which);
   const std::string_view line = text.substr(0, text.size() - 1);
   // With the default routines, the line is copied with its check straight into the output
@@ -317,6 +319,9 @@ void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
   if (!plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
   gpwrit_plain_ended(channel, text, which);
 }
+}  // namespace
+
+void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) { write_ended(channel, text, which); }
 
 void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which) {
   // The default routines are called straight: every NC record and listing line comes here.
@@ -415,7 +420,7 @@ class FileBlockSink final : public BlockSink {
   void nc_record(std::string_view text) override {
     gpwrit(iclrdt.nc_channel, text, static_cast<int32_t>(text.size()), 1);
   }
-  void nc_record_ended(std::string_view text) override { gpwrit_ended(iclrdt.nc_channel, text, 1); }
+  void nc_record_ended(std::string_view text) override { write_ended(iclrdt.nc_channel, text, 1); }
   void listing_line(std::string_view text) override { prnter(text); }
   void listing_line_parts(std::string_view block, size_t values_from, std::string_view values) override {
     prnter_parts(block, values_from, values);
