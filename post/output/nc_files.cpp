@@ -1,5 +1,6 @@
 // NC output and listing files: open, write and close both, the line printer, and the
 // listing-line writer that starts a new page when one is full.
+#include <algorithm>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -54,9 +55,8 @@ std::string_view listing_line(std::string_view text) {
 constexpr size_t kEndedLineRoom = 256;
 
 namespace {
-// Copies text (at most kEndedLineRoom characters) to to; true when every code of it is 1 to
-// 127 and none is a line feed (as plain_line tells), tested sixteen codes at a time as they
-// are copied.
+// Copies text to to; true when every code of it is 1 to 127 and none is a line feed (as
+// plain_line tells), tested sixteen codes at a time as they are copied.
 [[gnu::always_inline]] inline bool copy_plain(char* to, std::string_view text) {
   const size_t n = text.size();
   const char* from = text.data();
@@ -298,12 +298,30 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
   write_failed(channel_io().write_line(channel, line), which);
 }
 
-void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) {
+namespace {
+// gpwrit_ended's work, inline where every NC record is written.
+[[gnu::always_inline]] inline void write_ended(int32_t channel, std::string_view text, int32_t which) {
   if (text.empty()) return gpwrit(channel, text, 0, which);
   const std::string_view line = text.substr(0, text.size() - 1);
+  // With the default routines, the line is copied with its check straight into the output
+  // buffer where that has room for it, as the channel layer would copy it there; a line
+  // with codes that are dropped goes the way that drops them.
+  if (g_io == nullptr) {
+    const int32_t length = static_cast<int32_t>(text.size());
+    char* at = nullptr;
+    if (UdFcb* u = fm_ended_line_room(channel, length, at); u != nullptr) {
+      if (!copy_plain(at, line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
+      at[line.size()] = '\n';
+      udLineTaken(*u, length);
+      return;
+    }
+  }
   if (!plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
   gpwrit_plain_ended(channel, text, which);
 }
+}  // namespace
+
+void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) { write_ended(channel, text, which); }
 
 void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which) {
   // The default routines are called straight: every NC record and listing line comes here.
@@ -332,12 +350,22 @@ void header_when_due() {
   }
 }
 
+// The blanks between the parts of a listing line, sixteen a move: as many as 15 more
+// are written after those columns (to has room for them).
+constexpr size_t kLinePartsSlack = 16;
 // The parts of a listing line laid side by side into to (values_from + values.size()
-// characters); true when every code of the line is 1 to 127 and none is a line feed.
+// characters, and room for kLinePartsSlack after the value columns' start); true when every
+// code of the line is 1 to 127 and none is a line feed.
 [[gnu::always_inline]] inline bool lay_line_parts(char* to, std::string_view block, size_t values_from,
                                                   std::string_view values) {
   const bool block_plain = copy_plain(to, block);
+#ifdef __SSE2__
+  // The blanks first written past the value columns' start are written over by them.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (size_t k = block.size(); k < values_from; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), blanks);
+#else
   std::memset(to + block.size(), ' ', values_from - block.size());
+#endif
   return copy_plain(to + values_from, values) && block_plain;
 }
 }  // namespace
@@ -354,16 +382,21 @@ void prnter_parts(std::string_view block, size_t values_from, std::string_view v
   header_when_due();
   const size_t length = values_from + values.size();
   // With the default routines, a line of at most the listing's 132 columns is laid straight
-  // into the listing file's output buffer where that has room for it untrimmed, and taken
+  // into the listing file's output buffer where that has room for it untrimmed (and for the
+  // last move of the blanks between its parts), and taken
   // when it is plain (a longer one goes below, to be cut as listing_line cuts it, and so
   // does a block text that reaches into the value columns).
   if (I(749) == 1 && g_io == nullptr && length <= static_cast<size_t>(kListingColumns) &&
       block.size() <= values_from) {
     char* at = nullptr;
-    if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, static_cast<int32_t>(length) + 1, at); u != nullptr) {
+    const size_t room = std::max(length + 1, values_from + kLinePartsSlack);
+    if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, static_cast<int32_t>(room), at); u != nullptr) {
       // The blanks trimmed off are plain: the trimmed line is plain when the whole one is.
       const bool plain = lay_line_parts(at, block, values_from, values);
-      size_t kept = trim_right(std::string_view(at, length)).size();
+      // The line trimmed: up to the last of the values that is not a blank, or where they
+      // are all blanks, as the blanks between the parts, to the block text trimmed.
+      const size_t values_kept = trim_right(values).size();
+      size_t kept = values_kept != 0 ? values_from + values_kept : trim_right(block).size();
       if (kept == 0) at[kept++] = ' ';
       if (plain) {
         at[kept] = '\n';
@@ -387,7 +420,7 @@ class FileBlockSink final : public BlockSink {
   void nc_record(std::string_view text) override {
     gpwrit(iclrdt.nc_channel, text, static_cast<int32_t>(text.size()), 1);
   }
-  void nc_record_ended(std::string_view text) override { gpwrit_ended(iclrdt.nc_channel, text, 1); }
+  void nc_record_ended(std::string_view text) override { write_ended(iclrdt.nc_channel, text, 1); }
   void listing_line(std::string_view text) override { prnter(text); }
   void listing_line_parts(std::string_view block, size_t values_from, std::string_view values) override {
     prnter_parts(block, values_from, values);

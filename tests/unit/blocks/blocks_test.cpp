@@ -186,6 +186,42 @@ TEST_F(Blocks, RecordOfABlockInOnePass) {
   }
 }
 
+// The record from runs noted in the orders the builder notes them (by rising column, or so
+// but for the first, noted last) and in others: the columns outside the runs are never
+// read, a run's columns already read are passed over, and the runs are cut to the block.
+TEST_F(Blocks, RecordFromRunsInAnyOrder) {
+  const std::string image = "  N10  X1.   Y2.";
+  struct {
+    const char* what;
+    std::vector<ImageSegment> runs;
+    int k;
+    const char* want;
+  } cases[] = {
+      {"rising", {{3, 5}, {8, 10}, {14, 16}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"rising, no blank kept", {{3, 5}, {8, 10}, {14, 16}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"the first noted last", {{8, 10}, {14, 16}, {3, 5}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"the first noted last, no blank kept", {{8, 10}, {14, 16}, {3, 5}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"one first column twice", {{3, 5}, {8, 10}, {8, 16}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"past the block's end", {{3, 5}, {8, 10}, {14, 40}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"beyond the block", {{3, 5}, {8, 10}, {14, 16}, {30, 35}}, 0, "N10X1.Y2.<CR><LF>"},
+      {"the first noted last beyond the block", {{3, 5}, {14, 16}, {30, 35}}, 0, "N10Y2.<CR><LF>"},
+      {"out of order", {{3, 5}, {14, 16}, {8, 10}}, 1, "N10 X1. Y2.<CR><LF>"},
+      {"the last noted at the first's column", {{3, 5}, {8, 10}, {3, 4}}, 1, "N10 X1. <CR><LF>"},
+      {"the last noted before the first", {{8, 10}, {3, 16}}, 0, "N10X1.Y2.<CR><LF>"},
+  };
+  I(1686) = 0;
+  L(579) = 0;
+  for (const auto& c : cases) {
+    std::string blanked(image.size(), '#');
+    for (const auto& r : c.runs)
+      for (int col = r.from; col <= std::min<int>(r.to, static_cast<int>(image.size())); ++col)
+        blanked[static_cast<size_t>(col - 1)] = image[static_cast<size_t>(col - 1)];
+    char out[64];
+    const int32_t n = finish_block(blanked.data(), static_cast<int32_t>(blanked.size()), c.runs, out, c.k);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.want) << c.what;
+  }
+}
+
 TEST_F(Blocks, ModalCodeAgainIsNotOutputUnlessForced) {
   xcomon.cur(1) = 1.0;
   flgset(2, 0);
@@ -264,6 +300,65 @@ TEST_F(Blocks, SignsAndZeroWithMinus) {
     output(1);
     ASSERT_EQ(sink.nc.size(), 1u);
     EXPECT_EQ(sink.nc[0], std::string(c.want) + "<CR><LF>") << c.sign_mode << " " << c.v;
+  }
+}
+
+// The sequence number word by its format, beside an X word at column 20: all its digits with
+// the zeros before them up to twelve, a plus sign, another letter or none, either end's zeros
+// suppressed, a number with more digits than the format (written whole, with message 81)
+// and a word laid over another (message 77).
+TEST_F(Blocks, SequenceNumberFormats) {
+  struct {
+    const char* what;
+    int digits, sign_mode, zeros;
+    const char* letter;
+    int letters;
+    int column;
+    double value;
+    const char* want;
+    int message;
+  } cases[] = {
+      {"four digits", 4, 1, 0, "N", 1, 2, 10.0, "N0010X1.5", 0},
+      {"the largest of four", 4, 1, 0, "N", 1, 2, 9999.0, "N9999X1.5", 0},
+      {"one digit", 1, 1, 0, "N", 1, 2, 7.0, "N7X1.5", 0},
+      {"eight digits", 8, 1, 0, "N", 1, 2, 12345678.0, "N12345678X1.5", 0},
+      {"ten digits", 10, 1, 0, "N", 1, 2, 12345.0, "N0000012345X1.5", 0},
+      {"twelve digits of nine places", 12, 1, 0, "N", 1, 2, 123456789.0, "N000123456789X1.5", 0},
+      {"both ends' zeros kept", 4, 1, 3, "N", 1, 2, 100.0, "N0100X1.5", 0},
+      {"a plus sign", 4, 0, 0, "N", 1, 2, 10.0, "N+0010X1.5", 0},
+      {"another letter", 4, 1, 0, "O", 1, 2, 10.0, "O0010X1.5", 0},
+      {"no letter", 4, 1, 0, "N", 0, 2, 10.0, "0010X1.5", 0},
+      {"leading zeros suppressed", 4, 1, 2, "N", 1, 2, 10.0, "N10X1.5", 0},
+      {"trailing zeros suppressed", 4, 1, 1, "N", 1, 2, 10.0, "N001X1.5", 0},
+      {"more digits than the format", 2, 1, 0, "N", 1, 2, 123.0, "N123X1.5", 81},
+      {"over the X word", 4, 1, 0, "N", 1, 20, 10.0, "N0010", 77},
+  };
+  R(1204) = 1e15;
+  I(438 + 1) = 20;
+  I(363 + 1) = 1;
+  for (const auto& c : cases) {
+    sink.nc.clear();
+    sink.messages.clear();
+    I(138 + 46) = c.digits;
+    I(363 + 46) = c.sign_mode;
+    I(288 + 46) = c.zeros;
+    C_set(88, c.letter);  // the sequence letter nsub gives the address name C(8 + 46)
+    I(513 + 46) = c.letters;
+    I(438 + 46) = c.column;
+    outrun.block_counter = I(135) - 1;
+    xcomon.cur(46) = xcomon.out(46) = c.value - R(1210);
+    xcomon.cur(1) = 1.5;
+    L(892 + 1) = 1;
+    output(1);
+    ASSERT_EQ(sink.nc.size(), 1u) << c.what;
+    EXPECT_EQ(sink.nc[0], std::string(c.want) + "<CR><LF>") << c.what;
+    EXPECT_EQ(xcomon.cur(46), c.value) << c.what;
+    if (c.message == 0) {
+      EXPECT_TRUE(sink.messages.empty()) << c.what;
+    } else {
+      ASSERT_EQ(sink.messages.size(), 1u) << c.what;
+      EXPECT_EQ(sink.messages[0].n, c.message) << c.what;
+    }
   }
 }
 

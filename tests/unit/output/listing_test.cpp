@@ -216,12 +216,14 @@ TEST_F(Pages, LineGivenInParts) {
   prnter_parts("", 4, "    ");
   prnter_parts(block, 120, values);
   prnter_parts("ABCDEFGH", 4, "xy");
-  ASSERT_GE(out().size(), 5u);
-  EXPECT_EQ(out()[out().size() - 5], "N0010 X1.   40  1.0000");
-  EXPECT_EQ(out()[out().size() - 4], "N0020 X2.  50  2.0000");
-  EXPECT_EQ(out()[out().size() - 3], " ");
-  EXPECT_EQ(out()[out().size() - 2], cut);
-  EXPECT_EQ(out()[out().size() - 1], "ABCDxy");
+  prnter_parts("N0030 X3.  ", 12, "      ");  // blank value columns: the block text trimmed
+  ASSERT_GE(out().size(), 6u);
+  EXPECT_EQ(out()[out().size() - 6], "N0010 X1.   40  1.0000");
+  EXPECT_EQ(out()[out().size() - 5], "N0020 X2.  50  2.0000");
+  EXPECT_EQ(out()[out().size() - 4], " ");
+  EXPECT_EQ(out()[out().size() - 3], cut);
+  EXPECT_EQ(out()[out().size() - 2], "ABCDxy");
+  EXPECT_EQ(out()[out().size() - 1], "N0030 X3.");
 
   outfiles::set_channel_io(nullptr);
   const std::string path = testing::TempDir() + "parts_listing.lst";
@@ -234,10 +236,11 @@ TEST_F(Pages, LineGivenInParts) {
   prnter_parts("", 4, "    ");
   prnter_parts(block, 120, values);
   prnter_parts("ABCDEFGH", 4, "xy");
+  prnter_parts("N0030 X3.  ", 12, "      ");
   ppclos(channel);
   const std::string text = cfix_test::slurp(path);
   std::remove(path.c_str());
-  const std::string want = "N0010 X1.   40  1.0000\nN0020 X2.  50  2.0000\n \n" + cut + "\nABCDxy\n";
+  const std::string want = "N0010 X1.   40  1.0000\nN0020 X2.  50  2.0000\n \n" + cut + "\nABCDxy\nN0030 X3.\n";
   ASSERT_GE(text.size(), want.size());
   EXPECT_EQ(text.substr(text.size() - want.size()), want);
 }
