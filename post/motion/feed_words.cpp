@@ -14,7 +14,6 @@
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
 
-using feed_words::feed_format;
 using feed_words::feed_mode_of_block;
 using feed_words::message;
 

@@ -108,7 +108,9 @@ void part_travel(const double* a, double* D);
   // square root of 0 + ll * ll: ll itself where its square is a normal number (the rounded
   // square root of a rounded square gives the value back in binary arithmetic), and 0 for 0.
   const bool turns = rmtdat.rotary_travel[0] != 0.0 || rmtdat.rotary_travel[1] != 0.0;
-  if (!turns && (ll == 0.0 || (ll >= 0x1p-500 && ll <= 0x1p500))) return;
+  // Quiet compares: a length that is not a number takes the full way, as before, and traps
+  // nowhere here.
+  if (!turns && (ll == 0.0 || (std::isgreaterequal(ll, 0x1p-500) && std::islessequal(ll, 0x1p500)))) return;
   double part[2] = {0.0, 0.0};
   if (turns) rotary_parts(k, part);
   switch (I(2133)) {

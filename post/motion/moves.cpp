@@ -7,7 +7,6 @@
 #include "include/motion_state.h"
 #include "post/motion/linear_move.h"
 #include "post/motion/motion.h"
-#include "post/output/block_sink.h"
 #include "post/output/output.h"
 #include "syss/shar/byte_helpers.h"
 

@@ -28,21 +28,19 @@ namespace plane_angle {
 constexpr double kZeroTolerance = 1.0e-10;
 constexpr double kPi = 3.141592653589793;
 
+// The angle of a vector off both axes (off_axes), as placed below gives it: no coordinate is
+// within the tolerance of 0, so that the quadrant alone decides.
+[[gnu::always_inline]] inline double placed_off_axes(double y, double x, double t) {
+  if (x > 0.0 && y < 0.0) return t + 6.283185307179586;
+  if (x < 0.0) return t + kPi;
+  return t;
+}
 // The angle of (y, x), 0 up to 2 pi, from the arc tangent t of y / x: a vector along an axis
 // (a coordinate within the tolerance of 0) takes the angle of the axis.
 inline double placed(double y, double x, double t) {
   if (std::fabs(y) <= kZeroTolerance) return x < 0.0 ? kPi : 0.0;
   if (std::fabs(x) <= kZeroTolerance) return y < 0.0 ? 4.71238898038469 : 1.5707963267948966;
-  if (x > 0.0 && y < 0.0) return t + 6.283185307179586;
-  if (x < 0.0) return t + kPi;
-  return t;
-}
-// placed for a vector off both axes (off_axes), whose coordinates are not within the
-// tolerance of 0, so that the quadrant alone decides.
-[[gnu::always_inline]] inline double placed_off_axes(double y, double x, double t) {
-  if (x > 0.0 && y < 0.0) return t + 6.283185307179586;
-  if (x < 0.0) return t + kPi;
-  return t;
+  return placed_off_axes(y, x, t);
 }
 // Neither coordinate within the tolerance of 0 (a coordinate that is not a number is not).
 inline bool off_axes(double y, double x) {

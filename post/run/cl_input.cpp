@@ -33,6 +33,8 @@ namespace {
 constexpr int32_t kIsoClFileType = 96;
 // The exponent (biased) of 2^-332, below which an item's value is read as 0.
 constexpr uint64_t kSmallestExponent = 1023 - 332;
+// The exponent (biased) of 2^49, from which on an item's value is not a plain value.
+constexpr uint64_t kExponentAbovePlain = 1023 + 49;
 
 // Item k (1-based) of a record: its two 32-bit halves and its 8 bytes as a double.
 inline const int32_t* item_words(const int32_t* record, int32_t k) { return record + 4 + 2 * (k - 1); }
@@ -490,7 +492,7 @@ bool take_motion_record(double length_factor) {
 // not a vocabulary word (a word's 8 bytes read as a number below 2^-1022), read as it
 // stands (no value below 2^-332) and within kMaxClValue (1e15, above 2^49).
 inline bool plain_value(uint64_t bits) {
-  constexpr uint64_t kExponentsBelow2To49 = 1023 + 49 - kSmallestExponent;
+  constexpr uint64_t kExponentsBelow2To49 = kExponentAbovePlain - kSmallestExponent;
   return (bits << 1) == 0 || ((bits >> 52) & 0x7FF) - kSmallestExponent < kExponentsBelow2To49;
 }
 
@@ -502,7 +504,7 @@ inline bool plain_value(uint64_t bits) {
 inline bool four_plain_items(const int32_t* w) {
   const __m128i sign_off = _mm_set1_epi32(0x7FFFFFFF);
   const __m128i below = _mm_set1_epi32(static_cast<int32_t>(kSmallestExponent << 20) - 1);
-  const __m128i above = _mm_set1_epi32(static_cast<int32_t>(uint64_t{1023 + 49} << 20));
+  const __m128i above = _mm_set1_epi32(static_cast<int32_t>(kExponentAbovePlain << 20));
   const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
   const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4)));
   const __m128i high = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), sign_off);

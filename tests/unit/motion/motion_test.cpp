@@ -376,6 +376,44 @@ TEST_F(Motion, DiscalModes) {
   EXPECT_DOUBLE_EQ(d, 5.0);
 }
 
+// The length of a move without rotary travel is the same under every kind of length and
+// on both sides of the magnitudes where it is taken as the linear length straight away
+// (3-4-5 moves: every square and sum is exact, and 5 * 2^k comes out); with rotary travel
+// at a given feed radius per axis, the kinds differ.
+TEST_F(Motion, DiscalLengthKinds) {
+  const double z = 7.0;
+  rmtdat.last_axis[2] = z;
+  for (int32_t kind : {1, 2, 3}) {
+    I(2133) = kind;
+    for (int k : {-520, -501, -500, -499, 0, 499, 500, 501, 509}) {
+      const double a[3] = {std::ldexp(3.0, k), std::ldexp(4.0, k), z}, b[3] = {0, 0, 0};
+      double d = 0.0;
+      discal(0, a, b, d);
+      EXPECT_EQ(d, std::ldexp(5.0, k)) << kind << " " << k;
+      EXPECT_EQ(rmtdat.move_length, std::ldexp(5.0, k)) << kind << " " << k;
+    }
+  }
+  // Rotary lengths as travel over the axis's rate: 30 / 10 = 3 for the fourth axis and
+  // 20 / 5 = 4 for the fifth, beside a linear move of 4.
+  I(2132) = 1;
+  I(4) = I(5) = 0;
+  R(1212) = 10.0;
+  R(1213) = 5.0;
+  struct Case { double fourth, fifth; int32_t kind; double length; } cases[] = {
+      {30, 0, 1, 4.0}, {30, 0, 2, 5.0}, {30, 0, 3, 5.0},
+      {30, 20, 1, 4.0}, {30, 20, 2, std::sqrt(32.0)}, {30, 20, 3, std::sqrt(41.0)},
+  };
+  for (const Case& c : cases) {
+    rmtdat.rotary_travel[0] = c.fourth;
+    rmtdat.rotary_travel[1] = c.fifth;
+    I(2133) = c.kind;
+    const double a[3] = {0, 4, z}, b[3] = {0, 0, 0};
+    double d = 0.0;
+    discal(0, a, b, d);
+    EXPECT_EQ(d, c.length) << c.fourth << " " << c.fifth << " " << c.kind;
+  }
+}
+
 // The radius a table's rotation is measured at: the mean of the distances of the point and
 // the previous point from the table's axis, for a table about X, Y and Z (the coordinate
 // along the axis left out) and about none of them (the distance from the origin).
