@@ -177,6 +177,22 @@ RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t val
   return m;
 }
 
+// A value a that rnd(., d) gave, d of 0 to 22, is given again by rnd(a, d), bit for bit,
+// when a is not -0 and |a| is below 2^39 / 10^d. a is then W / 10^d for a whole W of
+// magnitude below 2^40 (+0 for a W of +0), rounded once (W itself for d of 0); a * 10^d is
+// within 2^-12 of W, with the millionth added and rounded within 10^-3 of it, so that the
+// rounding half away from zero on the side of a's sign gives W again, and W / 10^d is the
+// same quotient as before. (-0 is not: it rounds to +0.)
+constexpr auto kSettledBelow = [] {
+  std::array<double, 23> t{};
+  for (size_t d = 0; d < t.size(); ++d) t[d] = 549755813888.0 / kExactPowersOfTen[d];  // 2^39 / 10^d
+  return t;
+}();
+bool rounding_settles(double a, int32_t d) {
+  return static_cast<uint32_t>(d) <= 22 && std::fabs(a) < kSettledBelow[static_cast<size_t>(d)] &&
+         std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(-0.0);
+}
+
 bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
@@ -198,7 +214,20 @@ bool put_word(int r) {
 
   const int d = I(kRegisterDecimals + r);
   double& cur = xcomon.cur(r);
-  cur = rnd(cur, d);
+  // The value setup's rounding left under these decimals, where rounding it again is known
+  // to give it back, is not rounded again.
+  const RememberedPair& rounded = regrnd.pair[r - 1];
+  if (rounded.rules != rule_key(d, 0) || std::bit_cast<uint64_t>(cur) != std::bit_cast<uint64_t>(rounded.cur) ||
+      !rounding_settles(cur, d)) {
+    cur = rnd(cur, d);
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    if (std::bit_cast<uint64_t>(rnd(cur, d)) != std::bit_cast<uint64_t>(cur)) {
+      std::fprintf(stderr, "word %d: the value taken as rounded changes when rounded\n", r);
+      std::abort();
+    }
+#endif
+  }
   // An increment is rounded too, so that two equal rounded values never give "-0".
   const double v = L(86 + r) ? rnd(cur - xcomon.out(r), d) : cur;
   const int sign_mode = I(363 + r);
@@ -865,12 +894,40 @@ const bldbuf_area::WalkOrder& walk_order() {
   return w;
 }
 
-// One due word laid in: its values kept, the axis rules applied, the word placed.
-[[gnu::always_inline]] inline bool lay_word(BlockWords& b, int r, int32_t& first) {
+// The registers an axis rule may change in this block (apply_axis_rules): on a machine that
+// mirrors axes without turning (neither a lathe nor a production centre), the pairs whose
+// mirror item is on; on a lathe or production centre every register, the rules being
+// looked at word by word. Laying words in changes none of the items the rules read.
+RegisterMask axis_rule_registers() {
+  RegisterMask m;
+  if (I(1) == 0 || (I(1) == 1 && I(1300) > 0)) {
+    m.bits[0] = m.bits[1] = ~0ULL;
+  } else if (I(1) != 0 && I(1300) == 0) {
+    const uint64_t pairs[3] = {1ULL << 1 | 1ULL << 4, 1ULL << 2 | 1ULL << 5, 1ULL << 3 | 1ULL << 6};
+    m.bits[0] = (L(753) ? pairs[0] : 0) | (L(754) ? pairs[1] : 0) | (L(755) ? pairs[2] : 0);
+  }
+  return m;
+}
+
+// One due word laid in: its values kept, the axis rules applied (where they may change
+// it), the word placed.
+[[gnu::always_inline]] inline bool lay_word(BlockWords& b, int r, const RegisterMask& ruled, int32_t& first) {
   b.done[r - 1] = true;
   b.kept[r - 1] = xcomon.cur(r);
   b.kept_out[r - 1] = xcomon.out(r);
-  b.changed[r - 1] = apply_axis_rules(r);
+  if (ruled.test(r)) {
+    b.changed[r - 1] = apply_axis_rules(r);
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    // The check build: the rules, applied, must leave the word as it is.
+    if (apply_axis_rules(r) || std::bit_cast<uint64_t>(xcomon.cur(r)) != std::bit_cast<uint64_t>(b.kept[r - 1]) ||
+        std::bit_cast<uint64_t>(xcomon.out(r)) != std::bit_cast<uint64_t>(b.kept_out[r - 1])) {
+      std::fprintf(stderr, "word %d: an axis rule changed a register taken as left alone\n", r);
+      std::abort();
+    }
+#endif
+    b.changed[r - 1] = false;
+  }
   return put(r, first);
 }
 
@@ -883,6 +940,11 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
   // The due words not yet laid in: a word laid in changes no output flag, so that without
   // a message meanwhile every word laid in is one of them.
   RegisterMask words_due = due_words();
+  // Without due words the rules are not worked out ahead: a word laid in after a message
+  // goes through them all.
+  RegisterMask ruled;
+  ruled.bits[0] = ruled.bits[1] = ~0ULL;
+  if (!words_due.none()) ruled = axis_rule_registers();
   const unsigned messages_before = bldbuf.word_messages;
   bool any = false;
   const int entries = word_order_length();
@@ -899,7 +961,7 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
     bool message = false;
     (words_due & met).each([&](int r) {
       if (message) return;
-      if (lay_word(b, r, first)) any = true;
+      if (lay_word(b, r, ruled, first)) any = true;
       if (bldbuf.word_messages != messages_before) {
         message = true;
         e = order.walk_at[r] + 1;
@@ -919,7 +981,7 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
       if (r < 1 || r > kNumRegisters || b.done[r - 1]) continue;
       if (!L(kRegisterFlag + r) || I(kRegisterValid + r) != 1 || r == 46) continue;
       words_due.bits[r >> 6] &= ~(1ULL << (r & 63));
-      if (lay_word(b, r, first)) any = true;
+      if (lay_word(b, r, ruled, first)) any = true;
     } else {
       // The codes follow the words: with none of them on, the rest of the walk is idle.
       if (e == kNumRegisters + 1 && (codes_off || function_codes_all_off())) {

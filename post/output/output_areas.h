@@ -103,9 +103,16 @@ extern bldbuf_area bldbuf;
 // What the last rounding of a register pair (current and last-output value) took and gave.
 // setup rounds every register it looks at, and most registers hold the same pair from one
 // block to the next: rounding again is skipped when the inputs and rules are those kept.
+// The rules of a rounding in one word: the decimals d in the high half, kRuleDiameter for a
+// register written doubled (its value doubled, rounded and halved), kRuleKnown always.
+inline constexpr uint32_t kRuleKnown = 1, kRuleDiameter = 2;
+inline uint64_t rule_key(int32_t d, uint32_t rule) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(d)) << 32 | kRuleKnown | rule;
+}
 struct RememberedPair {
   uint64_t cur_in = 0, out_in = 0;
-  // The rules as rule_key makes them; 0 before the first rounding.
+  // The rules as rule_key makes them; 0 before the first rounding. cur is then rnd(cur_in,
+  // d) for the rules of d without kRuleDiameter.
   uint64_t rules = 0;
   double cur = 0.0, out = 0.0;
   bool differs = false;

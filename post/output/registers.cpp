@@ -134,12 +134,7 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
 // (as bit patterns), under which decimals and diameter rule, and what came out: the same
 // pair under the same rules gives the same result without rounding again. (The second
 // time round a register holds what the first rounding left; from the third on it hits.)
-constexpr uint32_t kKnown = 1, kDiameter = 2;
-
-// The decimals d and the rule (kDiameter or 0) in one word, with kKnown set.
-uint64_t rule_key(int32_t d, uint32_t rule) {
-  return static_cast<uint64_t>(static_cast<uint32_t>(d)) << 32 | kKnown | rule;
-}
+constexpr uint32_t kDiameter = kRuleDiameter;
 
 // Rounds register r under the given rule and remembers the result.
 [[gnu::noinline]] void round_register(int r, int32_t d, uint32_t rule) {
