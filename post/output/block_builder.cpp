@@ -177,22 +177,6 @@ RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t val
   return m;
 }
 
-// A value a that rnd(., d) gave, d of 0 to 22, is given again by rnd(a, d), bit for bit,
-// when a is not -0 and |a| is below 2^39 / 10^d. a is then W / 10^d for a whole W of
-// magnitude below 2^40 (+0 for a W of +0), rounded once (W itself for d of 0); a * 10^d is
-// within 2^-12 of W, with the millionth added and rounded within 10^-3 of it, so that the
-// rounding half away from zero on the side of a's sign gives W again, and W / 10^d is the
-// same quotient as before. (-0 is not: it rounds to +0.)
-constexpr auto kSettledBelow = [] {
-  std::array<double, 23> t{};
-  for (size_t d = 0; d < t.size(); ++d) t[d] = 549755813888.0 / kExactPowersOfTen[d];  // 2^39 / 10^d
-  return t;
-}();
-bool rounding_settles(double a, int32_t d) {
-  return static_cast<uint32_t>(d) <= 22 && std::fabs(a) < kSettledBelow[static_cast<size_t>(d)] &&
-         std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(-0.0);
-}
-
 bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }

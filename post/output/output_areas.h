@@ -3,6 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -109,6 +112,23 @@ inline constexpr uint32_t kRuleKnown = 1, kRuleDiameter = 2;
 inline uint64_t rule_key(int32_t d, uint32_t rule) {
   return static_cast<uint64_t>(static_cast<uint32_t>(d)) << 32 | kRuleKnown | rule;
 }
+// A value a that rnd(., d) gave, d of 0 to 22, is given again by rnd(a, d), bit for bit,
+// when a is not -0 and |a| is below 2^39 / 10^d. a is then W / 10^d for a whole W of
+// magnitude below 2^40 (+0 for a W of +0), rounded once (W itself for d of 0); a * 10^d is
+// within 2^-12 of W, with the millionth added and rounded within 10^-3 of it, so that the
+// rounding half away from zero on the side of a's sign gives W again, and W / 10^d is the
+// same quotient as before. (-0 is not: it rounds to +0.)
+inline constexpr auto kSettledBelow = [] {
+  std::array<double, 23> t{};
+  double power = 1.0;  // 10^d, exact up to 10^22
+  for (size_t d = 0; d < t.size(); ++d, power *= 10.0) t[d] = 549755813888.0 / power;  // 2^39 / 10^d
+  return t;
+}();
+inline bool rounding_settles(double a, int32_t d) {
+  return static_cast<uint32_t>(d) <= 22 && std::fabs(a) < kSettledBelow[static_cast<size_t>(d)] &&
+         std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(-0.0);
+}
+
 struct RememberedPair {
   uint64_t cur_in = 0, out_in = 0;
   // The rules as rule_key makes them; 0 before the first rounding. cur is then rnd(cur_in,
