@@ -181,6 +181,48 @@ bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
 
+// The number format of register r's word as kept, made again where an item differs.
+const bldbuf_area::WordNumber& word_number(int r, int32_t d) {
+  bldbuf_area::WordNumber& f = bldbuf.word_number[r - 1];
+  const int32_t digits = I(kRegisterDigits + r), zeros = I(kRegisterZeros + r), point_flag = L(kRegisterPoint + r);
+  const int32_t code = I(8014);
+  if ((f.digits ^ digits) | (f.decimals ^ d) | (f.zeros ^ zeros) | (f.point_flag ^ point_flag) | (f.point_code ^ code)) {
+    f.digits = digits;
+    f.decimals = d;
+    f.zeros = zeros;
+    f.point_flag = point_flag;
+    f.point_code = code;
+    // As xlrcs_text takes them for the word's field of 12: the digits that fit with the
+    // point, a point that is not a blank, 1 to 19 digits, and the coordinates' format.
+    f.point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
+    const int32_t fit = std::min(digits, 11);
+    f.coordinate = point_flag != 0 && f.point != ' ' && fit >= 1 && fit <= 19 && coordinate_format(fit, d, zeros, true);
+    // Units of 10^8 or more are written another way.
+    f.below = f.coordinate ? std::min<uint64_t>(kTenTo[static_cast<size_t>(fit)], 100000000) : 0;
+  }
+  return f;
+}
+
+// The number of register r's word for value v with d decimals, as xlrcs_text writes it into
+// out: the coordinates' format directly, where the kept format says it is that.
+int32_t number_text(int r, double v, int32_t d, char* out) {
+  const bldbuf_area::WordNumber& f = word_number(r, d);
+  uint64_t units = 0;
+  if (f.coordinate && quick_units(v, d, units) && units < f.below) {
+    const int32_t n = coordinate_text(digit_bytes(static_cast<uint32_t>(units)), d, f.point, out);
+#ifdef VNRX_CHECK_TRACKING
+    char full[32];
+    const int32_t m = xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r), L(kRegisterPoint + r), 12, full);
+    if (m != n || std::memcmp(full, out, static_cast<size_t>(n)) != 0) {
+      std::fprintf(stderr, "word %d: the number in the kept format is not the one xlrcs_text writes\n", r);
+      std::abort();
+    }
+#endif
+    return n;
+  }
+  return xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r), L(kRegisterPoint + r), 12, out);
+}
+
 bool put_word(int r) {
   const int32_t digits = I(kRegisterDigits + r);
   if (!L(161 + r) && digits == 0) return false;
@@ -223,9 +265,7 @@ bool put_word(int r) {
     else word[len++] = '-';
   }
   // The number: the common case in one step, what that does not cover through xlrcs.
-  const int32_t quick = L(161 + r) ? -1
-                                   : xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r),
-                                                L(kRegisterPoint + r), 12, word + len);
+  const int32_t quick = L(161 + r) ? -1 : number_text(r, v, d, word + len);
   if (quick >= 0) len += quick;
   if (!L(161 + r) && quick < 0) {
     char field[kWideNumber];

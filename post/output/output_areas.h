@@ -40,6 +40,16 @@ struct bldbuf_area {
   bool valid_known = false;
   int32_t valid_seen[kNumRegisters] = {};
   uint64_t valid_mask[2] = {};
+  // The number format of each register's word as the builder last read it (the digits,
+  // decimals, zero suppression and point items and the point code I(8014)), made again when
+  // an item differs: coordinate when it is the coordinates' format that xlrcs_text writes
+  // with coordinate_text for units below below, with point as the point.
+  struct WordNumber {
+    int32_t digits = -1, decimals = -1, zeros = -1, point_flag = -1, point_code = -1;
+    bool coordinate = false;
+    char point = ' ';
+    uint64_t below = 0;
+  } word_number[kNumRegisters];
   // The registers of the word order as its walk meets them, made from the order's items
   // when the count of their writes (wrdtrk) or their number I(7901) was other: walk_at[r] is
   // the entry at which register r is first met (0 when never), rising_order whether the
