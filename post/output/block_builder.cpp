@@ -192,24 +192,35 @@ const bldbuf_area::WordNumber& word_number(int r, int32_t d) {
     f.zeros = zeros;
     f.point_flag = point_flag;
     f.point_code = code;
-    // As xlrcs_text takes them for the word's field of 12: the digits that fit with the
-    // point, a point that is not a blank, 1 to 19 digits, and the coordinates' format.
+    // As xlrcs_text takes them for the word's field of 12: the digits that fit (with the
+    // point, one fewer), a point that is not a blank, 1 to 19 digits, 0 to 15 decimals; the
+    // coordinates' format, or the whole places.
+    using F = bldbuf_area::WordNumber;
     f.point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
-    const int32_t fit = std::min(digits, 11);
-    f.coordinate = point_flag != 0 && f.point != ' ' && fit >= 1 && fit <= 19 && coordinate_format(fit, d, zeros, true);
+    const bool with_point = point_flag != 0;
+    const int32_t fit = std::min(digits, with_point ? 11 : 12);
+    f.kind = F::kGeneral;
+    if (fit >= 1 && d >= 0 && d <= 15 && !(with_point && f.point == ' ')) {
+      if (coordinate_format(fit, d, zeros, with_point)) f.kind = F::kCoordinate;
+      else if (!with_point && zeros == 0 && fit <= 8) f.kind = F::kWholePlaces;
+    }
+    f.places = static_cast<int8_t>(f.kind == F::kGeneral ? 0 : fit);
     // Units of 10^8 or more are written another way.
-    f.below = f.coordinate ? std::min<uint64_t>(kTenTo[static_cast<size_t>(fit)], 100000000) : 0;
+    f.below = f.kind == F::kGeneral ? 0 : std::min<uint64_t>(kTenTo[static_cast<size_t>(fit)], 100000000);
   }
   return f;
 }
 
 // The number of register r's word for value v with d decimals, as xlrcs_text writes it into
-// out: the coordinates' format directly, where the kept format says it is that.
+// out: the coordinates' format and the whole places directly, where the kept format says it
+// is one of them.
 int32_t number_text(int r, double v, int32_t d, char* out) {
   const bldbuf_area::WordNumber& f = word_number(r, d);
   uint64_t units = 0;
-  if (f.coordinate && quick_units(v, d, units) && units < f.below) {
-    const int32_t n = coordinate_text(digit_bytes(static_cast<uint32_t>(units)), d, f.point, out);
+  if (f.kind != bldbuf_area::WordNumber::kGeneral && quick_units(v, d, units) && units < f.below) {
+    const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
+    const int32_t n = f.kind == bldbuf_area::WordNumber::kCoordinate ? coordinate_text(places, d, f.point, out)
+                                                                     : whole_places_text(places, f.places, out);
 #ifdef VNRX_CHECK_TRACKING
     char full[32];
     const int32_t m = xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r), L(kRegisterPoint + r), 12, full);

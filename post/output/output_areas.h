@@ -42,11 +42,14 @@ struct bldbuf_area {
   uint64_t valid_mask[2] = {};
   // The number format of each register's word as the builder last read it (the digits,
   // decimals, zero suppression and point items and the point code I(8014)), made again when
-  // an item differs: coordinate when it is the coordinates' format that xlrcs_text writes
-  // with coordinate_text for units below below, with point as the point.
+  // an item differs: the kind of format xlrcs_text writes for units below below, with
+  // coordinate_text (kCoordinate, point as the point) or whole_places_text (kWholePlaces, in
+  // places digits), or kGeneral.
   struct WordNumber {
+    static constexpr int8_t kGeneral = 0, kCoordinate = 1, kWholePlaces = 2;
     int32_t digits = -1, decimals = -1, zeros = -1, point_flag = -1, point_code = -1;
-    bool coordinate = false;
+    int8_t kind = kGeneral;
+    int8_t places = 0;
     char point = ' ';
     uint64_t below = 0;
   } word_number[kNumRegisters];

@@ -201,6 +201,7 @@ template <bool kWide>
   const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
   if (!kWide && !padded && coordinate_format(digits, decimals, suppression, with_point))
     return coordinate_text(low, decimals, point, out);
+  if (!kWide && !padded && !with_point && suppression == 0 && digits <= 8) return whole_places_text(low, digits, out);
   char places[64];
   std::memcpy(places, &kZeros, 8);
   std::memcpy(places + 8, &mid_text, 8);

@@ -154,3 +154,11 @@ inline bool coordinate_format(int32_t digits, int32_t decimals, int32_t suppress
   std::memcpy(out + whole_digits + 1, &decimals_text, 8);
   return whole_digits + 1 + decimals - std::min(after, decimals);
 }
+// The text of units below 10^digits (digits 1 to 8) without the point and with no zeros
+// suppressed, from their digit bytes: the last digits of the eight places (8 characters of
+// out may be written); its length, digits.
+[[gnu::always_inline]] inline int whole_places_text(uint64_t low, int digits, char* out) {
+  const uint64_t text = (low + 0x3030303030303030ULL) >> (8 * (8 - digits));
+  std::memcpy(out, &text, 8);
+  return digits;
+}
