@@ -181,6 +181,59 @@ bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
 
+// The number format of register r's word as kept, made again where an item differs.
+const bldbuf_area::WordNumber& word_number(int r, int32_t d) {
+  bldbuf_area::WordNumber& f = bldbuf.word_number[r - 1];
+  const int32_t digits = I(kRegisterDigits + r), zeros = I(kRegisterZeros + r), point_flag = L(kRegisterPoint + r);
+  const int32_t code = I(8014);
+  if ((f.digits ^ digits) | (f.decimals ^ d) | (f.zeros ^ zeros) | (f.point_flag ^ point_flag) | (f.point_code ^ code)) {
+    f.digits = digits;
+    f.decimals = d;
+    f.zeros = zeros;
+    f.point_flag = point_flag;
+    f.point_code = code;
+    // As xlrcs_text takes them for the word's field of 12: the digits that fit (with the
+    // point, one fewer), a point that is not a blank, 1 to 19 digits, 0 to 15 decimals; the
+    // coordinates' format, or the whole places.
+    using F = bldbuf_area::WordNumber;
+    f.point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
+    const bool with_point = point_flag != 0;
+    const int32_t fit = std::min(digits, with_point ? 11 : 12);
+    f.kind = F::kGeneral;
+    if (fit >= 1 && d >= 0 && d <= 15 && !(with_point && f.point == ' ')) {
+      if (coordinate_format(fit, d, zeros, with_point)) f.kind = F::kCoordinate;
+      else if (!with_point && zeros == 0 && fit <= 8) f.kind = F::kWholePlaces;
+    }
+    f.places = static_cast<int8_t>(f.kind == F::kGeneral ? 0 : fit);
+    // Units of 10^8 or more are written another way.
+    f.below = f.kind == F::kGeneral ? 0 : std::min<uint64_t>(kTenTo[static_cast<size_t>(fit)], 100000000);
+  }
+  return f;
+}
+
+// The number of register r's word for value v with d decimals, as xlrcs_text writes it into
+// out: the coordinates' format and the whole places directly, where the kept format says it
+// is one of them.
+int32_t number_text(int r, double v, int32_t d, char* out) {
+  const bldbuf_area::WordNumber& f = word_number(r, d);
+  uint64_t units = 0;
+  if (f.kind != bldbuf_area::WordNumber::kGeneral && quick_units(v, d, units) && units < f.below) {
+    const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
+    const int32_t n = f.kind == bldbuf_area::WordNumber::kCoordinate ? coordinate_text(places, d, f.point, out)
+                                                                     : whole_places_text(places, f.places, out);
+#ifdef VNRX_CHECK_TRACKING
+    char full[32];
+    const int32_t m = xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r), L(kRegisterPoint + r), 12, full);
+    if (m != n || std::memcmp(full, out, static_cast<size_t>(n)) != 0) {
+      std::fprintf(stderr, "word %d: the number in the kept format is not the one xlrcs_text writes\n", r);
+      std::abort();
+    }
+#endif
+    return n;
+  }
+  return xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r), L(kRegisterPoint + r), 12, out);
+}
+
 bool put_word(int r) {
   const int32_t digits = I(kRegisterDigits + r);
   if (!L(161 + r) && digits == 0) return false;
@@ -198,7 +251,20 @@ bool put_word(int r) {
 
   const int d = I(kRegisterDecimals + r);
   double& cur = xcomon.cur(r);
-  cur = rnd(cur, d);
+  // The value setup's rounding left under these decimals, where rounding it again is known
+  // to give it back, is not rounded again.
+  const RememberedPair& rounded = regrnd.pair[r - 1];
+  if (rounded.rules != rule_key(d, 0) || std::bit_cast<uint64_t>(cur) != std::bit_cast<uint64_t>(rounded.cur) ||
+      !rounding_settles(cur, d)) {
+    cur = rnd(cur, d);
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    if (std::bit_cast<uint64_t>(rnd(cur, d)) != std::bit_cast<uint64_t>(cur)) {
+      std::fprintf(stderr, "word %d: the value taken as rounded changes when rounded\n", r);
+      std::abort();
+    }
+#endif
+  }
   // An increment is rounded too, so that two equal rounded values never give "-0".
   const double v = L(86 + r) ? rnd(cur - xcomon.out(r), d) : cur;
   const int sign_mode = I(363 + r);
@@ -210,9 +276,7 @@ bool put_word(int r) {
     else word[len++] = '-';
   }
   // The number: the common case in one step, what that does not cover through xlrcs.
-  const int32_t quick = L(161 + r) ? -1
-                                   : xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r),
-                                                L(kRegisterPoint + r), 12, word + len);
+  const int32_t quick = L(161 + r) ? -1 : number_text(r, v, d, word + len);
   if (quick >= 0) len += quick;
   if (!L(161 + r) && quick < 0) {
     char field[kWideNumber];
@@ -865,12 +929,40 @@ const bldbuf_area::WalkOrder& walk_order() {
   return w;
 }
 
-// One due word laid in: its values kept, the axis rules applied, the word placed.
-[[gnu::always_inline]] inline bool lay_word(BlockWords& b, int r, int32_t& first) {
+// The registers an axis rule may change in this block (apply_axis_rules): on a machine that
+// mirrors axes without turning (neither a lathe nor a production centre), the pairs whose
+// mirror item is on; on a lathe or production centre every register, the rules being
+// looked at word by word. Laying words in changes none of the items the rules read.
+RegisterMask axis_rule_registers() {
+  RegisterMask m;
+  if (I(1) == 0 || (I(1) == 1 && I(1300) > 0)) {
+    m.bits[0] = m.bits[1] = ~0ULL;
+  } else if (I(1) != 0 && I(1300) == 0) {
+    const uint64_t pairs[3] = {1ULL << 1 | 1ULL << 4, 1ULL << 2 | 1ULL << 5, 1ULL << 3 | 1ULL << 6};
+    m.bits[0] = (L(753) ? pairs[0] : 0) | (L(754) ? pairs[1] : 0) | (L(755) ? pairs[2] : 0);
+  }
+  return m;
+}
+
+// One due word laid in: its values kept, the axis rules applied (where they may change
+// it), the word placed.
+[[gnu::always_inline]] inline bool lay_word(BlockWords& b, int r, const RegisterMask& ruled, int32_t& first) {
   b.done[r - 1] = true;
   b.kept[r - 1] = xcomon.cur(r);
   b.kept_out[r - 1] = xcomon.out(r);
-  b.changed[r - 1] = apply_axis_rules(r);
+  if (ruled.test(r)) {
+    b.changed[r - 1] = apply_axis_rules(r);
+  } else {
+#ifdef VNRX_CHECK_TRACKING
+    // The check build: the rules, applied, must leave the word as it is.
+    if (apply_axis_rules(r) || std::bit_cast<uint64_t>(xcomon.cur(r)) != std::bit_cast<uint64_t>(b.kept[r - 1]) ||
+        std::bit_cast<uint64_t>(xcomon.out(r)) != std::bit_cast<uint64_t>(b.kept_out[r - 1])) {
+      std::fprintf(stderr, "word %d: an axis rule changed a register taken as left alone\n", r);
+      std::abort();
+    }
+#endif
+    b.changed[r - 1] = false;
+  }
   return put(r, first);
 }
 
@@ -883,6 +975,11 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
   // The due words not yet laid in: a word laid in changes no output flag, so that without
   // a message meanwhile every word laid in is one of them.
   RegisterMask words_due = due_words();
+  // Without due words the rules are not worked out ahead: a word laid in after a message
+  // goes through them all.
+  RegisterMask ruled;
+  ruled.bits[0] = ruled.bits[1] = ~0ULL;
+  if (!words_due.none()) ruled = axis_rule_registers();
   const unsigned messages_before = bldbuf.word_messages;
   bool any = false;
   const int entries = word_order_length();
@@ -899,7 +996,7 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
     bool message = false;
     (words_due & met).each([&](int r) {
       if (message) return;
-      if (lay_word(b, r, first)) any = true;
+      if (lay_word(b, r, ruled, first)) any = true;
       if (bldbuf.word_messages != messages_before) {
         message = true;
         e = order.walk_at[r] + 1;
@@ -919,7 +1016,7 @@ bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& co
       if (r < 1 || r > kNumRegisters || b.done[r - 1]) continue;
       if (!L(kRegisterFlag + r) || I(kRegisterValid + r) != 1 || r == 46) continue;
       words_due.bits[r >> 6] &= ~(1ULL << (r & 63));
-      if (lay_word(b, r, first)) any = true;
+      if (lay_word(b, r, ruled, first)) any = true;
     } else {
       // The codes follow the words: with none of them on, the rest of the walk is idle.
       if (e == kNumRegisters + 1 && (codes_off || function_codes_all_off())) {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -37,6 +40,19 @@ struct bldbuf_area {
   bool valid_known = false;
   int32_t valid_seen[kNumRegisters] = {};
   uint64_t valid_mask[2] = {};
+  // The number format of each register's word as the builder last read it (the digits,
+  // decimals, zero suppression and point items and the point code I(8014)), made again when
+  // an item differs: the kind of format xlrcs_text writes for units below below, with
+  // coordinate_text (kCoordinate, point as the point) or whole_places_text (kWholePlaces, in
+  // places digits), or kGeneral.
+  struct WordNumber {
+    static constexpr int8_t kGeneral = 0, kCoordinate = 1, kWholePlaces = 2;
+    int32_t digits = -1, decimals = -1, zeros = -1, point_flag = -1, point_code = -1;
+    int8_t kind = kGeneral;
+    int8_t places = 0;
+    char point = ' ';
+    uint64_t below = 0;
+  } word_number[kNumRegisters];
   // The registers of the word order as its walk meets them, made from the order's items
   // when the count of their writes (wrdtrk) or their number I(7901) was other: walk_at[r] is
   // the entry at which register r is first met (0 when never), rising_order whether the
@@ -103,9 +119,33 @@ extern bldbuf_area bldbuf;
 // What the last rounding of a register pair (current and last-output value) took and gave.
 // setup rounds every register it looks at, and most registers hold the same pair from one
 // block to the next: rounding again is skipped when the inputs and rules are those kept.
+// The rules of a rounding in one word: the decimals d in the high half, kRuleDiameter for a
+// register written doubled (its value doubled, rounded and halved), kRuleKnown always.
+inline constexpr uint32_t kRuleKnown = 1, kRuleDiameter = 2;
+inline uint64_t rule_key(int32_t d, uint32_t rule) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(d)) << 32 | kRuleKnown | rule;
+}
+// A value a that rnd(., d) gave, d of 0 to 22, is given again by rnd(a, d), bit for bit,
+// when a is not -0 and |a| is below 2^39 / 10^d. a is then W / 10^d for a whole W of
+// magnitude below 2^40 (+0 for a W of +0), rounded once (W itself for d of 0); a * 10^d is
+// within 2^-12 of W, with the millionth added and rounded within 10^-3 of it, so that the
+// rounding half away from zero on the side of a's sign gives W again, and W / 10^d is the
+// same quotient as before. (-0 is not: it rounds to +0.)
+inline constexpr auto kSettledBelow = [] {
+  std::array<double, 23> t{};
+  double power = 1.0;  // 10^d, exact up to 10^22
+  for (size_t d = 0; d < t.size(); ++d, power *= 10.0) t[d] = 549755813888.0 / power;  // 2^39 / 10^d
+  return t;
+}();
+inline bool rounding_settles(double a, int32_t d) {
+  return static_cast<uint32_t>(d) <= 22 && std::fabs(a) < kSettledBelow[static_cast<size_t>(d)] &&
+         std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(-0.0);
+}
+
 struct RememberedPair {
   uint64_t cur_in = 0, out_in = 0;
-  // The rules as rule_key makes them; 0 before the first rounding.
+  // The rules as rule_key makes them; 0 before the first rounding. cur is then rnd(cur_in,
+  // d) for the rules of d without kRuleDiameter.
   uint64_t rules = 0;
   double cur = 0.0, out = 0.0;
   bool differs = false;

@@ -134,19 +134,32 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
 // (as bit patterns), under which decimals and diameter rule, and what came out: the same
 // pair under the same rules gives the same result without rounding again. (The second
 // time round a register holds what the first rounding left; from the third on it hits.)
-constexpr uint32_t kKnown = 1, kDiameter = 2;
-
-// The decimals d and the rule (kDiameter or 0) in one word, with kKnown set.
-uint64_t rule_key(int32_t d, uint32_t rule) {
-  return static_cast<uint64_t>(static_cast<uint32_t>(d)) << 32 | kKnown | rule;
-}
+constexpr uint32_t kDiameter = kRuleDiameter;
 
 // Rounds register r under the given rule and remembers the result.
-[[gnu::noinline]] void round_register(int r, int32_t d, uint32_t rule) {
+[[gnu::always_inline]] inline void round_register(int r, int32_t d, uint32_t rule) {
   const double cur = xcomon.current[r - 1];
   const double out = xcomon.last[r - 1];
   RememberedPair& m = regrnd.pair[r - 1];
-  const RoundedPair p = round_pair(cur, out, d, rule != 0);
+  // A register just written holds the same value twice, what its last rounding gave: where
+  // rounding that again is known to give it back (rounding_settles, for the doubled value of
+  // a register written doubled: doubling and halving are exact), it is not rounded again.
+  RoundedPair p;
+  if (std::bit_cast<uint64_t>(cur) == std::bit_cast<uint64_t>(out) && m.rules == rule_key(d, rule) &&
+      std::bit_cast<uint64_t>(cur) == std::bit_cast<uint64_t>(m.cur) && rounding_settles(rule != 0 ? cur * 2.0 : cur, d)) {
+    p.cur = p.out = cur;
+    p.differs = false;
+#ifdef VNRX_CHECK_TRACKING
+    const RoundedPair full = round_pair(cur, out, d, rule != 0);
+    if (std::bit_cast<uint64_t>(full.cur) != std::bit_cast<uint64_t>(cur) ||
+        std::bit_cast<uint64_t>(full.out) != std::bit_cast<uint64_t>(cur) || full.differs) {
+      std::fprintf(stderr, "setup: register %d taken as settled changes when rounded\n", r);
+      std::abort();
+    }
+#endif
+  } else {
+    p = round_pair(cur, out, d, rule != 0);
+  }
   m.cur_in = std::bit_cast<uint64_t>(cur);
   m.out_in = std::bit_cast<uint64_t>(out);
   m.cur = p.cur;

@@ -199,20 +199,9 @@ template <bool kWide>
   }
   constexpr uint64_t kZeros = 0x3030303030303030ULL;  // "00000000"
   const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
-  if (!kWide && !padded && with_point && suppression == 3 && decimals >= 1 && decimals <= 7 && digits > decimals) {
-    // The coordinates' format, zeros suppressed at both ends: the whole digits the units
-    // have beyond the decimals, the point and the decimals up to the last that is not 0,
-    // all from the eight places of the units.
-    const int before = low != 0 ? std::countr_zero(low) / 8 : 8;  // zero places before the first digit
-    const int after = low != 0 ? std::countl_zero(low) / 8 : 8;   // and after the last
-    const int whole_digits = std::max(0, 8 - decimals - before);
-    const uint64_t whole_text = low_text >> (8 * (8 - decimals - whole_digits));
-    const uint64_t decimals_text = low_text >> (8 * (8 - decimals));
-    std::memcpy(out, &whole_text, 8);
-    out[whole_digits] = point;
-    std::memcpy(out + whole_digits + 1, &decimals_text, 8);
-    return whole_digits + 1 + decimals - std::min(after, decimals);
-  }
+  if (!kWide && !padded && coordinate_format(digits, decimals, suppression, with_point))
+    return coordinate_text(low, decimals, point, out);
+  if (!kWide && !padded && !with_point && suppression == 0 && digits <= 8) return whole_places_text(low, digits, out);
   char places[64];
   std::memcpy(places, &kZeros, 8);
   std::memcpy(places + 8, &mid_text, 8);

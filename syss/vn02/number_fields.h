@@ -10,9 +10,12 @@
 // back as the same double), so 2.675 with 2 decimals gives 2.68.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -128,4 +131,34 @@ inline uint64_t digit_bytes(uint32_t v) {
   uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
   tens += (pairs - 10 * tens) << 8;
   return tens;
+}
+
+// The coordinates' format of xlrcs_text: the point, zeros suppressed at both ends, 1 to 7
+// decimals and more digits than decimals.
+inline bool coordinate_format(int32_t digits, int32_t decimals, int32_t suppression, bool with_point) {
+  return with_point && suppression == 3 && decimals >= 1 && decimals <= 7 && digits > decimals;
+}
+// The text of units below 10^8 in the coordinates' format, from their digit bytes
+// (digit_bytes(units)), as xlrcs_text writes it (16 characters of out may be written); its
+// length. The whole digits the units have beyond the decimals, the point and the decimals
+// up to the last that is not 0, all from the eight places of the units.
+[[gnu::always_inline]] inline int coordinate_text(uint64_t low, int decimals, char point, char* out) {
+  const uint64_t low_text = low + 0x3030303030303030ULL;  // "00000000" and the digits
+  const int before = low != 0 ? std::countr_zero(low) / 8 : 8;  // zero places before the first digit
+  const int after = low != 0 ? std::countl_zero(low) / 8 : 8;   // and after the last
+  const int whole_digits = std::max(0, 8 - decimals - before);
+  const uint64_t whole_text = low_text >> (8 * (8 - decimals - whole_digits));
+  const uint64_t decimals_text = low_text >> (8 * (8 - decimals));
+  std::memcpy(out, &whole_text, 8);
+  out[whole_digits] = point;
+  std::memcpy(out + whole_digits + 1, &decimals_text, 8);
+  return whole_digits + 1 + decimals - std::min(after, decimals);
+}
+// The text of units below 10^digits (digits 1 to 8) without the point and with no zeros
+// suppressed, from their digit bytes: the last digits of the eight places (8 characters of
+// out may be written); its length, digits.
+[[gnu::always_inline]] inline int whole_places_text(uint64_t low, int digits, char* out) {
+  const uint64_t text = (low + 0x3030303030303030ULL) >> (8 * (8 - digits));
+  std::memcpy(out, &text, 8);
+  return digits;
 }
