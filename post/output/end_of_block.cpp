@@ -313,13 +313,12 @@ bool put_sequence_word(std::string_view name) {
   if (I(363 + r) == 0) word[len++] = '+';
   // The digits: the last of the eight places of the units, or all eight after zeros where
   // the number has more (the word has room for eight characters past its end).
-  const uint64_t places = digit_bytes(static_cast<uint32_t>(units)) + 0x3030303030303030ULL;
+  const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
   if (digits <= 8) {
-    const uint64_t last = places >> (8 * (8 - digits));
-    std::memcpy(word + len, &last, 8);
+    whole_places_text(places, digits, word + len);
   } else {
     std::memcpy(word + len, "0000", 4);
-    std::memcpy(word + len + digits - 8, &places, 8);
+    whole_places_text(places, 8, word + len + digits - 8);
   }
   len += digits;
 
