@@ -499,23 +499,6 @@ void column_text(double value, int c, char (&text)[12]) {
   std::memcpy(text + k, number, static_cast<size_t>(std::min(length, 12 - k)));
 }
 
-#ifdef __SSE2__
-// The bits in which the n items from a (n at least 4) differ from those kept from b, OR-ed
-// into one vector: the run in steps of four, its last few items with the four that end it
-// (some of them compared again). Fixed n: the comparison is laid out in full.
-template <int n>
-[[gnu::always_inline]] inline __m128i items_differ(const int32_t* a, const int32_t* b) {
-  static_assert(n >= 4);
-  auto four = [&](int k) {
-    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
-  };
-  __m128i differ = four(n - 4);
-#pragma GCC unroll 16
-  for (int k = 0; k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
-  return differ;
-}
-#endif
 
 // Does the layout of the value columns still hold: are the items it was made from unchanged?
 bool value_layout_holds() {
@@ -872,7 +855,7 @@ struct BlockWords {
 // the mask is made again only when the items differ from those it was made from.
 RegisterMask valid_registers() {
   const int32_t* valid = &I(kRegisterValid + 1);
-  if (!bldbuf.valid_known || std::memcmp(valid, bldbuf.valid_seen, sizeof bldbuf.valid_seen) != 0) {
+  if (!bldbuf.valid_known || !same_items<kNumRegisters>(valid, bldbuf.valid_seen)) {
     const RegisterMask made = register_items(valid, true, 1);
     bldbuf.valid_mask[0] = made.bits[0];
     bldbuf.valid_mask[1] = made.bits[1];
@@ -1128,7 +1111,7 @@ void write_block() {
 void registers_written(const BlockWords& b) {
   // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
   static constexpr int32_t kNone[kNumRegisters] = {};
-  if (std::memcmp(&L(311 + 1), kNone, sizeof kNone) != 0) std::memset(&L(311 + 1), 0, sizeof kNone);
+  if (!same_items<kNumRegisters>(&L(311 + 1), kNone)) std::memset(&L(311 + 1), 0, sizeof kNone);
   double* cur = xcomon.current;
   double* last = xcomon.last;
   int32_t* due = &L(kRegisterFlag + 1);

@@ -10,11 +10,44 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "post/output/messages.h"
 #include "post/output/output_run.h"
+
+#ifdef __SSE2__
+// The bits in which the n items from a (n at least 4) differ from those kept from b, OR-ed
+// into one vector: the run in steps of four, its last few items with the four that end it
+// (some of them compared again). Fixed n: the comparison is laid out in full.
+template <int n>
+[[gnu::always_inline]] inline __m128i items_differ(const int32_t* a, const int32_t* b) {
+  static_assert(n >= 4);
+  auto four = [&](int k) {
+    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+  };
+  __m128i differ = four(n - 4);
+#pragma GCC unroll 32
+  for (int k = 0; k + 4 < n; k += 4) differ = _mm_or_si128(differ, four(k));
+  return differ;
+}
+#endif
+
+// Whether the n items from a are those from b (n at least 4). The block's compares of a
+// register's items against those kept run on every block: laid out in full in vector
+// registers where the machine has them, without a library call.
+template <int n>
+[[gnu::always_inline]] inline bool same_items(const int32_t* a, const int32_t* b) {
+#ifdef __SSE2__
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(items_differ<n>(a, b), _mm_setzero_si128())) == 0xFFFF;
+#else
+  return std::memcmp(a, b, n * sizeof(int32_t)) == 0;
+#endif
+}
 
 // ---- The block builder (block_builder.cpp) -----------------------------------------------
 constexpr int kBuilderListingSize = kBlockImageLength + 2 * kListingLineLength;

@@ -225,7 +225,7 @@ void register_range(int32_t first, int32_t last, uint64_t (&mask)[2]) {
 // A register whose decimals or diameter rule changed since the last setup is marked.
 void mark_changed_rules(uint32_t diameters) {
   const int32_t* decimals = &I(kRegisterDecimals + 1);
-  if (std::memcmp(decimals, regrnd.decimals_seen, sizeof regrnd.decimals_seen) != 0) {
+  if (!same_items<kNumRegisters>(decimals, regrnd.decimals_seen)) {
     for (int r = 1; r <= kNumRegisters; ++r)
       if (decimals[r - 1] != regrnd.decimals_seen[r - 1]) xcomon_touch(r);
     std::memcpy(regrnd.decimals_seen, decimals, sizeof regrnd.decimals_seen);
