@@ -84,6 +84,23 @@ namespace {
   }
   return plain;
 }
+// What became of a line offered to the output buffer (put_ended_in_room).
+enum class InRoom { kTaken, kNotPlain, kNoRoom };
+// With the default routines, line and a line feed after it copied with its check straight
+// into the output buffer of the channel, as the channel layer would copy them there, where
+// that has room for them: kTaken. A line with codes that are dropped (kNotPlain) and a line
+// without room (kNoRoom) are left to the caller, the buffer as it was.
+[[gnu::always_inline]] inline InRoom put_ended_in_room(int32_t channel, std::string_view line) {
+  if (g_io != nullptr) return InRoom::kNoRoom;
+  const int32_t length = static_cast<int32_t>(line.size()) + 1;
+  char* at = nullptr;
+  UdFcb* u = fm_ended_line_room(channel, length, at);
+  if (u == nullptr) return InRoom::kNoRoom;
+  if (!copy_plain(at, line)) return InRoom::kNotPlain;
+  at[line.size()] = '\n';
+  udLineTaken(*u, length);
+  return InRoom::kTaken;
+}
 }  // namespace
 
 void listing_to_destination(std::string_view text) {
@@ -95,19 +112,10 @@ void listing_to_destination(std::string_view text) {
         gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
         break;
       }
-      // With the default routines, the line is copied with its check straight into the
-      // output buffer where that has room for it.
-      if (g_io == nullptr) {
-        const int32_t length = static_cast<int32_t>(text.size()) + 1;
-        char* at = nullptr;
-        if (UdFcb* u = fm_ended_line_room(iclrdt.listing_channel, length, at); u != nullptr && copy_plain(at, text)) {
-          at[text.size()] = '\n';
-          udLineTaken(*u, length);
-          break;
-        }
-      }
+      const InRoom put = put_ended_in_room(iclrdt.listing_channel, text);
+      if (put == InRoom::kTaken) break;
       char ended[kEndedLineRoom + 1];
-      if (!copy_plain(ended, text)) {
+      if (put == InRoom::kNotPlain || !copy_plain(ended, text)) {
         gpwrit(iclrdt.listing_channel, text, static_cast<int32_t>(text.size()), 0);
         break;
       }
@@ -299,32 +307,23 @@ void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which) {
 }
 
 namespace {
-// gpwrit_ended's work, inline where every NC record is written.
+// The NC record text (its last character a line feed that ends it) written as gpwrit writes
+// it without that line feed: in the output buffer where it has room, a line of codes 1 to
+// 127 without a line feed in one write, any other the way that drops its codes.
 [[gnu::always_inline]] inline void write_ended(int32_t channel, std::string_view text, int32_t which) {
   if (text.empty()) return gpwrit(channel, text, 0, which);
   const std::string_view line = text.substr(0, text.size() - 1);
-  // With the default routines, the line is copied with its check straight into the output
-  // buffer where that has room for it, as the channel layer would copy it there; a line
-  // with codes that are dropped goes the way that drops them.
-  if (g_io == nullptr) {
-    const int32_t length = static_cast<int32_t>(text.size());
-    char* at = nullptr;
-    if (UdFcb* u = fm_ended_line_room(channel, length, at); u != nullptr) {
-      if (!copy_plain(at, line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
-      at[line.size()] = '\n';
-      udLineTaken(*u, length);
-      return;
-    }
-  }
-  if (!plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
+  using outfiles::InRoom;
+  const InRoom put = outfiles::put_ended_in_room(channel, line);
+  if (put == InRoom::kTaken) return;
+  if (put == InRoom::kNotPlain || !plain_line(line)) return gpwrit(channel, line, static_cast<int32_t>(line.size()), which);
   gpwrit_plain_ended(channel, text, which);
 }
 }  // namespace
 
-void gpwrit_ended(int32_t channel, std::string_view text, int32_t which) { write_ended(channel, text, which); }
-
 void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which) {
-  // The default routines are called straight: every NC record and listing line comes here.
+  // The default routines are called straight: the NC records and listing lines that have
+  // no room in the output buffer come here.
   write_failed(g_io == nullptr ? default_write_ended_line(channel, text) : g_io->write_ended_line(channel, text), which);
 }
 

@@ -22,10 +22,8 @@ void lpcopn(int32_t& channel, std::string_view variable, int32_t& result);
 int32_t lpccls(int32_t& channel);
 // Writes text(1..n) as one line; which 0 names the listing, 1 the NC output in a message.
 void gpwrit(int32_t channel, std::string_view text, int32_t n, int32_t which);
-// As gpwrit of text without its last character, a line feed that ends the line: a line
-// of codes 1 to 127 without a line feed goes out in one write.
-void gpwrit_ended(int32_t channel, std::string_view text, int32_t which);
-// The same for a text already known to be such a line.
+// As gpwrit of text without its last character, a line feed that ends the line, for a
+// line known to hold only codes 1 to 127 without a line feed: it goes out in one write.
 void gpwrit_plain_ended(int32_t channel, std::string_view text, int32_t which);
 // Writes one listing line to the destination of I(749), with the page header when due.
 void prnter(std::string_view text);

@@ -149,9 +149,6 @@ struct bldbuf_area {
 extern bldbuf_area bldbuf;
 
 // ---- The rounding of the registers (registers.cpp) ----------------------------------------
-// What the last rounding of a register pair (current and last-output value) took and gave.
-// setup rounds every register it looks at, and most registers hold the same pair from one
-// block to the next: rounding again is skipped when the inputs and rules are those kept.
 // The rules of a rounding in one word: the decimals d in the high half, kRuleDiameter for a
 // register written doubled (its value doubled, rounded and halved), kRuleKnown always.
 inline constexpr uint32_t kRuleKnown = 1, kRuleDiameter = 2;
@@ -175,6 +172,9 @@ inline bool rounding_settles(double a, int32_t d) {
          std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(-0.0);
 }
 
+// What the last rounding of a register pair (current and last-output value) took and gave.
+// setup rounds every register it looks at, and most registers hold the same pair from one
+// block to the next: rounding again is skipped when the inputs and rules are those kept.
 struct RememberedPair {
   uint64_t cur_in = 0, out_in = 0;
   // The rules as rule_key makes them; 0 before the first rounding. cur is then rnd(cur_in,

@@ -133,8 +133,9 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
 // from one block to the next. Each register remembers the last pair of values it rounded
 // (as bit patterns), under which decimals and diameter rule, and what came out: the same
 // pair under the same rules gives the same result without rounding again. (The second
-// time round a register holds what the first rounding left; from the third on it hits.)
-constexpr uint32_t kDiameter = kRuleDiameter;
+// time round a register holds what the first rounding left, which the settled path below
+// takes without rounding where that rounding is known to give it back; from the third on
+// the kept pair hits.)
 
 // Rounds register r under the given rule and remembers the result.
 [[gnu::always_inline]] inline void round_register(int r, int32_t d, uint32_t rule) {
@@ -181,7 +182,7 @@ bool register_settled(int r, uint32_t rule) {
 }
 #endif
 
-// Register r through setup; rule is kDiameter for a register written doubled, else 0. The
+// Register r through setup; rule is kRuleDiameter for a register written doubled, else 0. The
 // arrays are used directly, so that setup's own writes do not mark the register; it stays
 // marked while its values are not yet those that rounding leaves as they are.
 void setup_register(int r, uint32_t rule) {
@@ -237,9 +238,9 @@ void mark_changed_rules(uint32_t diameters) {
   }
 }
 
-// The rule of register r: kDiameter for one written doubled (only registers 1 to 30 are).
+// The rule of register r: kRuleDiameter for one written doubled (only registers 1 to 30 are).
 uint32_t register_rule(int r, uint32_t diameters) {
-  return r <= 30 && ((diameters >> r) & 1u) != 0 ? kDiameter : 0;
+  return r <= 30 && ((diameters >> r) & 1u) != 0 ? kRuleDiameter : 0;
 }
 
 // Calls f(r) for each register r of the mask, in rising order.
