@@ -65,13 +65,15 @@ void colsor() {
   word_order_written();
   // The count is a machine data item: never past the 675 slots of the order list.
   const int32_t count = std::min<int32_t>(I(7901), kNumEntries);
-  for (int p = 1; p <= count; ++p) {
-    int32_t chosen = 0;
-    for (int e = 1; e <= kNumEntries; ++e) {
-      if (position(e) != p) continue;
-      chosen = e;  // the first valid one, else the last one found
-      if (entry_valid(e)) break;
-    }
-    I(7223 + p) = chosen;
+  // At each position the first valid entry that has it, else the last one found: the
+  // entries in rising order, each taken at its position until a valid one is.
+  std::array<int32_t, kNumEntries + 1> chosen{};
+  std::array<bool, kNumEntries + 1> settled{};
+  for (int e = 1; e <= kNumEntries; ++e) {
+    const int32_t p = position(e);
+    if (p < 1 || p > count || settled[static_cast<size_t>(p)]) continue;
+    chosen[static_cast<size_t>(p)] = e;
+    settled[static_cast<size_t>(p)] = entry_valid(e);
   }
+  for (int p = 1; p <= count; ++p) I(7223 + p) = chosen[static_cast<size_t>(p)];
 }
