@@ -8,6 +8,7 @@
 #include <string>
 
 #include "include/motion_state.h"
+#include "post/output/block_sink.h"
 #include "tests/unit/cfix/scratch_fixture.h"
 #include "tests/unit/output/memory_channels.h"
 
@@ -243,6 +244,25 @@ TEST_F(Pages, LineGivenInParts) {
   const std::string want = "N0010 X1.   40  1.0000\nN0020 X2.  50  2.0000\n \n" + cut + "\nABCDxy\nN0030 X3.\n";
   ASSERT_GE(text.size(), want.size());
   EXPECT_EQ(text.substr(text.size() - want.size()), want);
+}
+
+// An NC record given with its line feed goes into the NC file as gpwrit writes it: a plain
+// record as it stands, one with codes outside 1 to 127 (here 200 and a NUL) without them.
+TEST_F(Pages, NcRecordEndedIntoAFile) {
+  outfiles::set_channel_io(nullptr);
+  const std::string path = testing::TempDir() + "ended_records.ptp";
+  int32_t channel = -1, status = 0;
+  ppopen(1, path, channel, status, 0);
+  ASSERT_GE(channel, 0);
+  iclrdt.nc_channel = channel;
+  BlockSink& sink = file_block_sink();
+  sink.nc_record_ended("N0010X1.\n");
+  sink.nc_record_ended(std::string("N0020X") + static_cast<char>(200) + "2." + '\0' + "Y3.\n");
+  sink.nc_record_ended("N0030\n");
+  ppclos(channel);
+  const std::string text = cfix_test::slurp(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(text, "N0010X1.\nN0020X2.Y3.\nN0030\n");
 }
 
 TEST_F(Pages, HeaderLineLayoutsByWidth) {
