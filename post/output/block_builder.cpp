@@ -155,10 +155,13 @@ RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t val
   const uint64_t h0 = sixteen(0), h1 = sixteen(16), h2 = sixteen(32), h3 = sixteen(48);
   const __m128i eight = _mm_packs_epi32(compare(64), compare(68));
   const uint64_t h4 = (static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(eight, eight)))) ^ flip) & 0xFF;
+  // Items 72 .. 74 (registers 73 .. 75): bits 1 .. 3 of the four items from item 71 on.
+  const uint64_t h5 = ((static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(compare(71))))) ^
+                        (flip & 0xF)) >> 1) & 0x7;
   m.bits[0] = h0 << 1 | h1 << 17 | h2 << 33 | h3 << 49;
-  m.bits[1] = h3 >> 15 | h4 << 1;
-  k = 72;
-  static_assert(kNumRegisters >= 72 && kNumRegisters < 128);
+  m.bits[1] = h3 >> 15 | h4 << 1 | h5 << 9;
+  k = 75;
+  static_assert(kNumRegisters == 75);
 #endif
   for (; k < kNumRegisters; ++k) {
     const bool on = equal_to ? p[k] == value : p[k] != 0;
@@ -1134,8 +1137,10 @@ void registers_written(const BlockWords& b, const RegisterMask& flagged) {
     cur[k] = value;
     last[k] = value;
     due[k] = 0;
-    xcomon_touch(r);
   });
+  // Every register written is marked as xcomon_touch marks one.
+  xcotrk.touched[0] |= flagged.bits[0];
+  xcotrk.touched[1] |= flagged.bits[1];
 }
 
 }  // namespace
