@@ -155,10 +155,13 @@ RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t val
   const uint64_t h0 = sixteen(0), h1 = sixteen(16), h2 = sixteen(32), h3 = sixteen(48);
   const __m128i eight = _mm_packs_epi32(compare(64), compare(68));
   const uint64_t h4 = (static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(eight, eight)))) ^ flip) & 0xFF;
+  // Items 72 .. 74 (registers 73 .. 75): bits 1 .. 3 of the four items from item 71 on.
+  const uint64_t h5 = ((static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(compare(71))))) ^
+                        (flip & 0xF)) >> 1) & 0x7;
   m.bits[0] = h0 << 1 | h1 << 17 | h2 << 33 | h3 << 49;
-  m.bits[1] = h3 >> 15 | h4 << 1;
-  k = 72;
-  static_assert(kNumRegisters >= 72 && kNumRegisters < 128);
+  m.bits[1] = h3 >> 15 | h4 << 1 | h5 << 9;
+  k = 75;
+  static_assert(kNumRegisters == 75);
 #endif
   for (; k < kNumRegisters; ++k) {
     const bool on = equal_to ? p[k] == value : p[k] != 0;
@@ -868,9 +871,10 @@ RegisterMask valid_registers() {
   return mask;
 }
 
-// The words due: the registers flagged that may be written, but the sequence number.
-RegisterMask due_words() {
-  RegisterMask m = register_items(&L(kRegisterFlag + 1)) & valid_registers();
+// The words due: the registers flagged (flagged, the mask of the output flags) that may be
+// written, but the sequence number.
+RegisterMask due_words(const RegisterMask& flagged) {
+  RegisterMask m = flagged & valid_registers();
   m.bits[0] &= ~(1ULL << 46);
   return m;
 }
@@ -954,10 +958,11 @@ RegisterMask axis_rule_registers() {
 // would only be passed over, as laying a word in changes no output flag; a message given
 // meanwhile could, so after one the walk goes on to the end. codes_found_off: the codes
 // were found all off, so that none needs clearing.
-bool lay_words_and_codes(BlockWords& b, bool codes_off, int32_t& first, bool& codes_found_off) {
+bool lay_words_and_codes(BlockWords& b, const RegisterMask& flagged, bool codes_off, int32_t& first,
+                         bool& codes_found_off) {
   // The due words not yet laid in: a word laid in changes no output flag, so that without
   // a message meanwhile every word laid in is one of them.
-  RegisterMask words_due = due_words();
+  RegisterMask words_due = due_words(flagged);
   // Without due words the rules are not worked out ahead: a word laid in after a message
   // goes through them all.
   RegisterMask ruled;
@@ -1107,22 +1112,35 @@ void write_block() {
 }
 
 // Every register that was due gets its value back (where an axis rule changed it) and
-// counts as written.
-void registers_written(const BlockWords& b) {
+// counts as written. flagged is the mask of the output flags made before the words were
+// laid in: nothing from there to here writes an output flag (laying words and codes in,
+// the messages, the feed word, the sequence number and the text of a with-event, the
+// block's end and its write), so that it is the mask of the flags now.
+void registers_written(const BlockWords& b, const RegisterMask& flagged) {
   // The flags L(312) .. L(386) are seldom on: they are cleared only when one is.
   static constexpr int32_t kNone[kNumRegisters] = {};
   if (!same_items<kNumRegisters>(&L(311 + 1), kNone)) std::memset(&L(311 + 1), 0, sizeof kNone);
   double* cur = xcomon.current;
   double* last = xcomon.last;
   int32_t* due = &L(kRegisterFlag + 1);
-  register_items(due).each([&](int r) {
+#ifdef VNRX_CHECK_TRACKING
+  // The check build: the mask kept against one made from the flags now.
+  const RegisterMask now = register_items(due);
+  if (now.bits[0] != flagged.bits[0] || now.bits[1] != flagged.bits[1]) {
+    std::fprintf(stderr, "output flags: changed while the block was laid in and written\n");
+    std::abort();
+  }
+#endif
+  flagged.each([&](int r) {
     const int k = r - 1;
     const double value = b.changed[k] ? b.kept[k] : cur[k];
     cur[k] = value;
     last[k] = value;
     due[k] = 0;
-    xcomon_touch(r);
   });
+  // Every register written is marked as xcomon_touch marks one.
+  xcotrk.touched[0] |= flagged.bits[0];
+  xcotrk.touched[1] |= flagged.bits[1];
 }
 
 }  // namespace
@@ -1139,7 +1157,8 @@ void output(int32_t mode) {
   BlockWords words;
   int32_t first = 1;
   bool codes_found_off = false;
-  const bool any = lay_words_and_codes(words, codes_off, first, codes_found_off);
+  const RegisterMask flagged = register_items(&L(kRegisterFlag + 1));
+  const bool any = lay_words_and_codes(words, flagged, codes_off, first, codes_found_off);
   // Feed word with every block.
   if (I(1162) == 3 && any && !L(922) && !L(916)) {
     I(162) = I(10);
@@ -1155,7 +1174,7 @@ void output(int32_t mode) {
   if (mode == 1 && L(792) && outrun.with_event_count > 0) udtwth();
   else nsub();
   write_block();
-  registers_written(words);
+  registers_written(words, flagged);
   // Nothing after the walk turns a code on: codes found all off then need no clearing.
   if (!codes_found_off) std::memset(&I(kCodeActive + 1), 0, kCodes * sizeof(int32_t));
 }
