@@ -142,46 +142,18 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
 // operation that could raise a floating-point exception: the rounding of a value that
 // settles raises none.
 
-// Rounds register r (values cur and out, as bits) under its rules and remembers the result.
-[[gnu::always_inline]] inline void round_register([[maybe_unused]] int r, RememberedPair& m, const RegisterRules& rules,
-                                                  uint64_t cur_bits, uint64_t out_bits) {
-  const double cur = std::bit_cast<double>(cur_bits);
-  const double out = std::bit_cast<double>(out_bits);
-  const int32_t d = static_cast<int32_t>(rules.key >> 32);
-  const bool diameter = (rules.key & kRuleDiameter) != 0;
-  RoundedPair p;
-  if (m.rules == rules.key && out_bits == std::bit_cast<uint64_t>(m.cur) && settles_below(out_bits, rules.settled_below)) {
-    // The decimals are 0 to 22 (rounding_settles holds for no others): e and e / 10 are those
-    // of the table, and for the same value twice the change test never holds (round_pair).
-    p.out = out;
-    if (cur_bits == out_bits) {
-      p.cur = cur;
-      p.differs = false;
-    } else if (diameter) {
-      const double a = rnd(cur * 2.0, d);
-      p.cur = a / 2.0;
-      p.differs = rules.e_tenth + std::fabs(a - out * 2.0) >= rules.e;
-    } else {
-      p.cur = rnd(cur, d);
-      p.differs = rules.e_tenth + std::fabs(p.cur - out) >= rules.e;
-    }
-#ifdef VNRX_CHECK_TRACKING
-    const RoundedPair full = round_pair(cur, out, d, diameter);
-    if (std::bit_cast<uint64_t>(full.cur) != std::bit_cast<uint64_t>(p.cur) ||
-        std::bit_cast<uint64_t>(full.out) != out_bits || full.differs != p.differs) {
-      std::fprintf(stderr, "setup: register %d, its last output taken as settled, rounds otherwise\n", r);
-      std::abort();
-    }
-#endif
-  } else {
-    p = round_pair(cur, out, d, diameter);
-  }
+// Register r (values cur and out, as bits) rounded in full under its rules: the result
+// remembered, and whether it differs from the last output.
+[[gnu::noinline]] bool round_register(RememberedPair& m, uint64_t key, uint64_t cur_bits, uint64_t out_bits) {
+  const RoundedPair p = round_pair(std::bit_cast<double>(cur_bits), std::bit_cast<double>(out_bits),
+                                   static_cast<int32_t>(key >> 32), (key & kRuleDiameter) != 0);
   m.cur_in = cur_bits;
   m.out_in = out_bits;
   m.cur = p.cur;
   m.out = p.out;
-  m.rules = rules.key;
+  m.rules = key;
   m.differs = p.differs;
+  return p.differs;
 }
 
 #ifdef VNRX_CHECK_TRACKING
@@ -205,6 +177,12 @@ bool register_settled(int r, uint32_t rule) {
 // as they are. bit is the register's bit in its word: set in settled when it is settled
 // (register_settled: its last rounding left both values as they were) and in differs when
 // its rounding differs from the last output.
+//
+// The common cases first, under the rules of the last rounding: a register that moves (a new
+// current value, the last output settled), one just written (the same value twice), and
+// one whose values are those last rounded. Each gives what round_pair gives; the decimals are
+// 0 to 22 in the first two (rounding_settles holds for no others), so that e and e / 10 are
+// those kept, and for the same value twice the change test never holds (round_pair).
 [[gnu::always_inline]] inline void setup_register(int r, uint64_t bit, uint64_t& settled, uint64_t& differs) {
   RememberedPair& m = regrnd.pair[r - 1];
   const RegisterRules& rules = regrnd.rules[r - 1];
@@ -212,15 +190,69 @@ bool register_settled(int r, uint32_t rule) {
   double& out = xcomon.last[r - 1];
   const uint64_t cur_bits = std::bit_cast<uint64_t>(cur);
   const uint64_t out_bits = std::bit_cast<uint64_t>(out);
-  if (((m.cur_in ^ cur_bits) | (m.out_in ^ out_bits) | (m.rules ^ rules.key)) != 0)
-    round_register(r, m, rules, cur_bits, out_bits);
-  cur = m.cur;
-  out = m.out;
-  if (m.differs) {
+  const uint64_t key = rules.key;
+  const int32_t d = static_cast<int32_t>(key >> 32);
+  double rounded;
+  bool differ;
+  if (m.rules == key && out_bits == std::bit_cast<uint64_t>(m.cur) && settles_below(out_bits, rules.settled_below)) {
+    if (cur_bits == out_bits) {
+      rounded = cur;
+      differ = false;
+    } else if ((key & kRuleDiameter) != 0) {
+      const double a = rnd(cur * 2.0, d);
+      rounded = a / 2.0;
+      differ = rules.e_tenth + std::fabs(a - out * 2.0) >= rules.e;
+    } else {
+      rounded = rnd(cur, d);
+      differ = rules.e_tenth + std::fabs(rounded - out) >= rules.e;
+    }
+#ifdef VNRX_CHECK_TRACKING
+    const RoundedPair full = round_pair(cur, out, d, (key & kRuleDiameter) != 0);
+    if (std::bit_cast<uint64_t>(full.cur) != std::bit_cast<uint64_t>(rounded) ||
+        std::bit_cast<uint64_t>(full.out) != out_bits || full.differs != differ) {
+      std::fprintf(stderr, "setup: register %d, its last output taken as settled, rounds otherwise\n", r);
+      std::abort();
+    }
+#endif
+    m.cur_in = cur_bits;
+    m.out_in = out_bits;
+    m.cur = rounded;
+    m.out = out;
+    m.differs = differ;
+    cur = rounded;
+    if (std::bit_cast<uint64_t>(rounded) == cur_bits) settled |= bit;
+  } else if (cur_bits == out_bits && static_cast<uint32_t>(d) <= 22) {
+    rounded = (key & kRuleDiameter) != 0 ? rnd(cur * 2.0, d) / 2.0 : rnd(cur, d);
+    differ = false;
+#ifdef VNRX_CHECK_TRACKING
+    const RoundedPair full = round_pair(cur, out, d, (key & kRuleDiameter) != 0);
+    if (std::bit_cast<uint64_t>(full.cur) != std::bit_cast<uint64_t>(rounded) ||
+        std::bit_cast<uint64_t>(full.out) != std::bit_cast<uint64_t>(rounded) || full.differs) {
+      std::fprintf(stderr, "setup: register %d, the same value twice, rounds otherwise\n", r);
+      std::abort();
+    }
+#endif
+    m.cur_in = cur_bits;
+    m.out_in = out_bits;
+    m.cur = m.out = rounded;
+    m.rules = key;
+    m.differs = false;
+    cur = out = rounded;
+    if (std::bit_cast<uint64_t>(rounded) == cur_bits) settled |= bit;
+  } else {
+    if (((m.cur_in ^ cur_bits) | (m.out_in ^ out_bits) | (m.rules ^ key)) == 0) {
+      differ = m.differs;
+    } else {
+      differ = round_register(m, key, cur_bits, out_bits);
+    }
+    cur = m.cur;
+    out = m.out;
+    if (std::bit_cast<uint64_t>(m.cur) == m.cur_in && std::bit_cast<uint64_t>(m.out) == m.out_in) settled |= bit;
+  }
+  if (differ) {
     L(kRegisterFlag + r) = 1;
     differs |= bit;
   }
-  if (std::bit_cast<uint64_t>(m.cur) == m.cur_in && std::bit_cast<uint64_t>(m.out) == m.out_in) settled |= bit;
 }
 
 // The registers 1..30 and 46..75 (bit r for register r).
