@@ -289,7 +289,9 @@ RegisterRules make_rules(int32_t d, bool diameter) {
 // the rules of every register made again.
 void mark_changed_rules(uint32_t diameters) {
   const int32_t* decimals = &I(kRegisterDecimals + 1);
-  const bool same_decimals = same_items<kNumRegisters>(decimals, regrnd.decimals_seen);
+  // Only the decimals of the registers setup rounds (1 to 30, 46 to 75) are compared.
+  const bool same_decimals = same_items<30>(decimals, regrnd.decimals_seen) &&
+                             same_items<30>(decimals + 45, regrnd.decimals_seen + 45);
   if (same_decimals && diameters == regrnd.diameters_seen && regrnd.rules_known) return;
   if (!same_decimals) {
     for (int r = 1; r <= kNumRegisters; ++r)
@@ -351,7 +353,9 @@ void check_marked_settled(const uint64_t (&marked)[2], uint32_t diameters) {
 
 }  // namespace
 
-uint32_t diameter_registers() {
+namespace {
+// diameter_registers, inline in setup.
+[[gnu::always_inline]] inline uint32_t registers_written_doubled() {
   auto bit = [](int r, bool on) { return on ? 1u << r : 0u; };
   // A lathe, a production centre turning among them: register 2, the turning axis.
   if (I(1) == 0) return bit(2, L(432) || (I(1300) > 0 && L(826))) | bit(5, L(692));
@@ -359,6 +363,9 @@ uint32_t diameter_registers() {
     return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
   return 0;
 }
+}  // namespace
+
+uint32_t diameter_registers() { return registers_written_doubled(); }
 
 bool diameter_register(int32_t r) { return r >= 1 && r <= 30 && ((diameter_registers() >> r) & 1u) != 0; }
 
@@ -366,7 +373,7 @@ void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > last || first < 0 || last > kNumRegisters) return;
   if (first > 0 && last > 0) {
     // Registers 31 to 45 are left out: the G and M words go out as codes.
-    const uint32_t diameters = diameter_registers();
+    const uint32_t diameters = registers_written_doubled();
     mark_changed_rules(diameters);
     uint64_t range[2] = {kRoundedRegisters[0], kRoundedRegisters[1]};
     if (first != 1 || last != kNumRegisters) register_range(first, last, range);
