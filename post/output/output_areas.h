@@ -167,9 +167,19 @@ inline constexpr auto kSettledBelow = [] {
   for (size_t d = 0; d < t.size(); ++d, power *= 10.0) t[d] = 549755813888.0 / power;  // 2^39 / 10^d
   return t;
 }();
+// The bound of rounding_settles as the bits of |a| below which it holds: for magnitudes (the
+// sign bit clear) the order of the bits is that of the values, a NaN's above infinity's.
+// Decimals outside 0 to 22 have the bound 0, which no magnitude is below.
+inline uint64_t settled_below_bits(int32_t d) {
+  return static_cast<uint32_t>(d) <= 22 ? std::bit_cast<uint64_t>(kSettledBelow[static_cast<size_t>(d)]) : 0;
+}
+// rounding_settles on a's bits against the bound bits of settled_below_bits: compared as
+// whole numbers, so that no value (a NaN among them) raises a floating-point exception.
+inline bool settles_below(uint64_t a, uint64_t below) {
+  return (a & ~(1ULL << 63)) < below && a != std::bit_cast<uint64_t>(-0.0);
+}
 inline bool rounding_settles(double a, int32_t d) {
-  return static_cast<uint32_t>(d) <= 22 && std::fabs(a) < kSettledBelow[static_cast<size_t>(d)] &&
-         std::bit_cast<uint64_t>(a) != std::bit_cast<uint64_t>(-0.0);
+  return settles_below(std::bit_cast<uint64_t>(a), settled_below_bits(d));
 }
 
 // What the last rounding of a register pair (current and last-output value) took and gave.
@@ -183,8 +193,20 @@ struct RememberedPair {
   double cur = 0.0, out = 0.0;
   bool differs = false;
 };
+// The rules of a register under the decimals and diameters setup last found, made again when
+// they change: the rule_key, the bound of rounding_settles for its value (a register written
+// doubled is settled where the doubled value is: below half the bound), and for decimals d
+// of 0 to 22 the two bounds of its change test, e = 10^-(d + 2) and e / 10, exactly as the
+// test works them out (0 for other decimals, whose test works them out in place).
+struct RegisterRules {
+  uint64_t key = 0;
+  uint64_t settled_below = 0;
+  double e = 0.0, e_tenth = 0.0;
+};
 struct regrnd_area {
   RememberedPair pair[kNumRegisters];
+  RegisterRules rules[kNumRegisters];
+  bool rules_known = false;
   // The decimals I(213 + r) and the registers written doubled as the last setup found
   // them: a register whose rule changed since is rounded again, marked or not.
   int32_t decimals_seen[kNumRegisters] = {};

@@ -132,46 +132,36 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
 // setup rounds both values of every register of a move, and most registers keep them
 // from one block to the next. Each register remembers the last pair of values it rounded
 // (as bit patterns), under which decimals and diameter rule, and what came out: the same
-// pair under the same rules gives the same result without rounding again. (The second
-// time round a register holds what the first rounding left, which the settled path below
-// takes without rounding where that rounding is known to give it back; from the third on
-// the kept pair hits.)
+// pair under the same rules gives the same result without rounding again.
+//
+// A register that moves holds a new current value and as its last output what its last
+// rounding gave as the current value (the block wrote it): where rounding that again is
+// known to give it back (rounding_settles, for the doubled value of a register written
+// doubled: doubling and halving are exact), only the current value is rounded. A register
+// just written holds that value twice and is not rounded at all. Neither leaves out an
+// operation that could raise a floating-point exception: the rounding of a value that
+// settles raises none.
 
-// Rounds register r under the given rule and remembers the result.
-[[gnu::always_inline]] inline void round_register(int r, int32_t d, uint32_t rule) {
-  const double cur = xcomon.current[r - 1];
-  const double out = xcomon.last[r - 1];
-  RememberedPair& m = regrnd.pair[r - 1];
-  // A register just written holds the same value twice, what its last rounding gave: where
-  // rounding that again is known to give it back (rounding_settles, for the doubled value of
-  // a register written doubled: doubling and halving are exact), it is not rounded again.
-  RoundedPair p;
-  if (std::bit_cast<uint64_t>(cur) == std::bit_cast<uint64_t>(out) && m.rules == rule_key(d, rule) &&
-      std::bit_cast<uint64_t>(cur) == std::bit_cast<uint64_t>(m.cur) && rounding_settles(rule != 0 ? cur * 2.0 : cur, d)) {
-    p.cur = p.out = cur;
-    p.differs = false;
-#ifdef VNRX_CHECK_TRACKING
-    const RoundedPair full = round_pair(cur, out, d, rule != 0);
-    if (std::bit_cast<uint64_t>(full.cur) != std::bit_cast<uint64_t>(cur) ||
-        std::bit_cast<uint64_t>(full.out) != std::bit_cast<uint64_t>(cur) || full.differs) {
-      std::fprintf(stderr, "setup: register %d taken as settled changes when rounded\n", r);
-      std::abort();
-    }
-#endif
-  } else {
-    p = round_pair(cur, out, d, rule != 0);
-  }
-  m.cur_in = std::bit_cast<uint64_t>(cur);
-  m.out_in = std::bit_cast<uint64_t>(out);
+// Register r (values cur and out, as bits) rounded in full under its rules: the result
+// remembered, and whether it differs from the last output.
+[[gnu::noinline]] bool round_register(RememberedPair& m, uint64_t key, uint64_t cur_bits, uint64_t out_bits) {
+  const RoundedPair p = round_pair(std::bit_cast<double>(cur_bits), std::bit_cast<double>(out_bits),
+                                   static_cast<int32_t>(key >> 32), (key & kRuleDiameter) != 0);
+  m.cur_in = cur_bits;
+  m.out_in = out_bits;
   m.cur = p.cur;
   m.out = p.out;
-  m.rules = rule_key(d, rule);
+  m.rules = key;
   m.differs = p.differs;
-  const uint64_t bit = 1ULL << (r & 63);
-  regrnd.differs[r >> 6] = p.differs ? regrnd.differs[r >> 6] | bit : regrnd.differs[r >> 6] & ~bit;
+  return p.differs;
 }
 
 #ifdef VNRX_CHECK_TRACKING
+// The rule of register r: kRuleDiameter for one written doubled (only registers 1 to 30 are).
+uint32_t register_rule(int r, uint32_t diameters) {
+  return r <= 30 && ((diameters >> r) & 1u) != 0 ? kRuleDiameter : 0;
+}
+
 // Register r as setup would find it: held values and rules are those it last rounded, so
 // that rounding again changes nothing.
 bool register_settled(int r, uint32_t rule) {
@@ -182,30 +172,87 @@ bool register_settled(int r, uint32_t rule) {
 }
 #endif
 
-// Register r through setup; rule is kRuleDiameter for a register written doubled, else 0. The
-// arrays are used directly, so that setup's own writes do not mark the register; it stays
-// marked while its values are not yet those that rounding leaves as they are.
-void setup_register(int r, uint32_t rule) {
-  const int32_t d = I(kRegisterDecimals + r);
-  const RememberedPair& m = regrnd.pair[r - 1];
+// Register r through setup. The arrays are used directly, so that setup's own writes do not
+// mark the register; it stays marked while its values are not yet those that rounding leaves
+// as they are. bit is the register's bit in its word: set in settled when it is settled
+// (register_settled: its last rounding left both values as they were) and in differs when
+// its rounding differs from the last output.
+//
+// The common cases first, under the rules of the last rounding: a register that moves (a new
+// current value, the last output settled), one just written (the same value twice), and
+// one whose values are those last rounded. Each gives what round_pair gives; the decimals are
+// 0 to 22 in the first two (rounding_settles holds for no others), so that e and e / 10 are
+// those kept, and for the same value twice the change test never holds (round_pair).
+[[gnu::always_inline]] inline void setup_register(int r, uint64_t bit, uint64_t& settled, uint64_t& differs) {
+  RememberedPair& m = regrnd.pair[r - 1];
+  const RegisterRules& rules = regrnd.rules[r - 1];
   double& cur = xcomon.current[r - 1];
   double& out = xcomon.last[r - 1];
-  const uint64_t differ = (m.cur_in ^ std::bit_cast<uint64_t>(cur)) | (m.out_in ^ std::bit_cast<uint64_t>(out)) |
-                          (m.rules ^ rule_key(d, rule));
-  if (differ != 0) round_register(r, d, rule);
-  cur = m.cur;
-  out = m.out;
-  if (m.differs) L(kRegisterFlag + r) = 1;
-  // The register now holds what its last rounding gave under its present rules: it is
-  // settled (register_settled) when that rounding left both values as they were.
-  if (std::bit_cast<uint64_t>(m.cur) == m.cur_in && std::bit_cast<uint64_t>(m.out) == m.out_in)
-    xcotrk.touched[r >> 6] &= ~(1ULL << (r & 63));
+  const uint64_t cur_bits = std::bit_cast<uint64_t>(cur);
+  const uint64_t out_bits = std::bit_cast<uint64_t>(out);
+  const uint64_t key = rules.key;
+  const int32_t d = static_cast<int32_t>(key >> 32);
+  double rounded;
+  bool differ;
+  if (m.rules == key && out_bits == std::bit_cast<uint64_t>(m.cur) && settles_below(out_bits, rules.settled_below)) {
+    if (cur_bits == out_bits) {
+      rounded = cur;
+      differ = false;
+    } else if ((key & kRuleDiameter) != 0) {
+      const double a = rnd(cur * 2.0, d);
+      rounded = a / 2.0;
+      differ = rules.e_tenth + std::fabs(a - out * 2.0) >= rules.e;
+    } else {
+      rounded = rnd(cur, d);
+      differ = rules.e_tenth + std::fabs(rounded - out) >= rules.e;
+    }
 #ifdef VNRX_CHECK_TRACKING
-  if (((xcotrk.touched[r >> 6] >> (r & 63)) & 1u) == (register_settled(r, rule) ? 1u : 0u)) {
-    std::fprintf(stderr, "setup: register %d settled wrongly\n", r);
-    std::abort();
-  }
+    const RoundedPair full = round_pair(cur, out, d, (key & kRuleDiameter) != 0);
+    if (std::bit_cast<uint64_t>(full.cur) != std::bit_cast<uint64_t>(rounded) ||
+        std::bit_cast<uint64_t>(full.out) != out_bits || full.differs != differ) {
+      std::fprintf(stderr, "setup: register %d, its last output taken as settled, rounds otherwise\n", r);
+      std::abort();
+    }
 #endif
+    m.cur_in = cur_bits;
+    m.out_in = out_bits;
+    m.cur = rounded;
+    m.out = out;
+    m.differs = differ;
+    cur = rounded;
+    if (std::bit_cast<uint64_t>(rounded) == cur_bits) settled |= bit;
+  } else if (cur_bits == out_bits && static_cast<uint32_t>(d) <= 22) {
+    rounded = (key & kRuleDiameter) != 0 ? rnd(cur * 2.0, d) / 2.0 : rnd(cur, d);
+    differ = false;
+#ifdef VNRX_CHECK_TRACKING
+    const RoundedPair full = round_pair(cur, out, d, (key & kRuleDiameter) != 0);
+    if (std::bit_cast<uint64_t>(full.cur) != std::bit_cast<uint64_t>(rounded) ||
+        std::bit_cast<uint64_t>(full.out) != std::bit_cast<uint64_t>(rounded) || full.differs) {
+      std::fprintf(stderr, "setup: register %d, the same value twice, rounds otherwise\n", r);
+      std::abort();
+    }
+#endif
+    m.cur_in = cur_bits;
+    m.out_in = out_bits;
+    m.cur = m.out = rounded;
+    m.rules = key;
+    m.differs = false;
+    cur = out = rounded;
+    if (std::bit_cast<uint64_t>(rounded) == cur_bits) settled |= bit;
+  } else {
+    if (((m.cur_in ^ cur_bits) | (m.out_in ^ out_bits) | (m.rules ^ key)) == 0) {
+      differ = m.differs;
+    } else {
+      differ = round_register(m, key, cur_bits, out_bits);
+    }
+    cur = m.cur;
+    out = m.out;
+    if (std::bit_cast<uint64_t>(m.cur) == m.cur_in && std::bit_cast<uint64_t>(m.out) == m.out_in) settled |= bit;
+  }
+  if (differ) {
+    L(kRegisterFlag + r) = 1;
+    differs |= bit;
+  }
 }
 
 // The registers 1..30 and 46..75 (bit r for register r).
@@ -223,10 +270,30 @@ void register_range(int32_t first, int32_t last, uint64_t (&mask)[2]) {
   mask[1] = from1 & to1 & kRoundedRegisters[1];
 }
 
-// A register whose decimals or diameter rule changed since the last setup is marked.
+// Register r's rules under decimals d, written doubled or not.
+RegisterRules make_rules(int32_t d, bool diameter) {
+  RegisterRules rules;
+  rules.key = rule_key(d, diameter ? kRuleDiameter : 0);
+  rules.settled_below = static_cast<uint32_t>(d) <= 22
+                            ? std::bit_cast<uint64_t>(diameter ? kSettledBelow[static_cast<size_t>(d)] / 2.0
+                                                               : kSettledBelow[static_cast<size_t>(d)])
+                            : 0;
+  if (static_cast<uint32_t>(d) <= 22) {
+    rules.e = power_of_ten(-(d + 2));
+    rules.e_tenth = rules.e / 10.0;
+  }
+  return rules;
+}
+
+// A register whose decimals or diameter rule changed since the last setup is marked, and
+// the rules of every register made again.
 void mark_changed_rules(uint32_t diameters) {
   const int32_t* decimals = &I(kRegisterDecimals + 1);
-  if (!same_items<kNumRegisters>(decimals, regrnd.decimals_seen)) {
+  // Only the decimals of the registers setup rounds (1 to 30, 46 to 75) are compared.
+  const bool same_decimals = same_items<30>(decimals, regrnd.decimals_seen) &&
+                             same_items<30>(decimals + 45, regrnd.decimals_seen + 45);
+  if (same_decimals && diameters == regrnd.diameters_seen && regrnd.rules_known) return;
+  if (!same_decimals) {
     for (int r = 1; r <= kNumRegisters; ++r)
       if (decimals[r - 1] != regrnd.decimals_seen[r - 1]) xcomon_touch(r);
     std::memcpy(regrnd.decimals_seen, decimals, sizeof regrnd.decimals_seen);
@@ -236,11 +303,10 @@ void mark_changed_rules(uint32_t diameters) {
       if (((diameters ^ regrnd.diameters_seen) >> r) & 1u) xcomon_touch(r);
     regrnd.diameters_seen = diameters;
   }
-}
-
-// The rule of register r: kRuleDiameter for one written doubled (only registers 1 to 30 are).
-uint32_t register_rule(int r, uint32_t diameters) {
-  return r <= 30 && ((diameters >> r) & 1u) != 0 ? kRuleDiameter : 0;
+  // Only registers 1 to 30 are written doubled.
+  for (int r = 1; r <= kNumRegisters; ++r)
+    regrnd.rules[r - 1] = make_rules(decimals[r - 1], r <= 30 && ((diameters >> r) & 1u) != 0);
+  regrnd.rules_known = true;
 }
 
 // Calls f(r) for each register r of the mask, in rising order.
@@ -252,11 +318,33 @@ void each_register(const uint64_t (&mask)[2], F f) {
 
 #ifdef VNRX_CHECK_TRACKING
 // The check build: every register setup passes over as unmarked must be one that rounding
-// again would leave as it is; the full pass over the range must agree with the marks.
-void check_unmarked_settled(const uint64_t (&unmarked)[2], uint32_t diameters) {
+// again would leave as it is; the full pass over the range must agree with the marks. The
+// rules kept for each register of the range must be those of its items.
+void check_unmarked_settled(const uint64_t (&range)[2], const uint64_t (&unmarked)[2], uint32_t diameters) {
+  each_register(range, [&](int r) {
+    const RegisterRules& kept = regrnd.rules[r - 1];
+    const RegisterRules made = make_rules(I(kRegisterDecimals + r), register_rule(r, diameters) != 0);
+    if (kept.key != made.key || kept.settled_below != made.settled_below ||
+        std::bit_cast<uint64_t>(kept.e) != std::bit_cast<uint64_t>(made.e) ||
+        std::bit_cast<uint64_t>(kept.e_tenth) != std::bit_cast<uint64_t>(made.e_tenth)) {
+      std::fprintf(stderr, "setup: the rules kept for register %d are not those of its items\n", r);
+      std::abort();
+    }
+  });
   each_register(unmarked, [&](int r) {
     if (!register_settled(r, register_rule(r, diameters))) {
       std::fprintf(stderr, "setup: register %d changed without being marked\n", r);
+      std::abort();
+    }
+  });
+}
+
+// The check build: after setup, each marked register is settled exactly where its mark
+// was taken away.
+void check_marked_settled(const uint64_t (&marked)[2], uint32_t diameters) {
+  each_register(marked, [&](int r) {
+    if (((xcotrk.touched[r >> 6] >> (r & 63)) & 1u) == (register_settled(r, register_rule(r, diameters)) ? 1u : 0u)) {
+      std::fprintf(stderr, "setup: register %d settled wrongly\n", r);
       std::abort();
     }
   });
@@ -265,7 +353,9 @@ void check_unmarked_settled(const uint64_t (&unmarked)[2], uint32_t diameters) {
 
 }  // namespace
 
-uint32_t diameter_registers() {
+namespace {
+// diameter_registers, inline in setup.
+[[gnu::always_inline]] inline uint32_t registers_written_doubled() {
   auto bit = [](int r, bool on) { return on ? 1u << r : 0u; };
   // A lathe, a production centre turning among them: register 2, the turning axis.
   if (I(1) == 0) return bit(2, L(432) || (I(1300) > 0 && L(826))) | bit(5, L(692));
@@ -273,6 +363,9 @@ uint32_t diameter_registers() {
     return bit(1, L(747)) | bit(2, L(826)) | bit(4, L(692));
   return 0;
 }
+}  // namespace
+
+uint32_t diameter_registers() { return registers_written_doubled(); }
 
 bool diameter_register(int32_t r) { return r >= 1 && r <= 30 && ((diameter_registers() >> r) & 1u) != 0; }
 
@@ -280,20 +373,29 @@ void setup(int32_t first, int32_t last, int32_t flag) {
   if (first > last || first < 0 || last > kNumRegisters) return;
   if (first > 0 && last > 0) {
     // Registers 31 to 45 are left out: the G and M words go out as codes.
-    const uint32_t diameters = diameter_registers();
+    const uint32_t diameters = registers_written_doubled();
     mark_changed_rules(diameters);
-    uint64_t range[2];
-    register_range(first, last, range);
+    uint64_t range[2] = {kRoundedRegisters[0], kRoundedRegisters[1]};
+    if (first != 1 || last != kNumRegisters) register_range(first, last, range);
     const uint64_t marked[2] = {range[0] & xcotrk.touched[0], range[1] & xcotrk.touched[1]};
     const uint64_t unmarked[2] = {range[0] & ~marked[0], range[1] & ~marked[1]};
 #ifdef VNRX_CHECK_TRACKING
-    check_unmarked_settled(unmarked, diameters);
+    check_unmarked_settled(range, unmarked, diameters);
 #endif
     // In rising order, as the pass over every register went: the marked ones rounded, the
     // others due again where their rounding differs from the last output.
-    uint64_t due[2] = {unmarked[0] & regrnd.differs[0], unmarked[1] & regrnd.differs[1]};
+    const uint64_t due[2] = {unmarked[0] & regrnd.differs[0], unmarked[1] & regrnd.differs[1]};
     each_register(due, [](int r) { L(kRegisterFlag + r) = 1; });
-    each_register(marked, [&](int r) { setup_register(r, register_rule(r, diameters)); });
+    for (int w = 0; w < 2; ++w) {
+      uint64_t settled = 0, differs = 0;
+      for (uint64_t bits = marked[w]; bits != 0; bits &= bits - 1)
+        setup_register(w * 64 + std::countr_zero(bits), bits & -bits, settled, differs);
+      xcotrk.touched[w] &= ~settled;
+      regrnd.differs[w] = (regrnd.differs[w] & ~marked[w]) | differs;
+    }
+#ifdef VNRX_CHECK_TRACKING
+    check_marked_settled(marked, diameters);
+#endif
   }
   if (flag == 1) gmsort();
 }

@@ -16,6 +16,7 @@
 #include "post/mdata/mdata.h"
 #include "post/output/block_sink.h"
 #include "post/output/output.h"
+#include "post/output/output_areas.h"
 #include "syss/vn02/number_fields.h"
 #include "tests/unit/block_output_fixture.h"
 
@@ -67,6 +68,44 @@ TEST_F(Blocks, RoundingIsBitForBitTheLibraryRound) {
         EXPECT_EQ(got, want) << v << " " << n;
         EXPECT_EQ(std::signbit(got), std::signbit(want)) << v << " " << n;
       }
+    }
+  }
+}
+
+// rounding_settles(a, d) claims that a value a which rnd(., d) gave comes back from rnd(a, d)
+// bit for bit: for d of 0 to 22, below 2^39 / 10^d in magnitude, not -0. Each case is a
+// rounding x to d decimals, its result a (checked, so that the case lies on the side of the
+// bound it names) and whether the claim is made; where it is, rounding a again must give a.
+TEST(SettledRounding, ClaimedOnlyWhereRoundingAgainGivesTheSameBits) {
+  struct { const char* name; double x; int d; double a; bool settles; } cases[] = {
+      {"units, just under 2^39", 549755813887.3, 0, 549755813887.0, true},
+      {"units, at 2^39", 549755813888.2, 0, 549755813888.0, false},
+      {"units, just over 2^39", 549755813889.0, 0, 549755813889.0, false},
+      {"units, negative, just under", -549755813887.4, 0, -549755813887.0, true},
+      {"units, negative, at the bound", -549755813888.0, 0, -549755813888.0, false},
+      {"units, a half away from zero", 2.5, 0, 3.0, true},
+      {"units, +0", 0.0, 0, 0.0, true},
+      {"units, the -0 of a small negative", -0.001, 0, -0.0, false},
+      {"4 decimals, just under 2^39 / 10^4", 54975581.38874, 4, 54975581.3887, true},
+      {"4 decimals, at the bound", 54975581.3888, 4, 54975581.3888, false},
+      {"4 decimals, just over", 54975581.3889, 4, 54975581.3889, false},
+      {"4 decimals, negative, just under", -54975581.3887, 4, -54975581.3887, true},
+      {"4 decimals, negative, just over", -54975581.38891, 4, -54975581.3889, false},
+      {"4 decimals, an ordinary value", 1.23456, 4, 1.2346, true},
+      {"4 decimals, a small positive to +0", 0.00004, 4, 0.0, true},
+      {"4 decimals, a small negative to -0", -0.00004, 4, -0.0, false},
+      {"22 decimals, just under 2^39 / 10^22", 5.4975581388e-11, 22, 5.4975581388e-11, true},
+      {"22 decimals, at the bound", 5.49755813888e-11, 22, 5.49755813888e-11, false},
+      {"22 decimals, over", 6e-11, 22, 6e-11, false},
+      {"22 decimals, negative", -1.5e-11, 22, -1.5e-11, true},
+      {"23 decimals", 1.5, 23, 1.5, false},
+      {"-1 decimals", 1234.0, -1, 1230.0, false}};
+  for (const auto& c : cases) {
+    const double a = rnd(c.x, c.d);
+    ASSERT_EQ(std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(c.a)) << c.name;
+    EXPECT_EQ(rounding_settles(a, c.d), c.settles) << c.name;
+    if (rounding_settles(a, c.d)) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(rnd(a, c.d)), std::bit_cast<uint64_t>(a)) << c.name;
     }
   }
 }
