@@ -192,18 +192,14 @@ const bldbuf_area::WordNumber& word_number(int r, int32_t d) {
     f.zeros = zeros;
     f.point_flag = point_flag;
     f.point_code = code;
-    // As xlrcs_text takes them for the word's field of 12: the digits that fit (with the
-    // point, one fewer), a point that is not a blank, 1 to 19 digits, 0 to 15 decimals; the
-    // coordinates' format, or the whole places.
+    // As xlrcs_text takes them for the word's field of 12.
     using F = bldbuf_area::WordNumber;
-    f.point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
-    const bool with_point = point_flag != 0;
-    const int32_t fit = std::min(digits, with_point ? 11 : 12);
-    f.kind = F::kGeneral;
-    if (fit >= 1 && d >= 0 && d <= 15 && !(with_point && f.point == ' ')) {
-      if (coordinate_format(fit, d, zeros, with_point)) f.kind = F::kCoordinate;
-      else if (!with_point && zeros == 0 && fit <= 8) f.kind = F::kWholePlaces;
-    }
+    f.point = point_character(code);
+    const QuickFormat format = quick_format(digits, 12, d, zeros, point_flag != 0, f.point);
+    f.kind = format.kind == QuickFormat::kCoordinate    ? F::kCoordinate
+             : format.kind == QuickFormat::kWholePlaces ? F::kWholePlaces
+                                                        : F::kGeneral;
+    const int32_t fit = format.digits;
     f.places = static_cast<int8_t>(f.kind == F::kGeneral ? 0 : fit);
     // Units of 10^8 or more are written another way.
     f.below = f.kind == F::kGeneral ? 0 : std::min<uint64_t>(kTenTo[static_cast<size_t>(fit)], 100000000);
