@@ -454,13 +454,9 @@ int noted_length(const char* image, int used_to) {
   return c;
 }
 
-}  // namespace
-
-bool put(int32_t entry, int32_t& first) {
-  bool placed = false;
-  if (entry >= 1 && entry <= kNumRegisters) placed = put_word(entry);
-  else if (entry > kNumRegisters && entry <= kEntries) placed = put_code(entry - kNumRegisters);
-  if (!placed) return false;
+// What put does once a word or code is placed: the optional skip "/" before the block's
+// first, the first-column character.
+[[gnu::always_inline]] inline bool placed_in_image(int32_t& first) {
   std::span<char> image = block_image_noted();
   note_image_columns(1);
   if (first == 1 && outrun.optional_skip) {
@@ -474,6 +470,14 @@ bool put(int32_t entry, int32_t& first) {
   }
   first = 0;
   return true;
+}
+}  // namespace
+
+bool put(int32_t entry, int32_t& first) {
+  bool placed = false;
+  if (entry >= 1 && entry <= kNumRegisters) placed = put_word(entry);
+  else if (entry > kNumRegisters && entry <= kEntries) placed = put_code(entry - kNumRegisters);
+  return placed && placed_in_image(first);
 }
 
 namespace {
@@ -985,7 +989,8 @@ RegisterMask axis_rule_registers() {
 #endif
     b.changed[r - 1] = false;
   }
-  return put(r, first);
+  // As put(r, first), without its test of the entry.
+  return put_word(r) && placed_in_image(first);
 }
 
 // Lays the due words and the codes that are on into the block image, in the word order;
