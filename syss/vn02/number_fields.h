@@ -44,7 +44,8 @@ inline constexpr auto kSmallestShown = [] {
 // within a few 10^-5 units of the exact scaled decimal, so a fraction farther than 10^-3
 // from one half rounds as the decimal does); false where the decimal digits must decide.
 inline bool binary_units(double magnitude, int decimals, uint64_t& units) {
-  if (!(magnitude < 68719476736.0)) return false;
+  // 10^decimals is at least 1, so the product is below 2^36 only where the magnitude is
+  // (and neither is for a NaN or an infinity).
   const double y = magnitude * kExactPowersOfTen[decimals];
   if (!(y < 68719476736.0)) return false;  // 2^36
   // y is positive and below 2^36: the conversion truncates it to its floor exactly.
