@@ -168,8 +168,10 @@ inline QuickFormat quick_format(int32_t total, int32_t field_size, int32_t decim
 // up to the last that is not 0, all from the eight places of the units.
 [[gnu::always_inline]] inline int coordinate_text(uint64_t low, int decimals, char point, char* out) {
   const uint64_t low_text = low + 0x3030303030303030ULL;  // "00000000" and the digits
-  const int before = low != 0 ? std::countr_zero(low) / 8 : 8;  // zero places before the first digit
-  const int after = low != 0 ? std::countl_zero(low) / 8 : 8;   // and after the last
+  // The zero places before the first digit and after the last (8 each for 0, whose counts
+  // of zero bits are 64).
+  const int before = std::countr_zero(low) / 8;
+  const int after = std::countl_zero(low) / 8;
   const int whole_digits = std::max(0, 8 - decimals - before);
   const uint64_t whole_text = low_text >> (8 * (8 - decimals - whole_digits));
   const uint64_t decimals_text = low_text >> (8 * (8 - decimals));
