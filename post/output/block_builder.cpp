@@ -184,10 +184,10 @@ bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
 
-// The number format of register r's word as kept, made again where an item differs.
-const bldbuf_area::WordNumber& word_number(int r, int32_t d) {
+// The number format of register r's word as kept, made again where an item differs (the
+// items given are those of register r).
+bldbuf_area::WordNumber& word_number(int r, int32_t digits, int32_t d, int32_t zeros, int32_t point_flag) {
   bldbuf_area::WordNumber& f = bldbuf.word_number[r - 1];
-  const int32_t digits = I(kRegisterDigits + r), zeros = I(kRegisterZeros + r), point_flag = L(kRegisterPoint + r);
   const int32_t code = I(8014);
   if ((f.digits ^ digits) | (f.decimals ^ d) | (f.zeros ^ zeros) | (f.point_flag ^ point_flag) | (f.point_code ^ code)) {
     f.digits = digits;
@@ -195,18 +195,14 @@ const bldbuf_area::WordNumber& word_number(int r, int32_t d) {
     f.zeros = zeros;
     f.point_flag = point_flag;
     f.point_code = code;
-    // As xlrcs_text takes them for the word's field of 12: the digits that fit (with the
-    // point, one fewer), a point that is not a blank, 1 to 19 digits, 0 to 15 decimals; the
-    // coordinates' format, or the whole places.
+    // As xlrcs_text takes them for the word's field of 12.
     using F = bldbuf_area::WordNumber;
-    f.point = code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
-    const bool with_point = point_flag != 0;
-    const int32_t fit = std::min(digits, with_point ? 11 : 12);
-    f.kind = F::kGeneral;
-    if (fit >= 1 && d >= 0 && d <= 15 && !(with_point && f.point == ' ')) {
-      if (coordinate_format(fit, d, zeros, with_point)) f.kind = F::kCoordinate;
-      else if (!with_point && zeros == 0 && fit <= 8) f.kind = F::kWholePlaces;
-    }
+    f.point = point_character(code);
+    const QuickFormat format = quick_format(digits, 12, d, zeros, point_flag != 0, f.point);
+    f.kind = format.kind == QuickFormat::kCoordinate    ? F::kCoordinate
+             : format.kind == QuickFormat::kWholePlaces ? F::kWholePlaces
+                                                        : F::kGeneral;
+    const int32_t fit = format.digits;
     f.places = static_cast<int8_t>(f.kind == F::kGeneral ? 0 : fit);
     // Units of 10^8 or more are written another way.
     f.below = f.kind == F::kGeneral ? 0 : std::min<uint64_t>(kTenTo[static_cast<size_t>(fit)], 100000000);
@@ -214,11 +210,11 @@ const bldbuf_area::WordNumber& word_number(int r, int32_t d) {
   return f;
 }
 
-// The number of register r's word for value v with d decimals, as xlrcs_text writes it into
-// out: the coordinates' format and the whole places directly, where the kept format says it
-// is one of them.
-int32_t number_text(int r, double v, int32_t d, char* out) {
-  const bldbuf_area::WordNumber& f = word_number(r, d);
+// The number of register r's word for value v, as xlrcs_text writes it into out: the
+// coordinates' format and the whole places directly, where the kept format f says it is one
+// of them. digits, d, zeros and point_flag are register r's items.
+int32_t number_text(const bldbuf_area::WordNumber& f, [[maybe_unused]] int r, double v, int32_t digits, int32_t d, int32_t zeros,
+                    int32_t point_flag, char* out) {
   uint64_t units = 0;
   if (f.kind != bldbuf_area::WordNumber::kGeneral && quick_units(v, d, units) && units < f.below) {
     const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
@@ -234,13 +230,12 @@ int32_t number_text(int r, double v, int32_t d, char* out) {
 #endif
     return n;
   }
-  return xlrcs_text(v, I(kRegisterDigits + r), d, I(kRegisterZeros + r), L(kRegisterPoint + r), 12, out);
+  return xlrcs_text(v, digits, d, zeros, point_flag, 12, out);
 }
 
-bool put_word(int r) {
-  const int32_t digits = I(kRegisterDigits + r);
-  if (!L(161 + r) && digits == 0) return false;
-  char word[48];
+// The text of register r's word before its sign, "/" where it takes one and the address
+// without the blanks after it, into word (16 characters of it may be written); its length.
+int address_text(int r, char* word) {
   int len = 0;
   if (L(573) && (r == 1 || r == 2 || third_axis(r))) word[len++] = '/';
   const std::string_view name = C_view(kRegisterName + r);
@@ -250,9 +245,53 @@ bool put_word(int r) {
   else std::memcpy(word + len, name.data(), static_cast<size_t>(letters));
   len += letters;
   while (len > 0 && word[len - 1] == ' ') --len;
+  return len;
+}
+
+// address_text from the text kept in f where its items are unchanged (made again where one
+// differs); an address of more than eight characters is made each time.
+[[gnu::always_inline]] inline int kept_address_text(bldbuf_area::WordNumber& f, int r, char* word) {
+  const bool slash = L(573) && (r == 1 || r == 2 || third_axis(r));
+  const std::string_view name = C_view(kRegisterName + r);
+  const int32_t letters = I(kRegisterNameLength + r);
+  if (name.size() < 8) return address_text(r, word);
+  uint64_t bytes;
+  std::memcpy(&bytes, name.data(), 8);
+  if (!f.address_known || bytes != f.name || letters != f.letters || slash != f.slash) {
+    if (std::clamp(static_cast<int>(letters), 0, static_cast<int>(name.size())) > 8) {
+      f.address_known = false;
+      return address_text(r, word);
+    }
+    f.address_length = static_cast<int8_t>(address_text(r, f.address));
+    f.name = bytes;
+    f.letters = letters;
+    f.slash = slash;
+    f.address_known = true;
+  }
+  std::memcpy(word, f.address, 16);
+#ifdef VNRX_CHECK_TRACKING
+  char fresh[16];
+  const int n = address_text(r, fresh);
+  if (n != f.address_length || std::memcmp(fresh, word, static_cast<size_t>(n)) != 0) {
+    std::fprintf(stderr, "word %d: the kept address is not the one the items give\n", r);
+    std::abort();
+  }
+#endif
+  return f.address_length;
+}
+
+bool put_word(int r) {
+  // The items are read before any character of the word is written, once.
+  const int32_t digits = I(kRegisterDigits + r);
+  const bool general = L(161 + r) != 0;
+  if (!general && digits == 0) return false;
+  const int d = I(kRegisterDecimals + r);
+  const int32_t zeros = I(kRegisterZeros + r), point_flag = L(kRegisterPoint + r);
+  bldbuf_area::WordNumber& f = word_number(r, digits, d, zeros, point_flag);
+  char word[48];
+  int len = kept_address_text(f, r, word);
   if (len == 0 && digits == 0) return false;
 
-  const int d = I(kRegisterDecimals + r);
   double& cur = xcomon.cur(r);
   // The value setup's rounding left under these decimals, where rounding it again is known
   // to give it back, is not rounded again.
@@ -279,9 +318,9 @@ bool put_word(int r) {
     else word[len++] = '-';
   }
   // The number: the common case in one step, what that does not cover through xlrcs.
-  const int32_t quick = L(161 + r) ? -1 : number_text(r, v, d, word + len);
+  const int32_t quick = general ? -1 : number_text(f, r, v, digits, d, zeros, point_flag, word + len);
   if (quick >= 0) len += quick;
-  if (!L(161 + r) && quick < 0) {
+  if (!general && quick < 0) {
     char field[kWideNumber];
     double magnitude = v;
     int32_t total = I(kRegisterDigits + r);
@@ -418,13 +457,9 @@ int noted_length(const char* image, int used_to) {
   return c;
 }
 
-}  // namespace
-
-bool put(int32_t entry, int32_t& first) {
-  bool placed = false;
-  if (entry >= 1 && entry <= kNumRegisters) placed = put_word(entry);
-  else if (entry > kNumRegisters && entry <= kEntries) placed = put_code(entry - kNumRegisters);
-  if (!placed) return false;
+// What put does once a word or code is placed: the optional skip "/" before the block's
+// first, the first-column character.
+[[gnu::always_inline]] inline bool placed_in_image(int32_t& first) {
   std::span<char> image = block_image_noted();
   note_image_columns(1);
   if (first == 1 && outrun.optional_skip) {
@@ -438,6 +473,14 @@ bool put(int32_t entry, int32_t& first) {
   }
   first = 0;
   return true;
+}
+}  // namespace
+
+bool put(int32_t entry, int32_t& first) {
+  bool placed = false;
+  if (entry >= 1 && entry <= kNumRegisters) placed = put_word(entry);
+  else if (entry > kNumRegisters && entry <= kEntries) placed = put_code(entry - kNumRegisters);
+  return placed && placed_in_image(first);
 }
 
 namespace {
@@ -950,7 +993,8 @@ RegisterMask axis_rule_registers() {
 #endif
     b.changed[r - 1] = false;
   }
-  return put(r, first);
+  // As put(r, first), without its test of the entry.
+  return put_word(r) && placed_in_image(first);
 }
 
 // Lays the due words and the codes that are on into the block image, in the word order;

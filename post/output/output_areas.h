@@ -85,6 +85,16 @@ struct bldbuf_area {
     int8_t places = 0;
     char point = ' ';
     uint64_t below = 0;
+    // The word's text before its sign: "/" where the word takes it, then the address
+    // without the blanks after it; made from the first eight characters of the address
+    // name, its length item and whether the word takes "/" (kept beside it), for an
+    // address of at most eight characters (address_known).
+    bool address_known = false;
+    bool slash = false;
+    int8_t address_length = 0;
+    int32_t letters = 0;
+    uint64_t name = 0;
+    char address[16] = {};
   } word_number[kNumRegisters];
   // The registers of the word order as its walk meets them, made from the order's items
   // when the count of their writes (wrdtrk) or their number I(7901) was other: walk_at[r] is

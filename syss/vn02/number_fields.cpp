@@ -163,10 +163,7 @@ uint64_t magnitude_of(int32_t value) {
 
 // The decimal-point character of the number formats (the code I(8014)); a blank outside 0
 // to 255.
-char decimal_point() {
-  const int32_t code = I(8014);
-  return code >= 0 && code <= 255 ? static_cast<char>(code) : ' ';
-}
+char decimal_point() { return point_character(I(8014)); }
 
 static_assert(std::endian::native == std::endian::little, "the digit words are written lowest byte first");
 
@@ -188,7 +185,7 @@ inline uint64_t digit_bytes_of_four(uint32_t v) {
 // without decimals), or without it those before the last digit.
 template <bool kWide>
 [[gnu::always_inline]] inline int text_of_units(uint64_t units, int digits, int decimals, int suppression,
-                                                bool with_point, char point, bool padded, char* out) {
+                                                bool with_point, char point, bool padded, int8_t kind, char* out) {
   // The first eight of the 24 places are zeros, mid the next eight.
   uint64_t low, mid = 0;
   if constexpr (kWide) {
@@ -199,9 +196,8 @@ template <bool kWide>
   }
   constexpr uint64_t kZeros = 0x3030303030303030ULL;  // "00000000"
   const uint64_t mid_text = mid + kZeros, low_text = low + kZeros;
-  if (!kWide && !padded && coordinate_format(digits, decimals, suppression, with_point))
-    return coordinate_text(low, decimals, point, out);
-  if (!kWide && !padded && !with_point && suppression == 0 && digits <= 8) return whole_places_text(low, digits, out);
+  if (!kWide && !padded && kind == QuickFormat::kCoordinate) return coordinate_text(low, decimals, point, out);
+  if (!kWide && !padded && kind == QuickFormat::kWholePlaces) return whole_places_text(low, digits, out);
   char places[64];
   std::memcpy(places, &kZeros, 8);
   std::memcpy(places + 8, &mid_text, 8);
@@ -239,7 +235,8 @@ template <bool kWide>
 
 [[gnu::noinline]] int wide_text(uint64_t units, int digits, int decimals, int suppression, bool with_point, char point,
                                 bool padded, char* out) {
-  return text_of_units<true>(units, digits, decimals, suppression, with_point, point, padded, out);
+  return text_of_units<true>(units, digits, decimals, suppression, with_point, point, padded, QuickFormat::kOneStep,
+                             out);
 }
 
 // The common case of xlrcs in one step: digits 1 to 19 (the total already cut to the
@@ -250,13 +247,13 @@ template <bool kWide>
 // and returns its length; -1 for any other case. magnitude (the value's) becomes 0 below
 // the smallest shown.
 [[gnu::always_inline]] inline int quick_text(double& magnitude, int digits, int decimals, int suppression,
-                                             bool with_point, char point, bool padded, char* out) {
+                                             bool with_point, char point, bool padded, int8_t kind, char* out) {
   uint64_t units = 0;
   if (!quick_units(magnitude, decimals, units)) return -1;
   if (magnitude < kSmallestShown[static_cast<size_t>(decimals)]) magnitude = 0;
   if (units >= kTenTo[static_cast<size_t>(digits)]) return -1;
   if (units >= 100000000) return wide_text(units, digits, decimals, suppression, with_point, point, padded, out);
-  return text_of_units<false>(units, digits, decimals, suppression, with_point, point, padded, out);
+  return text_of_units<false>(units, digits, decimals, suppression, with_point, point, padded, kind, out);
 }
 
 // Copies n characters (0 to 32).
@@ -419,26 +416,19 @@ int32_t xlrcs_general(double& value, int32_t& total, int32_t decimals, int32_t s
 }
 
 namespace {
-// The digits of the one-step way for a total in a field of field_size characters (at most
-// 24, less one for the point): 1 to 19 digits, 0 to 15 decimals and a point that is not a
-// blank; -1 for any other case.
-int32_t quick_digits(int32_t total, int32_t field_size, int32_t decimals, bool with_point, char point) {
-  const int32_t digits = std::min(total, std::min(field_size, 24) - (with_point ? 1 : 0));
-  if (digits < 1 || digits > 19 || decimals < 0 || decimals > 15 || (with_point && point == ' ')) return -1;
-  return digits;
-}
 }  // namespace
 
 int32_t xlrcs(double& value, int32_t& total, int32_t decimals, int32_t suppression,
               int32_t point_flag, std::span<char> text, int32_t& overflow) {
   const char point = decimal_point();
   const bool with_point = point_flag != 0;
-  const int32_t digits = quick_digits(total, static_cast<int32_t>(std::min<size_t>(text.size(), 24)), decimals,
-                                      with_point, point);
+  const QuickFormat format = quick_format(total, static_cast<int32_t>(std::min<size_t>(text.size(), 24)), decimals,
+                                          suppression, with_point, point);
+  const int32_t digits = format.digits;
   if (digits > 0) {
     double magnitude = std::fabs(value);
     char quick[24];
-    const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, true, quick);
+    const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, true, format.kind, quick);
     if (n >= 0) {
       const int32_t quick_total = with_point ? digits + 1 : digits;
 #ifdef VNRX_CHECK_TRACKING
@@ -465,10 +455,11 @@ int32_t xlrcs_text(double value, int32_t total, int32_t decimals, int32_t suppre
                    int32_t field_size, char* out) {
   const char point = decimal_point();
   const bool with_point = point_flag != 0;
-  const int32_t digits = quick_digits(total, field_size, decimals, with_point, point);
+  const QuickFormat format = quick_format(total, field_size, decimals, suppression, with_point, point);
+  const int32_t digits = format.digits;
   if (digits < 0) return -1;
   double magnitude = std::fabs(value);
-  const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, false, out);
+  const int n = quick_text(magnitude, digits, decimals, suppression, with_point, point, false, format.kind, out);
 #ifdef VNRX_CHECK_TRACKING
   if (n >= 0)
     check_quick_text(value, total, decimals, suppression, point_flag, static_cast<size_t>(std::max(field_size, 0)),

@@ -44,7 +44,8 @@ inline constexpr auto kSmallestShown = [] {
 // within a few 10^-5 units of the exact scaled decimal, so a fraction farther than 10^-3
 // from one half rounds as the decimal does); false where the decimal digits must decide.
 inline bool binary_units(double magnitude, int decimals, uint64_t& units) {
-  if (!(magnitude < 68719476736.0)) return false;
+  // 10^decimals is at least 1, so the product is below 2^36 only where the magnitude is
+  // (and neither is for a NaN or an infinity).
   const double y = magnitude * kExactPowersOfTen[decimals];
   if (!(y < 68719476736.0)) return false;  // 2^36
   // y is positive and below 2^36: the conversion truncates it to its floor exactly.
@@ -138,14 +139,39 @@ inline uint64_t digit_bytes(uint32_t v) {
 inline bool coordinate_format(int32_t digits, int32_t decimals, int32_t suppression, bool with_point) {
   return with_point && suppression == 3 && decimals >= 1 && decimals <= 7 && digits > decimals;
 }
+// The decimal-point character of a code (the number formats take the code I(8014)): the
+// code's character for 0 to 255, else a blank.
+inline char point_character(int32_t code) { return code >= 0 && code <= 255 ? static_cast<char>(code) : ' '; }
+// Which way xlrcs and xlrcs_text write a number of the given format in a field of
+// field_size characters. digits is the total cut to the field (at most 24 characters, one
+// of them for the point); the one-step way takes 1 to 19 of them, 0 to 15 decimals and a
+// point that is not a blank (digits -1 and kGeneral for any other format). Of its texts
+// without padding, those of units below 10^8 in the coordinates' format and those of the
+// whole places (no point, no zeros suppressed, at most 8 digits) are written directly.
+struct QuickFormat {
+  static constexpr int8_t kGeneral = 0, kOneStep = 1, kCoordinate = 2, kWholePlaces = 3;
+  int32_t digits;
+  int8_t kind;
+};
+inline QuickFormat quick_format(int32_t total, int32_t field_size, int32_t decimals, int32_t suppression,
+                                bool with_point, char point) {
+  const int32_t digits = std::min(total, std::min(field_size, 24) - (with_point ? 1 : 0));
+  if (digits < 1 || digits > 19 || decimals < 0 || decimals > 15 || (with_point && point == ' '))
+    return {-1, QuickFormat::kGeneral};
+  if (coordinate_format(digits, decimals, suppression, with_point)) return {digits, QuickFormat::kCoordinate};
+  if (!with_point && suppression == 0 && digits <= 8) return {digits, QuickFormat::kWholePlaces};
+  return {digits, QuickFormat::kOneStep};
+}
 // The text of units below 10^8 in the coordinates' format, from their digit bytes
 // (digit_bytes(units)), as xlrcs_text writes it (16 characters of out may be written); its
 // length. The whole digits the units have beyond the decimals, the point and the decimals
 // up to the last that is not 0, all from the eight places of the units.
 [[gnu::always_inline]] inline int coordinate_text(uint64_t low, int decimals, char point, char* out) {
   const uint64_t low_text = low + 0x3030303030303030ULL;  // "00000000" and the digits
-  const int before = low != 0 ? std::countr_zero(low) / 8 : 8;  // zero places before the first digit
-  const int after = low != 0 ? std::countl_zero(low) / 8 : 8;   // and after the last
+  // The zero places before the first digit and after the last (8 each for 0, whose counts
+  // of zero bits are 64).
+  const int before = std::countr_zero(low) / 8;
+  const int after = std::countl_zero(low) / 8;
   const int whole_digits = std::max(0, 8 - decimals - before);
   const uint64_t whole_text = low_text >> (8 * (8 - decimals - whole_digits));
   const uint64_t decimals_text = low_text >> (8 * (8 - decimals));

@@ -401,6 +401,40 @@ TEST_F(Blocks, SequenceNumberFormats) {
   }
 }
 
+// Consecutive blocks of the X word, each changing one item of its number format from the
+// block before: the word is written by the format as it is at that block, and going back
+// to the first format gives the first word again.
+TEST_F(Blocks, EachBlockTakesTheWordFormatAsItIsThen) {
+  struct {
+    const char* what;
+    int digits, decimals, zeros, point_flag, point_code;
+    const char* want;
+  } cases[] = {
+      {"point, both ends' zeros suppressed", 7, 4, 3, 1, '.', "X1.5"},
+      {"a comma for the point", 7, 4, 3, 1, ',', "X1,5"},
+      {"no zeros suppressed", 7, 4, 0, 1, ',', "X001,5000"},
+      {"two decimals", 7, 2, 0, 1, ',', "X00001,50"},
+      {"no point, five digits, no decimals", 5, 0, 0, 0, ',', "X00002"},
+      {"the first format again", 7, 4, 3, 1, '.', "X1.5"},
+  };
+  I(924) = 2;  // no sequence numbers
+  I(363 + 1) = 1;
+  std::vector<std::string> want;
+  for (const auto& c : cases) {
+    I(138 + 1) = c.digits;
+    I(213 + 1) = c.decimals;
+    I(288 + 1) = c.zeros;
+    L(11 + 1) = c.point_flag;
+    I(8014) = c.point_code;
+    xcomon.cur(1) = 1.5;
+    L(892 + 1) = 1;
+    output(1);
+    want.push_back(std::string(c.want) + "<CR><LF>");
+    ASSERT_EQ(sink.nc.size(), want.size()) << c.what;
+    EXPECT_EQ(sink.nc.back(), want.back()) << c.what;
+  }
+}
+
 TEST_F(Blocks, IncrementalWordAndTooManyDigits) {
   I(924) = 2;
   L(86 + 1) = 1;
