@@ -21,6 +21,18 @@ std::string pad(std::string s, size_t n) {
   return s;
 }
 
+// The file name in the test's temporary directory opened for writing through the default
+// channel routines (the memory channels set aside): its path, and channel -1 where the open
+// failed.
+std::string open_file_channel(const char* name, int32_t& channel) {
+  outfiles::set_channel_io(nullptr);
+  const std::string path = testing::TempDir() + name;
+  int32_t status = 0;
+  channel = -1;
+  ppopen(1, path, channel, status, 0);
+  return path;
+}
+
 TEST(NumberText, Examples) {
   intchr();
   intdat(0);
@@ -226,10 +238,8 @@ TEST_F(Pages, LineGivenInParts) {
   EXPECT_EQ(out()[out().size() - 2], "ABCDxy");
   EXPECT_EQ(out()[out().size() - 1], "N0030 X3.");
 
-  outfiles::set_channel_io(nullptr);
-  const std::string path = testing::TempDir() + "parts_listing.lst";
-  int32_t channel = -1, status = 0;
-  ppopen(1, path, channel, status, 0);
+  int32_t channel = -1;
+  const std::string path = open_file_channel("parts_listing.lst", channel);
   ASSERT_GE(channel, 0);
   iclrdt.listing_channel = channel;
   prnter_parts("N0010 X1.", 12, "40  1.0000  ");
@@ -249,10 +259,8 @@ TEST_F(Pages, LineGivenInParts) {
 // An NC record given with its line feed goes into the NC file as gpwrit writes it: a plain
 // record as it stands, one with codes outside 1 to 127 (here 200 and a NUL) without them.
 TEST_F(Pages, NcRecordEndedIntoAFile) {
-  outfiles::set_channel_io(nullptr);
-  const std::string path = testing::TempDir() + "ended_records.ptp";
-  int32_t channel = -1, status = 0;
-  ppopen(1, path, channel, status, 0);
+  int32_t channel = -1;
+  const std::string path = open_file_channel("ended_records.ptp", channel);
   ASSERT_GE(channel, 0);
   iclrdt.nc_channel = channel;
   BlockSink& sink = file_block_sink();
