@@ -233,11 +233,15 @@ int32_t number_text(const bldbuf_area::WordNumber& f, [[maybe_unused]] int r, do
   return xlrcs_text(v, digits, d, zeros, point_flag, 12, out);
 }
 
-// The text of register r's word before its sign, "/" where it takes one and the address
-// without the blanks after it, into word (16 characters of it may be written); its length.
-int address_text(int r, char* word) {
+// Whether register r's word takes "/" before its address.
+bool takes_slash(int r) { return L(573) && (r == 1 || r == 2 || third_axis(r)); }
+
+// The text of register r's word before its sign, "/" where it takes one (slash) and the
+// address without the blanks after it, into word (16 characters of it may be written); its
+// length.
+int address_text(int r, bool slash, char* word) {
   int len = 0;
-  if (L(573) && (r == 1 || r == 2 || third_axis(r))) word[len++] = '/';
+  if (slash) word[len++] = '/';
   const std::string_view name = C_view(kRegisterName + r);
   const int letters = std::clamp(static_cast<int>(I(kRegisterNameLength + r)), 0, static_cast<int>(name.size()));
   // An address of up to 8 letters in one move (the name item is at least that long).
@@ -251,18 +255,18 @@ int address_text(int r, char* word) {
 // address_text from the text kept in f where its items are unchanged (made again where one
 // differs); an address of more than eight characters is made each time.
 [[gnu::always_inline]] inline int kept_address_text(bldbuf_area::WordNumber& f, int r, char* word) {
-  const bool slash = L(573) && (r == 1 || r == 2 || third_axis(r));
+  const bool slash = takes_slash(r);
   const std::string_view name = C_view(kRegisterName + r);
   const int32_t letters = I(kRegisterNameLength + r);
-  if (name.size() < 8) return address_text(r, word);
+  if (name.size() < 8) return address_text(r, slash, word);
   uint64_t bytes;
   std::memcpy(&bytes, name.data(), 8);
   if (!f.address_known || bytes != f.name || letters != f.letters || slash != f.slash) {
     if (std::clamp(static_cast<int>(letters), 0, static_cast<int>(name.size())) > 8) {
       f.address_known = false;
-      return address_text(r, word);
+      return address_text(r, slash, word);
     }
-    f.address_length = static_cast<int8_t>(address_text(r, f.address));
+    f.address_length = static_cast<int8_t>(address_text(r, slash, f.address));
     f.name = bytes;
     f.letters = letters;
     f.slash = slash;
@@ -271,7 +275,7 @@ int address_text(int r, char* word) {
   std::memcpy(word, f.address, 16);
 #ifdef VNRX_CHECK_TRACKING
   char fresh[16];
-  const int n = address_text(r, fresh);
+  const int n = address_text(r, takes_slash(r), fresh);
   if (n != f.address_length || std::memcmp(fresh, word, static_cast<size_t>(n)) != 0) {
     std::fprintf(stderr, "word %d: the kept address is not the one the items give\n", r);
     std::abort();
@@ -281,7 +285,8 @@ int address_text(int r, char* word) {
 }
 
 bool put_word(int r) {
-  // The items are read before any character of the word is written, once.
+  // The items the word's address and quick number take are read before any character of
+  // the word is written, once.
   const int32_t digits = I(kRegisterDigits + r);
   const bool general = L(161 + r) != 0;
   if (!general && digits == 0) return false;
@@ -331,9 +336,9 @@ bool put_word(int r) {
       // The number cut to its leading digits would read as another value on the control:
       // it is written with every whole digit it needs, or, when not even the widest field
       // holds them, the word is not written.
-      for (int32_t digits = I(kRegisterDigits + r) + 1; overflow && digits < kWideNumber; ++digits) {
+      for (int32_t wider = I(kRegisterDigits + r) + 1; overflow && wider < kWideNumber; ++wider) {
         magnitude = v;
-        total = digits;
+        total = wider;
         xlrcs(magnitude, total, d, I(kRegisterZeros + r), L(kRegisterPoint + r), field, overflow);
       }
       if (overflow) return false;
@@ -999,9 +1004,11 @@ RegisterMask axis_rule_registers() {
 
 // Lays the due words and the codes that are on into the block image, in the word order;
 // true when anything was placed. Once all due words are placed the rest of the word entries
-// would only be passed over, as laying a word in changes no output flag; a message given
-// meanwhile could, so after one the walk goes on to the end. codes_found_off: the codes
-// were found all off, so that none needs clearing.
+// would only be passed over, as laying a word in changes no output flag. After a message
+// the walk goes on entry by entry to the end, as the pass over every entry went, so that
+// the words and codes after it are laid in as that pass laid them whatever the message's
+// way does (the check in registers_written finds no flag written there). codes_found_off:
+// the codes were found all off, so that none needs clearing.
 bool lay_words_and_codes(BlockWords& b, const RegisterMask& flagged, bool codes_off, int32_t& first,
                          bool& codes_found_off) {
   // The due words not yet laid in: a word laid in changes no output flag, so that without

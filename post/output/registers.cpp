@@ -156,11 +156,12 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
   return p.differs;
 }
 
-#ifdef VNRX_CHECK_TRACKING
 // The rule of register r: kRuleDiameter for one written doubled (only registers 1 to 30 are).
 uint32_t register_rule(int r, uint32_t diameters) {
   return r <= 30 && ((diameters >> r) & 1u) != 0 ? kRuleDiameter : 0;
 }
+
+#ifdef VNRX_CHECK_TRACKING
 
 // Register r as setup would find it: held values and rules are those it last rounded, so
 // that rounding again changes nothing.
@@ -274,10 +275,10 @@ void register_range(int32_t first, int32_t last, uint64_t (&mask)[2]) {
 RegisterRules make_rules(int32_t d, bool diameter) {
   RegisterRules rules;
   rules.key = rule_key(d, diameter ? kRuleDiameter : 0);
-  rules.settled_below = static_cast<uint32_t>(d) <= 22
-                            ? std::bit_cast<uint64_t>(diameter ? kSettledBelow[static_cast<size_t>(d)] / 2.0
-                                                               : kSettledBelow[static_cast<size_t>(d)])
-                            : 0;
+  // A value written doubled settles where its double does: below half the bound.
+  rules.settled_below = !diameter ? settled_below_bits(d)
+                        : static_cast<uint32_t>(d) <= 22 ? std::bit_cast<uint64_t>(kSettledBelow[static_cast<size_t>(d)] / 2.0)
+                                                         : 0;
   if (static_cast<uint32_t>(d) <= 22) {
     rules.e = power_of_ten(-(d + 2));
     rules.e_tenth = rules.e / 10.0;
@@ -303,9 +304,8 @@ void mark_changed_rules(uint32_t diameters) {
       if (((diameters ^ regrnd.diameters_seen) >> r) & 1u) xcomon_touch(r);
     regrnd.diameters_seen = diameters;
   }
-  // Only registers 1 to 30 are written doubled.
   for (int r = 1; r <= kNumRegisters; ++r)
-    regrnd.rules[r - 1] = make_rules(decimals[r - 1], r <= 30 && ((diameters >> r) & 1u) != 0);
+    regrnd.rules[r - 1] = make_rules(decimals[r - 1], register_rule(r, diameters) != 0);
   regrnd.rules_known = true;
 }
 
@@ -345,6 +345,12 @@ void check_marked_settled(const uint64_t (&marked)[2], uint32_t diameters) {
   each_register(marked, [&](int r) {
     if (((xcotrk.touched[r >> 6] >> (r & 63)) & 1u) == (register_settled(r, register_rule(r, diameters)) ? 1u : 0u)) {
       std::fprintf(stderr, "setup: register %d settled wrongly\n", r);
+      std::abort();
+    }
+    // The marks of rounding differences, written a word of registers at a time, are those
+    // the registers' last roundings gave.
+    if (((regrnd.differs[r >> 6] >> (r & 63)) & 1u) != (regrnd.pair[r - 1].differs ? 1u : 0u)) {
+      std::fprintf(stderr, "setup: register %d has the wrong difference mark\n", r);
       std::abort();
     }
   });
