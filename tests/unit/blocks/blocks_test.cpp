@@ -435,6 +435,46 @@ TEST_F(Blocks, EachBlockTakesTheWordFormatAsItIsThen) {
   }
 }
 
+// The word's address as its items are in each block, the address kept between blocks or
+// not: the name changed within its first eight characters, its length cut, a name of more
+// than eight characters, "/" before the address, and the first address again.
+TEST_F(Blocks, EachBlockTakesTheAddressAsItIsThen) {
+  ASSERT_GE(C_length(8 + 1), 10);
+  struct {
+    const char* what;
+    const char* name;
+    int length, slash;
+    const char* want;
+  } cases[] = {
+      {"one letter", "X", 1, 0, "X1.5"},
+      {"a second letter", "XA", 2, 0, "XA1.5"},
+      {"the length cut to one", "XA", 1, 0, "X1.5"},
+      {"ten letters", "ABCDEFGHIJ", 10, 0, "ABCDEFGHIJ1.5"},
+      {"eight letters, blanks after them dropped", "QRS", 8, 0, "QRS1.5"},
+      {"with the slash", "X", 1, 1, "/X1.5"},
+      {"the first address again", "X", 1, 0, "X1.5"},
+  };
+  I(924) = 2;  // no sequence numbers
+  I(363 + 1) = 1;
+  I(138 + 1) = 7;
+  I(213 + 1) = 4;
+  I(288 + 1) = 3;
+  L(11 + 1) = 1;
+  I(8014) = '.';
+  std::vector<std::string> want;
+  for (const auto& c : cases) {
+    C_set(8 + 1, c.name);
+    I(513 + 1) = c.length;
+    L(573) = c.slash;
+    xcomon.cur(1) = 1.5;
+    L(892 + 1) = 1;
+    output(1);
+    want.push_back(std::string(c.want) + "<CR><LF>");
+    ASSERT_EQ(sink.nc.size(), want.size()) << c.what;
+    EXPECT_EQ(sink.nc.back(), want.back()) << c.what;
+  }
+}
+
 TEST_F(Blocks, IncrementalWordAndTooManyDigits) {
   I(924) = 2;
   L(86 + 1) = 1;
