@@ -38,6 +38,16 @@ class Blocks : public BlockOutputTest {
     for (int n = 1; n <= 600; ++n)
       if (I(4673 + n) == 1) I(5948 + n) = 30;
   }
+  // One block of register 1 at 1.5 (the items as the caller set them) must be the NC record
+  // want, the block after those in written.
+  void expect_block_of_one_word(const char* what, const char* want, std::vector<std::string>& written) {
+    xcomon.cur(1) = 1.5;
+    L(892 + 1) = 1;
+    output(1);
+    written.push_back(std::string(want) + "<CR><LF>");
+    ASSERT_EQ(sink.nc.size(), written.size()) << what;
+    EXPECT_EQ(sink.nc.back(), written.back()) << what;
+  }
   void block() { setup(1, 75, 1); }
 };
 
@@ -419,19 +429,14 @@ TEST_F(Blocks, EachBlockTakesTheWordFormatAsItIsThen) {
   };
   I(924) = 2;  // no sequence numbers
   I(363 + 1) = 1;
-  std::vector<std::string> want;
+  std::vector<std::string> written;
   for (const auto& c : cases) {
     I(138 + 1) = c.digits;
     I(213 + 1) = c.decimals;
     I(288 + 1) = c.zeros;
     L(11 + 1) = c.point_flag;
     I(8014) = c.point_code;
-    xcomon.cur(1) = 1.5;
-    L(892 + 1) = 1;
-    output(1);
-    want.push_back(std::string(c.want) + "<CR><LF>");
-    ASSERT_EQ(sink.nc.size(), want.size()) << c.what;
-    EXPECT_EQ(sink.nc.back(), want.back()) << c.what;
+    expect_block_of_one_word(c.what, c.want, written);
   }
 }
 
@@ -461,17 +466,12 @@ TEST_F(Blocks, EachBlockTakesTheAddressAsItIsThen) {
   I(288 + 1) = 3;
   L(11 + 1) = 1;
   I(8014) = '.';
-  std::vector<std::string> want;
+  std::vector<std::string> written;
   for (const auto& c : cases) {
     C_set(8 + 1, c.name);
     I(513 + 1) = c.length;
     L(573) = c.slash;
-    xcomon.cur(1) = 1.5;
-    L(892 + 1) = 1;
-    output(1);
-    want.push_back(std::string(c.want) + "<CR><LF>");
-    ASSERT_EQ(sink.nc.size(), want.size()) << c.what;
-    EXPECT_EQ(sink.nc.back(), want.back()) << c.what;
+    expect_block_of_one_word(c.what, c.want, written);
   }
 }
 
