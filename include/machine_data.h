@@ -56,6 +56,25 @@ inline std::string_view C_view(int k) {
   std::span<char> s = C(k);
   return std::string_view(s.data(), s.size());
 }
+// Copies n characters (0 to 32) from one text to another that does not overlap it, in
+// two overlapping moves of the first and the last 16, 8 or 4, or for fewer than 4 as the
+// first, the middle and the last.
+inline void copy_short(char* to, const char* from, int n) {
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
 // Stores a text into C(k): cut at the item's length, blank-padded when shorter.
 // The characters go with one move (of two eight-character halves for 8 to 16) and the
 // padding with one fill; a text that starts inside the item, before its first character,

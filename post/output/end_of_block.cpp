@@ -384,15 +384,7 @@ void nsub() {
   if (letter.size() <= name.size() && name.size() <= 16) {
     char padded[16];
     std::memset(padded, ' ', sizeof padded);
-    const size_t n = letter.size();
-    if (n >= 4) {
-      move_short(padded, letter.data(), n);
-    } else if (n > 0) {
-      // One to three characters: the first, the middle and the last.
-      padded[0] = letter[0];
-      padded[n / 2] = letter[n / 2];
-      padded[n - 1] = letter[n - 1];
-    }
+    copy_short(padded, letter.data(), static_cast<int>(letter.size()));
     copy_text(name.data(), padded, name.size());
   } else {
     C_set(kRegisterName + 46, letter);

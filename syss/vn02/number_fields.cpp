@@ -256,24 +256,6 @@ template <bool kWide>
   return text_of_units<false>(units, digits, decimals, suppression, with_point, point, padded, kind, out);
 }
 
-// Copies n characters (0 to 32).
-inline void copy_short(char* to, const char* from, int n) {
-  if (n >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
-
 #ifdef VNRX_CHECK_TRACKING
 // The check build: a number the quick path wrote must be the one the general path writes,
 // with the same total, magnitude and no overflow.
