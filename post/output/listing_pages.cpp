@@ -305,7 +305,7 @@ void header() {
                                std::memcmp(h.mdf_seen, file2.mdf_name, sizeof h.mdf_seen) == 0;
 #ifdef VNRX_CHECK_TRACKING
   if (names_unchanged &&
-      (!h.started || !h.built ||
+      (!h.built ||
        field_text(headr1.part_name, sizeof headr1.part_name) !=
            std::string_view(h.part_name, static_cast<size_t>(h.part_length)) ||
        field_text(file2.mdf_name, sizeof file2.mdf_name) != trim_right(std::string_view(h.mdf, sizeof h.mdf)))) {

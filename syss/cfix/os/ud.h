@@ -75,7 +75,8 @@ struct UdFcb {
   // ahead in one system call (kUdReadAhead bytes from read_ahead_at, read_ahead_valid of
   // them there), or null. The run is used only while no other slot of the process holds
   // the file open for writing and none was opened so since the run was read
-  // (read_ahead_opens against the count of such opens): it is then what the file holds.
+  // (read_ahead_opens against the count of such opens): it then holds what this process's
+  // slots wrote to the file (a writer outside the process, a child among them, is not seen).
   char* read_ahead;
   int64_t read_ahead_at;
   int32_t read_ahead_valid;

@@ -377,7 +377,9 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
       break;
   }
   u->fd = fd;
-  if (struct stat id; ::fstat(fd, &id) == 0) {
+  struct stat id;
+  const bool have_stat = ::fstat(fd, &id) == 0;
+  if (have_stat) {
     u->device = static_cast<uint64_t>(id.st_dev);
     u->inode = static_cast<uint64_t>(id.st_ino);
     u->regular = S_ISREG(id.st_mode) ? 1 : 0;
@@ -398,8 +400,7 @@ int32_t udOpen(std::string_view name, int32_t mode, int32_t type, FileHdr& hdr, 
   note_abandon(slot, fd, stream, created, !created.empty());
 
   if (!no_attr) {
-    struct stat fst;
-    if (::fstat(fd, &fst) == 0) set_hdr(hdr, fst);
+    if (have_stat) set_hdr(hdr, id);
     if (kind == 1 || kind == 3) hdr.record_length = 512;
     if (kind == 2) hdr.record_length = -1;
   }
@@ -655,7 +656,7 @@ int32_t read_at(int fd, int64_t offset, int32_t count, char* buffer) {
 bool written_elsewhere(const UdFcb& u) {
   for (UdFcb* other : udFcbTbl)
     if (other != nullptr && other != &u && other != &CFI_null_udfcb && other->fd >= 0 && other->access != 1 &&
-        other->kind != 5 && other->device == u.device && other->inode == u.inode)
+        other->device == u.device && other->inode == u.inode)
       return true;
   return false;
 }
@@ -665,13 +666,16 @@ bool written_elsewhere(const UdFcb& u) {
 // cannot serve the read (another slot may write the file, no room for the run, or reading
 // it failed): the caller reads directly.
 int32_t read_ahead(UdFcb& u, int64_t offset, int32_t count, char* buffer) {
-  if (!u.regular || written_elsewhere(u)) {
-    u.read_ahead_valid = 0;
-    return -1;
-  }
+  if (!u.regular) return -1;
+  // A run read while no other slot held the file open for writing, with no slot opened for
+  // writing since, still holds what the file holds: only a new run needs the table looked at.
   const bool held = u.read_ahead != nullptr && u.read_ahead_opens == g_writable_opens && offset >= u.read_ahead_at &&
                     offset + count <= u.read_ahead_at + u.read_ahead_valid;
   if (!held) {
+    if (written_elsewhere(u)) {
+      u.read_ahead_valid = 0;
+      return -1;
+    }
     if (u.read_ahead == nullptr) u.read_ahead = static_cast<char*>(SM_alloc_persistent(kUdReadAhead));
     if (u.read_ahead == nullptr) return -1;
     const int32_t got = read_at(u.fd, offset, kUdReadAhead, u.read_ahead);
