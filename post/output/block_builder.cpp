@@ -212,11 +212,18 @@ bldbuf_area::WordNumber& word_number(int r, int32_t digits, int32_t d, int32_t z
 
 // The number of register r's word for value v, as xlrcs_text writes it into out: the
 // coordinates' format and the whole places directly, where the kept format f says it is one
-// of them. digits, d, zeros and point_flag are register r's items.
+// of them. digits, d, zeros and point_flag are register r's items; units, where not
+// kNoUnits, the units quick_units gives for v (those of setup's rounding that gave v).
 int32_t number_text(const bldbuf_area::WordNumber& f, [[maybe_unused]] int r, double v, int32_t digits, int32_t d, int32_t zeros,
-                    int32_t point_flag, char* out) {
-  uint64_t units = 0;
-  if (f.kind != bldbuf_area::WordNumber::kGeneral && quick_units(v, d, units) && units < f.below) {
+                    int32_t point_flag, uint64_t units, char* out) {
+#ifdef VNRX_CHECK_TRACKING
+  uint64_t found = 0;
+  if (units != kNoUnits && f.kind != bldbuf_area::WordNumber::kGeneral && (!quick_units(v, d, found) || found != units)) {
+    std::fprintf(stderr, "word %d: the units kept from the rounding are not those of its value\n", r);
+    std::abort();
+  }
+#endif
+  if (f.kind != bldbuf_area::WordNumber::kGeneral && (units != kNoUnits || quick_units(v, d, units)) && units < f.below) {
     const uint64_t places = digit_bytes(static_cast<uint32_t>(units));
     const int32_t n = f.kind == bldbuf_area::WordNumber::kCoordinate ? coordinate_text(places, d, f.point, out)
                                                                      : whole_places_text(places, f.places, out);
@@ -299,12 +306,17 @@ bool put_word(int r) {
 
   double& cur = xcomon.cur(r);
   // The value setup's rounding left under these decimals, where rounding it again is known
-  // to give it back, is not rounded again.
+  // to give it back, is not rounded again; its units are those of that rounding.
   const RememberedPair& rounded = regrnd.pair[r - 1];
-  if (rounded.rules != rule_key(d, 0) || std::bit_cast<uint64_t>(cur) != std::bit_cast<uint64_t>(rounded.cur) ||
+  uint64_t units = kNoUnits;
+  // The rules compared a half at a time (rule_key(d, 0)): a copy of d kept aside and read
+  // back widened to make the whole word would wait for its narrower write.
+  if (static_cast<uint32_t>(rounded.rules >> 32) != static_cast<uint32_t>(d) ||
+      static_cast<uint32_t>(rounded.rules) != kRuleKnown || std::bit_cast<uint64_t>(cur) != std::bit_cast<uint64_t>(rounded.cur) ||
       !rounding_settles(cur, d)) {
     cur = rnd(cur, d);
   } else {
+    units = rounded.units;
 #ifdef VNRX_CHECK_TRACKING
     if (std::bit_cast<uint64_t>(rnd(cur, d)) != std::bit_cast<uint64_t>(cur)) {
       std::fprintf(stderr, "word %d: the value taken as rounded changes when rounded\n", r);
@@ -313,7 +325,9 @@ bool put_word(int r) {
 #endif
   }
   // An increment is rounded too, so that two equal rounded values never give "-0".
-  const double v = L(86 + r) ? rnd(cur - xcomon.out(r), d) : cur;
+  const bool increment = L(86 + r) != 0;
+  const double v = increment ? rnd(cur - xcomon.out(r), d) : cur;
+  if (increment) units = kNoUnits;
   const int sign_mode = I(363 + r);
   bool plus = false;
   if (v >= 0.0 && sign_mode == 0) { word[len++] = '+'; plus = true; }
@@ -323,7 +337,7 @@ bool put_word(int r) {
     else word[len++] = '-';
   }
   // The number: the common case in one step, what that does not cover through xlrcs.
-  const int32_t quick = general ? -1 : number_text(f, r, v, digits, d, zeros, point_flag, word + len);
+  const int32_t quick = general ? -1 : number_text(f, r, v, digits, d, zeros, point_flag, units, word + len);
   if (quick >= 0) len += quick;
   if (!general && quick < 0) {
     char field[kWideNumber];

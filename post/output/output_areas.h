@@ -17,6 +17,7 @@
 #include "include/machine_data.h"
 #include "include/output_state.h"
 #include "post/output/messages.h"
+#include "post/output/output.h"
 #include "post/output/output_run.h"
 
 #ifdef __SSE2__
@@ -192,6 +193,37 @@ inline bool rounding_settles(double a, int32_t d) {
   return settles_below(std::bit_cast<uint64_t>(a), settled_below_bits(d));
 }
 
+// The units of a rounding not known (see RememberedPair::units).
+inline constexpr uint64_t kNoUnits = ~0ULL;
+// rnd(value, d), bit for bit, for decimals d of 0 to 22, and in units the magnitude of the
+// whole number W that the rounding divided by 10^d (for d of 0, W is the result), where it is
+// below 2^36; kNoUnits otherwise.
+//
+// The units are those quick_units finds in the result a (a not -0, decimals 0 to 15): a is
+// W / 10^d rounded once, and |a| * 10^d rounded again is within 2^-51 |W| of |W|, below
+// 2^-15 for |W| below 2^36, so that it stays below 2^36 and its fraction lies within 2^-15 of
+// 0 or 1, never near one half: the binary rounding gives |W|. A W of 1 or more gives an |a|
+// of about 10^-d, above the 0.05 * 10^-d below which a magnitude is 0; a W of +0 gives +0,
+// which is below it. The check build compares the two where the word is written.
+[[gnu::always_inline]] inline double rnd_keeping_units(double value, int32_t d, uint64_t& units) {
+  double whole, a;
+  if (d == 0) {
+    a = whole = rnd_units(value);
+  } else if (static_cast<uint32_t>(d) <= 22) {
+    // As rnd: the scaled value and the millionth of its sign, rounded, then divided back.
+    const double s = kExactPowersOfTen[d];
+    const double t = value * s;
+    whole = value >= 0.0 ? round_half_away_positive(t + 0.000001) : round_half_away_negative(t + -0.000001);
+    a = whole / s;
+  } else {
+    units = kNoUnits;
+    return rnd(value, d);
+  }
+  const double magnitude = std::fabs(whole);
+  units = magnitude < 68719476736.0 ? static_cast<uint64_t>(magnitude) : kNoUnits;  // 2^36; a NaN is not below it
+  return a;
+}
+
 // What the last rounding of a register pair (current and last-output value) took and gave.
 // setup rounds every register it looks at, and most registers hold the same pair from one
 // block to the next: rounding again is skipped when the inputs and rules are those kept.
@@ -201,6 +233,9 @@ struct RememberedPair {
   // d) for the rules of d without kRuleDiameter.
   uint64_t rules = 0;
   double cur = 0.0, out = 0.0;
+  // For rules without kRuleDiameter, the units of the rounding that gave cur
+  // (rnd_keeping_units), or kNoUnits; kNoUnits under kRuleDiameter.
+  uint64_t units = kNoUnits;
   bool differs = false;
 };
 // The rules of a register under the decimals and diameters setup last found, made again when

@@ -92,6 +92,9 @@ namespace {
 struct RoundedPair {
   double cur, out;
   bool differs;
+  // The units of the rounding of cur (rnd_keeping_units), kNoUnits for a register written
+  // doubled.
+  uint64_t units = kNoUnits;
 };
 RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
   RoundedPair p;
@@ -102,7 +105,7 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
       a = rnd(cur * 2.0, d);
       p.cur = p.out = a / 2.0;
     } else {
-      a = p.cur = p.out = rnd(cur, d);
+      a = p.cur = p.out = rnd_keeping_units(cur, d, p.units);
     }
     // For decimals 0 to 22 the change test e / 10 + |a - a| >= e never holds: |a - a| is 0,
     // or NaN for an infinite or NaN a, and e / 10 is below e (e = 10^-(d + 2) is a normal
@@ -121,7 +124,7 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
     p.cur = a / 2.0;
     p.out = b / 2.0;
   } else {
-    a = p.cur = rnd(cur, d);
+    a = p.cur = rnd_keeping_units(cur, d, p.units);
     b = p.out = rnd(out, d);
   }
   const double e = power_of_ten(-(d + 2));
@@ -151,6 +154,7 @@ RoundedPair round_pair(double cur, double out, int32_t d, bool diameter) {
   m.out_in = out_bits;
   m.cur = p.cur;
   m.out = p.out;
+  m.units = p.units;
   m.rules = key;
   m.differs = p.differs;
   return p.differs;
@@ -195,16 +199,19 @@ bool register_settled(int r, uint32_t rule) {
   const int32_t d = static_cast<int32_t>(key >> 32);
   double rounded;
   bool differ;
+  uint64_t units = kNoUnits;
   if (m.rules == key && out_bits == std::bit_cast<uint64_t>(m.cur) && settles_below(out_bits, rules.settled_below)) {
     if (cur_bits == out_bits) {
+      // The value last rounded, with its units.
       rounded = cur;
       differ = false;
+      units = m.units;
     } else if ((key & kRuleDiameter) != 0) {
       const double a = rnd(cur * 2.0, d);
       rounded = a / 2.0;
       differ = rules.e_tenth + std::fabs(a - out * 2.0) >= rules.e;
     } else {
-      rounded = rnd(cur, d);
+      rounded = rnd_keeping_units(cur, d, units);
       differ = rules.e_tenth + std::fabs(rounded - out) >= rules.e;
     }
 #ifdef VNRX_CHECK_TRACKING
@@ -219,11 +226,12 @@ bool register_settled(int r, uint32_t rule) {
     m.out_in = out_bits;
     m.cur = rounded;
     m.out = out;
+    m.units = units;
     m.differs = differ;
     cur = rounded;
     if (std::bit_cast<uint64_t>(rounded) == cur_bits) settled |= bit;
   } else if (cur_bits == out_bits && static_cast<uint32_t>(d) <= 22) {
-    rounded = (key & kRuleDiameter) != 0 ? rnd(cur * 2.0, d) / 2.0 : rnd(cur, d);
+    rounded = (key & kRuleDiameter) != 0 ? rnd(cur * 2.0, d) / 2.0 : rnd_keeping_units(cur, d, units);
     differ = false;
 #ifdef VNRX_CHECK_TRACKING
     const RoundedPair full = round_pair(cur, out, d, (key & kRuleDiameter) != 0);
@@ -236,6 +244,7 @@ bool register_settled(int r, uint32_t rule) {
     m.cur_in = cur_bits;
     m.out_in = out_bits;
     m.cur = m.out = rounded;
+    m.units = units;
     m.rules = key;
     m.differs = false;
     cur = out = rounded;
