@@ -304,7 +304,8 @@ bool put_word(int r) {
   int len = kept_address_text(f, r, word);
   if (len == 0 && digits == 0) return false;
 
-  double& cur = xcomon.cur(r);
+  // The value is read without marking the register: only its rounding here writes it.
+  double cur = xcomon.cur_value(r);
   // The value setup's rounding left under these decimals, where rounding it again is known
   // to give it back, is not rounded again; its units are those of that rounding.
   const RememberedPair& rounded = regrnd.pair[r - 1];
@@ -315,6 +316,7 @@ bool put_word(int r) {
       static_cast<uint32_t>(rounded.rules) != kRuleKnown || std::bit_cast<uint64_t>(cur) != std::bit_cast<uint64_t>(rounded.cur) ||
       !rounding_settles(cur, d)) {
     cur = rnd(cur, d);
+    xcomon.cur(r) = cur;
   } else {
     units = rounded.units;
 #ifdef VNRX_CHECK_TRACKING
@@ -326,7 +328,7 @@ bool put_word(int r) {
   }
   // An increment is rounded too, so that two equal rounded values never give "-0".
   const bool increment = L(86 + r) != 0;
-  const double v = increment ? rnd(cur - xcomon.out(r), d) : cur;
+  const double v = increment ? rnd(cur - xcomon.out_value(r), d) : cur;
   if (increment) units = kNoUnits;
   const int sign_mode = I(363 + r);
   bool plus = false;
@@ -997,8 +999,10 @@ RegisterMask axis_rule_registers() {
 // it), the word placed.
 [[gnu::always_inline]] inline bool lay_word(BlockWords& b, int r, const RegisterMask& ruled, int32_t& first) {
   b.done[r - 1] = true;
-  b.kept[r - 1] = xcomon.cur(r);
-  b.kept_out[r - 1] = xcomon.out(r);
+  // Read without marking the register: the rules and the word mark it where they write it,
+  // and every register written after the block is marked.
+  b.kept[r - 1] = xcomon.cur_value(r);
+  b.kept_out[r - 1] = xcomon.out_value(r);
   if (ruled.test(r)) {
     b.changed[r - 1] = apply_axis_rules(r);
   } else {
