@@ -180,6 +180,14 @@ RegisterMask register_items(const int32_t* p, bool equal_to = false, int32_t val
   return m;
 }
 
+// Register r's items of the integer and logical areas, I(n + r) as i[n] and L(n + r) as l[n]
+// (n + r within the area): each read at a fixed offset from one place.
+struct RegisterItems {
+  const int32_t* i;
+  const int32_t* l;
+  explicit RegisterItems(int r) : i(&I(1) + (r - 1)), l(&L(1) + (r - 1)) {}
+};
+
 bool third_axis(int r) {
   return (r == 3 && I(6) == 1) || (r == 9 && I(6) == 2) || (r == 8 && I(6) == 3);
 }
@@ -261,10 +269,11 @@ int address_text(int r, bool slash, char* word) {
 
 // address_text from the text kept in f where its items are unchanged (made again where one
 // differs); an address of more than eight characters is made each time.
-[[gnu::always_inline]] inline int kept_address_text(bldbuf_area::WordNumber& f, int r, char* word) {
+[[gnu::always_inline]] inline int kept_address_text(bldbuf_area::WordNumber& f, int r, const RegisterItems& items,
+                                                    char* word) {
   const bool slash = takes_slash(r);
   const std::string_view name = C_view(kRegisterName + r);
-  const int32_t letters = I(kRegisterNameLength + r);
+  const int32_t letters = items.i[kRegisterNameLength];
   if (name.size() < 8) return address_text(r, slash, word);
   uint64_t bytes;
   std::memcpy(&bytes, name.data(), 8);
@@ -292,16 +301,17 @@ int address_text(int r, bool slash, char* word) {
 }
 
 bool put_word(int r) {
+  const RegisterItems items(r);
   // The items the word's address and quick number take are read before any character of
   // the word is written, once.
-  const int32_t digits = I(kRegisterDigits + r);
-  const bool general = L(161 + r) != 0;
+  const int32_t digits = items.i[kRegisterDigits];
+  const bool general = items.l[161] != 0;
   if (!general && digits == 0) return false;
-  const int d = I(kRegisterDecimals + r);
-  const int32_t zeros = I(kRegisterZeros + r), point_flag = L(kRegisterPoint + r);
+  const int d = items.i[kRegisterDecimals];
+  const int32_t zeros = items.i[kRegisterZeros], point_flag = items.l[kRegisterPoint];
   bldbuf_area::WordNumber& f = word_number(r, digits, d, zeros, point_flag);
   char word[48];
-  int len = kept_address_text(f, r, word);
+  int len = kept_address_text(f, r, items, word);
   if (len == 0 && digits == 0) return false;
 
   // The value is read without marking the register: only its rounding here writes it.
@@ -327,14 +337,14 @@ bool put_word(int r) {
 #endif
   }
   // An increment is rounded too, so that two equal rounded values never give "-0".
-  const bool increment = L(86 + r) != 0;
+  const bool increment = items.l[86] != 0;
   const double v = increment ? rnd(cur - xcomon.out_value(r), d) : cur;
   if (increment) units = kNoUnits;
-  const int sign_mode = I(363 + r);
+  const int sign_mode = items.i[363];
   bool plus = false;
   if (v >= 0.0 && sign_mode == 0) { word[len++] = '+'; plus = true; }
   if (v < 0.0 && sign_mode < 2) word[len++] = '-';
-  if (v == 0.0 && L(236 + r)) {
+  if (v == 0.0 && items.l[236]) {
     if (plus) word[len - 1] = '-';
     else word[len++] = '-';
   }
@@ -366,14 +376,14 @@ bool put_word(int r) {
   }
   // The word holds at most kMaxWord characters; only its trailing characters are cut for
   // that, never the address or the number.
-  if (L(477 + r)) {
+  if (items.l[477]) {
     for (char ch : C_view(112 + r))
       if (ch != ' ' && len < kMaxWord) word[len++] = ch;
   }
   if (len == 0) return false;
 
   std::span<char> image = block_image_noted();
-  const int start = std::max(2, static_cast<int>(I(kRegisterColumn + r)));  // column 1 is kept for "/"
+  const int start = std::max(2, static_cast<int>(items.i[kRegisterColumn]));  // column 1 is kept for "/"
   const int end = std::min(start + len - 1, kBlockImageLength);
   if (start > end) return false;
   // Only the columns in use can hold another word's text: those after them are blanks.
