@@ -87,12 +87,17 @@ inline void copy_text(char* to, const char* p, size_t count) {
 // The common decimals take 10^n from a table of the exact powers, which are what std::pow
 // gives for them (its error is below one unit in the last place). The product with the
 // millionth added has the value's sign, as in rnd_units.
+// The whole number rnd divides back by the scale s = 10^n: value * s with the millionth of
+// the value's sign added, rounded half away from zero.
+[[gnu::always_inline]] inline double scaled_whole(double value, double s) {
+  const double t = value * s;
+  if (value >= 0.0) return round_half_away_positive(t + 0.000001);
+  return round_half_away_negative(t + -0.000001);
+}
 [[gnu::always_inline]] inline double rnd(double value, int32_t n) {
   if (n == 0) return rnd_units(value);
   const double s = static_cast<uint32_t>(n) <= 22 ? kExactPowersOfTen[n] : power_of_ten(n);
-  const double t = value * s;
-  if (value >= 0.0) return round_half_away_positive(t + 0.000001) / s;
-  return round_half_away_negative(t + -0.000001) / s;
+  return scaled_whole(value, s) / s;
 }
 // Rounds registers first..last (31 to 45 excepted: the G and M words go out as codes) and
 // marks those whose rounded value differs from the last output (L(892 + r)); with flag 1

@@ -210,10 +210,9 @@ inline constexpr uint64_t kNoUnits = ~0ULL;
   if (d == 0) {
     a = whole = rnd_units(value);
   } else if (static_cast<uint32_t>(d) <= 22) {
-    // As rnd: the scaled value and the millionth of its sign, rounded, then divided back.
+    // As rnd: the whole number of the scaled value, divided back.
     const double s = kExactPowersOfTen[d];
-    const double t = value * s;
-    whole = value >= 0.0 ? round_half_away_positive(t + 0.000001) : round_half_away_negative(t + -0.000001);
+    whole = scaled_whole(value, s);
     a = whole / s;
   } else {
     units = kNoUnits;
